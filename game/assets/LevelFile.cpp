@@ -1,0 +1,313 @@
+#include "game/assets/LevelFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace game {
+
+namespace {
+
+struct Line {
+    std::string_view text;
+    int number = 0;  // 1-based
+};
+
+std::vector<Line> SplitLines(std::string_view text) {
+    std::vector<Line> lines;
+    int number = 1;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back({line, number++});
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+bool IsBlank(std::string_view s) { return Trim(s).empty(); }
+
+/// Byte length of the UTF-8 sequence starting with lead byte c (1 for a stray byte).
+std::size_t Utf8Length(unsigned char c) {
+    if (c >= 0xF0 && c < 0xF8) return 4;
+    if (c >= 0xE0) return c < 0xF0 ? 3 : 1;
+    if (c >= 0xC0) return 2;
+    return 1;
+}
+
+/// How an offending character is shown in a message: itself when printable, else U+XXXX.
+std::string ShowChar(std::string_view seq) {
+    unsigned char c = static_cast<unsigned char>(seq[0]);
+    if (seq.size() == 1 && (c < 0x20 || c == 0x7F || c >= 0x80)) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "U+%04X", c);
+        return buf;
+    }
+    return "'" + std::string(seq) + "'";
+}
+
+bool CellFromChar(char c, LevelCell& cell) {
+    switch (c) {
+        case '.': case ' ': cell = LevelCell::Empty; return true;
+        case '#': cell = LevelCell::Wall; return true;
+        case 'A': cell = LevelCell::Apple; return true;
+        case 'a': cell = LevelCell::HoveringApple; return true;
+        case 'O': cell = LevelCell::Stone; return true;
+        case '^': cell = LevelCell::Spikes; return true;
+        case '*': cell = LevelCell::Saw; return true;
+        case 'x': cell = LevelCell::Trap; return true;
+        case 'H': cell = LevelCell::Head; return true;
+        case 'b': cell = LevelCell::Body; return true;
+        case 'E': cell = LevelCell::Exit; return true;
+        case '~': cell = LevelCell::Passage; return true;
+        case 'G': cell = LevelCell::Goal; return true;
+        case ',': cell = LevelCell::Scenery; return true;
+        default: return false;
+    }
+}
+
+/// Whether a cell below holds the snake up in the layout rule.
+bool SupportsLayout(LevelCell c) {
+    return c == LevelCell::Wall || c == LevelCell::Stone || c == LevelCell::Apple || c == LevelCell::HoveringApple;
+}
+
+/// Whether the snake's body may start on the cell.
+bool FreeForBody(LevelCell c) {
+    return c == LevelCell::Empty || c == LevelCell::Body || c == LevelCell::Goal || c == LevelCell::Scenery;
+}
+
+class Reader {
+public:
+    Reader(std::string_view path, const LevelParseOptions& options) : path_(path), options_(options) {}
+
+    LevelParseResult Parse(std::string_view text) {
+        LevelFile level;
+        if (!ParseAll(text, level)) return {std::nullopt, error_};
+        return {std::move(level), {}};
+    }
+
+private:
+    bool Fail(int line, int column, const std::string& what) {
+        std::ostringstream out;
+        out << path_ << ':' << line << ':' << column << ": error: " << what;
+        error_ = out.str();
+        return false;
+    }
+
+    bool ParseAll(std::string_view text, LevelFile& level) {
+        std::vector<Line> lines = SplitLines(text);
+        std::size_t i = 0;
+        int separatorLine = 0;
+        bool seen[3] = {false, false, false};
+        static constexpr std::string_view kKeys[3] = {"title", "solution", "notes"};
+        for (; i < lines.size(); ++i) {
+            const Line& line = lines[i];
+            if (Trim(line.text) == "---") {
+                separatorLine = line.number;
+                ++i;
+                break;
+            }
+            if (line.text.starts_with('#') || IsBlank(line.text)) continue;
+            std::size_t colon = line.text.find(':');
+            std::size_t keyStart = line.text.find_first_not_of(" \t");
+            int keyColumn = static_cast<int>(keyStart) + 1;
+            if (colon == std::string_view::npos)
+                return Fail(line.number, keyColumn, "expected 'key: value' or '---'");
+            std::string_view key = Trim(line.text.substr(0, colon));
+            std::size_t valueStart = colon + 1;
+            while (valueStart < line.text.size() && (line.text[valueStart] == ' ' || line.text[valueStart] == '\t'))
+                ++valueStart;
+            std::string_view value = Trim(line.text.substr(valueStart));
+            int k = 0;
+            while (k < 3 && kKeys[k] != key) ++k;
+            if (k == 3) return Fail(line.number, keyColumn, "unknown key '" + std::string(key) + "'");
+            if (seen[k]) return Fail(line.number, keyColumn, "duplicate key '" + std::string(key) + "'");
+            seen[k] = true;
+            if (k == 0) level.title = value;
+            if (k == 2) level.notes = value;
+            if (k == 1) {
+                if (value.empty()) return Fail(line.number, keyColumn, "empty solution");
+                for (std::size_t j = 0; j < value.size(); ++j)
+                    if (!IsMoveLetter(value[j]))
+                        return Fail(line.number, static_cast<int>(valueStart + j) + 1,
+                                    "bad move " + ShowChar(value.substr(j, Utf8Length(static_cast<unsigned char>(value[j])))) +
+                                        " in solution (moves are U, D, L, R)");
+                level.solution = value;
+            }
+        }
+        if (separatorLine == 0) {
+            int end = lines.empty() ? 1 : lines.back().number + (text.ends_with('\n') ? 1 : 0);
+            return Fail(end, 1, "missing '---' line before the grid");
+        }
+        if (options_.requireSolution && !seen[1])
+            return Fail(separatorLine, 1, "missing 'solution' (campaign levels need one)");
+
+        std::size_t gridEnd = lines.size();
+        while (gridEnd > i && IsBlank(lines[gridEnd - 1].text)) --gridEnd;
+        if (gridEnd == i) return Fail(separatorLine + 1, 1, "empty grid");
+
+        // Read rows top first, remembering where each cell was written for messages.
+        const int height = static_cast<int>(gridEnd - i);
+        level.rows.assign(static_cast<std::size_t>(height), {});
+        std::vector<std::vector<int>> columns(static_cast<std::size_t>(height));
+        for (int r = 0; r < height; ++r) {
+            const Line& line = lines[i + static_cast<std::size_t>(r)];
+            const int y = height - 1 - r;
+            auto& row = level.rows[static_cast<std::size_t>(y)];
+            auto& cols = columns[static_cast<std::size_t>(y)];
+            int column = 1;
+            for (std::size_t j = 0; j < line.text.size(); ++column) {
+                std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(line.text[j])), line.text.size() - j);
+                LevelCell cell{};
+                if (n != 1 || !CellFromChar(line.text[j], cell))
+                    return Fail(line.number, column, "unknown cell " + ShowChar(line.text.substr(j, n)));
+                row.push_back(cell);
+                cols.push_back(column);
+                j += n;
+            }
+        }
+        auto lineOf = [&](int y) { return lines[i + static_cast<std::size_t>(height - 1 - y)].number; };
+        auto columnOf = [&](LevelPos p) { return columns[static_cast<std::size_t>(p.y)][static_cast<std::size_t>(p.x)]; };
+
+        bool haveHead = false;
+        std::vector<LevelPos> marks;
+        for (int y = height - 1; y >= 0; --y) {
+            const auto& row = level.rows[static_cast<std::size_t>(y)];
+            for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+                LevelPos p{x, y};
+                switch (row[static_cast<std::size_t>(x)]) {
+                    case LevelCell::Wall: level.walls.push_back(p); break;
+                    case LevelCell::Apple: level.apples.push_back({p, false}); break;
+                    case LevelCell::HoveringApple: level.apples.push_back({p, true}); break;
+                    case LevelCell::Stone: level.stones.push_back(p); break;
+                    case LevelCell::Spikes: level.spikes.push_back(p); break;
+                    case LevelCell::Saw: level.saws.push_back(p); break;
+                    case LevelCell::Trap: level.traps.push_back(p); break;
+                    case LevelCell::Exit: level.exits.push_back(p); break;
+                    case LevelCell::Passage: level.passage.push_back(p); break;
+                    case LevelCell::Goal: level.goals.push_back(p); break;
+                    case LevelCell::Scenery: level.scenery.push_back(p); break;
+                    case LevelCell::Body: marks.push_back(p); break;
+                    case LevelCell::Head:
+                        if (haveHead) {
+                            std::ostringstream what;
+                            what << "second snake head 'H' (the first is at " << lineOf(level.head.y) << ':'
+                                 << columnOf(level.head) << ')';
+                            return Fail(lineOf(y), columnOf(p), what.str());
+                        }
+                        haveHead = true;
+                        level.head = p;
+                        break;
+                    case LevelCell::Empty: break;
+                }
+            }
+        }
+        if (!haveHead) return Fail(separatorLine, 1, "the grid has no snake head 'H'");
+        if (level.exits.empty()) return Fail(separatorLine, 1, "the grid has no exit 'E'");
+
+        // The layout rule: back from the head until a cell lacks support below, then straight down.
+        level.snake.push_back(level.head);
+        LevelPos p = level.head;
+        bool hanging = false;
+        for (int k = 1; k < kLevelStartLength; ++k) {
+            if (hanging) --p.y;
+            else --p.x;
+            hanging = !SupportsLayout(level.At(p.x, p.y - 1));
+            level.snake.push_back(p);
+        }
+        for (std::size_t k = 1; k < level.snake.size(); ++k) {
+            LevelPos b = level.snake[k];
+            LevelCell c = level.At(b);
+            if (!FreeForBody(c)) {
+                bool inside = b.y >= 0 && b.y < height && b.x >= 0 &&
+                              b.x < static_cast<int>(level.rows[static_cast<std::size_t>(b.y)].size());
+                std::ostringstream what;
+                what << "the snake's body cell (" << b.x << ", " << b.y << ") is not free: '" << LevelCellChar(c)
+                     << "' is there";
+                return inside ? Fail(lineOf(b.y), columnOf(b), what.str())
+                              : Fail(lineOf(level.head.y), columnOf(level.head), what.str());
+            }
+        }
+        if (!marks.empty()) {
+            for (LevelPos m : marks)
+                if (std::find(level.snake.begin() + 1, level.snake.end(), m) == level.snake.end())
+                    return Fail(lineOf(m.y), columnOf(m), "'b' is not on the snake's starting body");
+            for (std::size_t k = 1; k < level.snake.size(); ++k) {
+                LevelPos b = level.snake[k];
+                bool inside = b.y >= 0 && b.y < height && b.x >= 0 &&
+                              b.x < static_cast<int>(level.rows[static_cast<std::size_t>(b.y)].size());
+                if (inside && level.At(b) != LevelCell::Body)
+                    return Fail(lineOf(b.y), columnOf(b), "the snake's body cell has no 'b' mark (the marks must match the body)");
+            }
+        }
+        return true;
+    }
+
+    std::string_view path_;
+    LevelParseOptions options_;
+    std::string error_;
+};
+
+}  // namespace
+
+char LevelCellChar(LevelCell cell) {
+    switch (cell) {
+        case LevelCell::Empty: return '.';
+        case LevelCell::Wall: return '#';
+        case LevelCell::Apple: return 'A';
+        case LevelCell::HoveringApple: return 'a';
+        case LevelCell::Stone: return 'O';
+        case LevelCell::Spikes: return '^';
+        case LevelCell::Saw: return '*';
+        case LevelCell::Trap: return 'x';
+        case LevelCell::Head: return 'H';
+        case LevelCell::Body: return 'b';
+        case LevelCell::Exit: return 'E';
+        case LevelCell::Passage: return '~';
+        case LevelCell::Goal: return 'G';
+        case LevelCell::Scenery: return ',';
+    }
+    return '?';
+}
+
+bool IsMoveLetter(char c) { return c == 'U' || c == 'D' || c == 'L' || c == 'R'; }
+
+int LevelFile::Width() const {
+    std::size_t w = 0;
+    for (const auto& row : rows) w = std::max(w, row.size());
+    return static_cast<int>(w);
+}
+
+int LevelFile::Height() const { return static_cast<int>(rows.size()); }
+
+LevelCell LevelFile::At(int x, int y) const {
+    if (y < 0 || y >= Height() || x < 0) return LevelCell::Empty;
+    const auto& row = rows[static_cast<std::size_t>(y)];
+    if (x >= static_cast<int>(row.size())) return LevelCell::Empty;
+    return row[static_cast<std::size_t>(x)];
+}
+
+LevelParseResult ParseLevelText(std::string_view text, std::string_view displayPath, const LevelParseOptions& options) {
+    return Reader(displayPath, options).Parse(text);
+}
+
+LevelParseResult LoadLevelFile(const std::filesystem::path& path, const LevelParseOptions& options) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {std::nullopt, path.string() + ": error: cannot read the level file"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return {std::nullopt, path.string() + ": error: cannot read the level file"};
+    return ParseLevelText(text.str(), path.string(), options);
+}
+
+}  // namespace game

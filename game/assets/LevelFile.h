@@ -1,0 +1,118 @@
+#pragma once
+// The level file reader: turns the text of a level file (header lines, a `---` line, the grid) into
+// plain data. It knows nothing of scenes or physics; the level builder and the solver both read the
+// `LevelFile` it produces.
+//
+// Grid coordinates: x counts columns from the left from 0, y counts rows from the bottom row from 0
+// (the last grid line is y = 0). Everything outside the grid is empty.
+//
+// The snake's starting layout follows the snake's own rule: the head sits on `H`, facing right,
+// length 3; the body runs left from the head and, from the first body cell that has no support
+// below it, hangs straight down. For this rule a cell below supports when it holds ground (`#`),
+// a stone (`O`) or an apple (`A`, `a`), the same cells that hold the snake up when it falls.
+// Spikes and saws do not support (they never hold the snake up), nor does anything else.
+// Every body cell must be free for the snake: empty, goal flag, scenery or outside the grid; a body
+// cell on a trap, hazard, item, wall or the exit is an error.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+/// A cell of the level grid; y = 0 is the bottom row.
+struct LevelPos {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const LevelPos&, const LevelPos&) = default;
+    friend auto operator<=>(const LevelPos&, const LevelPos&) = default;
+};
+
+/// What a grid character stands for.
+enum class LevelCell : std::uint8_t {
+    Empty,          ///< `.` or space
+    Wall,           ///< `#` ground block
+    Apple,          ///< `A`
+    HoveringApple,  ///< `a`, drawn at the cell centre; plays as `A`
+    Stone,          ///< `O`
+    Spikes,         ///< `^`
+    Saw,            ///< `*`
+    Trap,           ///< `x`
+    Head,           ///< `H`
+    Body,           ///< `b`
+    Exit,           ///< `E` exit passage entrance
+    Passage,        ///< `~` cell of the exit passage
+    Goal,           ///< `G` goal flag
+    Scenery,        ///< `,`
+};
+
+/// The grid character of a cell kind (`.` for `Empty`).
+char LevelCellChar(LevelCell cell);
+
+struct LevelApple {
+    LevelPos pos;
+    bool hovering = false;  ///< written `a`
+    friend bool operator==(const LevelApple&, const LevelApple&) = default;
+};
+
+/// A parsed level. Position lists are ordered by row from the top, then by column.
+struct LevelFile {
+    std::string title;
+    std::string solution;  ///< letters U, D, L, R; empty when the file has none
+    std::string notes;
+
+    /// rows[y][x], y = 0 the bottom row; rows may differ in length.
+    std::vector<std::vector<LevelCell>> rows;
+
+    std::vector<LevelPos> walls;
+    std::vector<LevelApple> apples;
+    std::vector<LevelPos> stones;
+    std::vector<LevelPos> spikes;
+    std::vector<LevelPos> saws;
+    std::vector<LevelPos> traps;
+    std::vector<LevelPos> exits;
+    std::vector<LevelPos> passage;
+    std::vector<LevelPos> goals;
+    std::vector<LevelPos> scenery;
+
+    LevelPos head;
+    /// The starting snake by the layout rule, head first (head, body, tail); always 3 cells.
+    std::vector<LevelPos> snake;
+
+    int Width() const;   ///< length of the longest row
+    int Height() const;  ///< number of rows
+    /// The cell at (x, y); `Empty` outside the grid.
+    LevelCell At(int x, int y) const;
+    LevelCell At(LevelPos p) const { return At(p.x, p.y); }
+};
+
+/// Either a level or the error that stopped the reader.
+struct LevelParseResult {
+    std::optional<LevelFile> level;
+    /// One line, "<path>:<line>:<column>: error: <what>", both counted from 1; empty on success.
+    std::string error;
+
+    explicit operator bool() const { return level.has_value(); }
+};
+
+struct LevelParseOptions {
+    /// Campaign levels must carry a `solution`.
+    bool requireSolution = false;
+};
+
+/// Length of the snake the layout rule lays out.
+inline constexpr int kLevelStartLength = 3;
+
+/// Parses a level text. `displayPath` is the path named in error messages, as given. Never throws.
+LevelParseResult ParseLevelText(std::string_view text, std::string_view displayPath,
+                                const LevelParseOptions& options = {});
+
+/// Reads and parses a level file; a file that cannot be read is reported as "<path>: error: ...".
+LevelParseResult LoadLevelFile(const std::filesystem::path& path, const LevelParseOptions& options = {});
+
+/// Whether c is one of the move letters U, D, L, R.
+bool IsMoveLetter(char c);
+
+}  // namespace game

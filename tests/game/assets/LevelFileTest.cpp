@@ -1,0 +1,170 @@
+#include "game/assets/LevelFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace game {
+namespace {
+
+using Cells = std::vector<LevelPos>;
+
+TEST(LevelFileTest, ReadsHeaderGridAndPositions) {
+    const char* text =
+        "# a comment\n"
+        "title: Two Apples\n"
+        "solution: RRUR\n"
+        "notes: first steps\n"
+        "\n"
+        "---\n"
+        ".a.O^*x.G,\n"
+        "..A......\n"
+        ".bbH...E~\n"
+        "#####.###\n";
+    LevelParseResult r = ParseLevelText(text, "two.txt");
+    ASSERT_TRUE(r) << r.error;
+    const LevelFile& l = *r.level;
+    EXPECT_EQ(l.title, "Two Apples");
+    EXPECT_EQ(l.solution, "RRUR");
+    EXPECT_EQ(l.notes, "first steps");
+    EXPECT_EQ(l.Height(), 4);
+    EXPECT_EQ(l.Width(), 10);
+    EXPECT_EQ(l.head, (LevelPos{3, 1}));
+    EXPECT_EQ(l.snake, (Cells{{3, 1}, {2, 1}, {1, 1}}));
+    EXPECT_EQ(l.apples, (std::vector<LevelApple>{{{1, 3}, true}, {{2, 2}, false}}));
+    EXPECT_EQ(l.stones, (Cells{{3, 3}}));
+    EXPECT_EQ(l.spikes, (Cells{{4, 3}}));
+    EXPECT_EQ(l.saws, (Cells{{5, 3}}));
+    EXPECT_EQ(l.traps, (Cells{{6, 3}}));
+    EXPECT_EQ(l.goals, (Cells{{8, 3}}));
+    EXPECT_EQ(l.scenery, (Cells{{9, 3}}));
+    EXPECT_EQ(l.exits, (Cells{{7, 1}}));
+    EXPECT_EQ(l.passage, (Cells{{8, 1}}));
+    EXPECT_EQ(l.walls.size(), 8u);
+    EXPECT_EQ(l.At(5, 0), LevelCell::Empty);
+    EXPECT_EQ(l.At(0, 0), LevelCell::Wall);
+    EXPECT_EQ(l.At(9, 1), LevelCell::Empty);    // short row
+    EXPECT_EQ(l.At(-1, 0), LevelCell::Empty);   // outside
+    EXPECT_EQ(l.At(0, 4), LevelCell::Empty);
+}
+
+TEST(LevelFileTest, CrlfSpacesAndTrailingBlankLines) {
+    LevelParseResult r = ParseLevelText("title:   Spaced out  \r\n---\r\n  H E\r\n####\r\n\r\n  \r\n", "crlf.txt");
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r.level->title, "Spaced out");
+    EXPECT_EQ(r.level->Height(), 2);
+    EXPECT_EQ(r.level->head, (LevelPos{2, 1}));
+    EXPECT_EQ(r.level->exits, (Cells{{4, 1}}));
+}
+
+struct LayoutCase {
+    const char* name;
+    const char* grid;
+    Cells snake;
+};
+
+class LevelLayoutTest : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LevelLayoutTest, BodyFollowsTheLayoutRule) {
+    LevelParseResult r = ParseLevelText(std::string("---\n") + GetParam().grid, "layout.txt");
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r.level->snake, GetParam().snake);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelLayoutTest,
+    testing::Values(
+        LayoutCase{"Straight", "..H.E\n#####\n", {{2, 1}, {1, 1}, {0, 1}}},
+        LayoutCase{"StraightWithMarks", "bbH.E\n#####\n", {{2, 1}, {1, 1}, {0, 1}}},
+        // The first body cell has no ground below: the tail hangs under it.
+        LayoutCase{"HangsOverGap", "...H.E\n......\n##.###\n", {{3, 2}, {2, 2}, {2, 1}}},
+        LayoutCase{"HangsWithMarks", ".bH.E\n.b...\n#..##\n", {{2, 2}, {1, 2}, {1, 1}}},
+        // Only the tail's cell lacks support below: it lies flat, hanging starts after it.
+        LayoutCase{"TailOverGap", "..H.E\n.####\n", {{2, 1}, {1, 1}, {0, 1}}},
+        // Stones and apples hold the body up (spikes and saws do not: see the error cases).
+        LayoutCase{"StoneAndAppleSupport", "..H.E\nOA###\n", {{2, 1}, {1, 1}, {0, 1}}},
+        // A head on the left edge lays its body out of the grid, where nothing holds it.
+        LayoutCase{"LeavesTheGrid", "H.E\n###\n", {{0, 1}, {-1, 1}, {-1, 0}}}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+struct ErrorCase {
+    const char* name;
+    const char* text;
+    const char* error;
+};
+
+class LevelFileErrorTest : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(LevelFileErrorTest, NamesThePlace) {
+    LevelParseResult r = ParseLevelText(GetParam().text, "assets/levels/Level_7.txt");
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelFileErrorTest,
+    testing::Values(
+        ErrorCase{"UnknownCell", "title: t\n---\n..H..\n..Q.E\n#####\n",
+                  "assets/levels/Level_7.txt:4:3: error: unknown cell 'Q'"},
+        ErrorCase{"UnknownCellAfterUtf8", "---\n.\xC3\xA9Q\n", "assets/levels/Level_7.txt:2:2: error: unknown cell '\xC3\xA9'"},
+        ErrorCase{"Tab", "---\n..H\t.E\n", "assets/levels/Level_7.txt:2:4: error: unknown cell U+0009"},
+        ErrorCase{"UnknownKey", "title: t\n  author: me\n---\nH.E\n###\n",
+                  "assets/levels/Level_7.txt:2:3: error: unknown key 'author'"},
+        ErrorCase{"NoColon", "title: t\nsolution RRR\n---\nH.E\n",
+                  "assets/levels/Level_7.txt:2:1: error: expected 'key: value' or '---'"},
+        ErrorCase{"DuplicateKey", "title: a\ntitle: b\n---\n.H.E\n####\n",
+                  "assets/levels/Level_7.txt:2:1: error: duplicate key 'title'"},
+        ErrorCase{"BadMove", "solution:  RRuR\n---\n.H.E\n####\n",
+                  "assets/levels/Level_7.txt:1:14: error: bad move 'u' in solution (moves are U, D, L, R)"},
+        ErrorCase{"EmptySolution", "solution:\n---\n.H.E\n####\n",
+                  "assets/levels/Level_7.txt:1:1: error: empty solution"},
+        ErrorCase{"MissingSeparator", "title: t\nsolution: R\n",
+                  "assets/levels/Level_7.txt:3:1: error: missing '---' line before the grid"},
+        ErrorCase{"EmptyGrid", "title: t\n---\n\n", "assets/levels/Level_7.txt:3:1: error: empty grid"},
+        ErrorCase{"NoHead", "title: t\n---\n...E\n####\n",
+                  "assets/levels/Level_7.txt:2:1: error: the grid has no snake head 'H'"},
+        ErrorCase{"SecondHead", "---\n..H..\n..H.E\n#####\n",
+                  "assets/levels/Level_7.txt:3:3: error: second snake head 'H' (the first is at 2:3)"},
+        ErrorCase{"NoExit", "---\n..H..\n#####\n", "assets/levels/Level_7.txt:1:1: error: the grid has no exit 'E'"},
+        ErrorCase{"BodyOnWall", "---\n#.H.E\n#####\n",
+                  "assets/levels/Level_7.txt:2:1: error: the snake's body cell (0, 1) is not free: '#' is there"},
+        ErrorCase{"BodyOnTrap", "---\n.xH.E\n#####\n",
+                  "assets/levels/Level_7.txt:2:2: error: the snake's body cell (1, 1) is not free: 'x' is there"},
+        ErrorCase{"HangingBodyOnSpikes", "---\n..H.E\n.^###\n.####\n",
+                  "assets/levels/Level_7.txt:3:2: error: the snake's body cell (1, 1) is not free: '^' is there"},
+        ErrorCase{"HangingBodyOnSaw", "---\n..H.E\n.*###\n.####\n",
+                  "assets/levels/Level_7.txt:3:2: error: the snake's body cell (1, 1) is not free: '*' is there"},
+        ErrorCase{"MarkOffTheBody", "---\nb.H.E\n.b...\n#####\n",
+                  "assets/levels/Level_7.txt:2:1: error: 'b' is not on the snake's starting body"},
+        ErrorCase{"MarkMissing", "---\n.bH.E\n#####\n",
+                  "assets/levels/Level_7.txt:2:1: error: the snake's body cell has no 'b' mark (the marks must match the body)"}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(LevelFileTest, CampaignLevelsNeedASolution) {
+    const char* text = "title: t\n---\n..H.E\n#####\n";
+    EXPECT_TRUE(ParseLevelText(text, "l.txt"));
+    LevelParseResult r = ParseLevelText(text, "l.txt", {.requireSolution = true});
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error, "l.txt:2:1: error: missing 'solution' (campaign levels need one)");
+}
+
+TEST(LevelFileTest, LoadsFilesAndReportsUnreadableOnes) {
+    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "levelfile_test";
+    std::filesystem::create_directories(dir);
+    std::filesystem::path file = dir / "Level_1.txt";
+    std::ofstream(file) << "title: On Disk\n---\n..H.E\n####!\n";
+    LevelParseResult bad = LoadLevelFile(file);
+    EXPECT_EQ(bad.error, file.string() + ":4:5: error: unknown cell '!'");
+    std::ofstream(file) << "title: On Disk\n---\n..H.E\n#####\n";
+    LevelParseResult good = LoadLevelFile(file);
+    ASSERT_TRUE(good) << good.error;
+    EXPECT_EQ(good.level->title, "On Disk");
+    LevelParseResult missing = LoadLevelFile(dir / "nope.txt");
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.error, (dir / "nope.txt").string() + ": error: cannot read the level file");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace game
