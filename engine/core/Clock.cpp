@@ -1,0 +1,51 @@
+#include "engine/core/Clock.h"
+
+#include <ctime>
+
+namespace engine {
+namespace {
+
+Clock::Source& CurrentSource() {
+    static Clock::Source source;
+    return source;
+}
+
+DateTime FromTm(const std::tm& tm, std::int64_t secondsSinceEpoch) {
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday,
+            secondsSinceEpoch};
+}
+
+std::int64_t EpochSeconds(Clock::TimePoint time) {
+    return std::chrono::floor<std::chrono::seconds>(time.time_since_epoch()).count();
+}
+
+}  // namespace
+
+Clock::TimePoint Clock::NowTimePoint() {
+    const Source& source = CurrentSource();
+    return source ? source() : std::chrono::system_clock::now();
+}
+
+DateTime Clock::Now() { return ToLocal(NowTimePoint()); }
+DateTime Clock::UtcNow() { return ToUtc(NowTimePoint()); }
+
+DateTime Clock::ToLocal(TimePoint time) {
+    const std::int64_t seconds = EpochSeconds(time);
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    if (!localtime_r(&t, &tm)) return ToUtc(time);
+    return FromTm(tm, seconds);
+}
+
+DateTime Clock::ToUtc(TimePoint time) {
+    const std::int64_t seconds = EpochSeconds(time);
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    if (!gmtime_r(&t, &tm)) return DateTime{.secondsSinceEpoch = seconds};
+    return FromTm(tm, seconds);
+}
+
+void Clock::SetSource(Source source) { CurrentSource() = std::move(source); }
+void Clock::ResetSource() { CurrentSource() = nullptr; }
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// The device's wall clock and calendar date. Tests replace the time source to fix "now".
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+/// A calendar date and time of day, in local time or UTC depending on where it came from.
+struct DateTime {
+    int year = 1970;
+    int month = 1;      ///< 1 to 12
+    int day = 1;        ///< 1 to 31
+    int hour = 0;       ///< 0 to 23
+    int minute = 0;     ///< 0 to 59
+    int second = 0;     ///< 0 to 60 (60 only on a leap second)
+    int dayOfWeek = 4;  ///< 0 = Sunday to 6 = Saturday
+    std::int64_t secondsSinceEpoch = 0;  ///< Unix time of the same instant, rounded down
+
+    bool operator==(const DateTime&) const = default;
+};
+
+class Clock {
+public:
+    using TimePoint = std::chrono::system_clock::time_point;
+    using Source = std::function<TimePoint()>;
+
+    /// The current instant in the device's time zone.
+    static DateTime Now();
+    static DateTime UtcNow();
+    /// The current instant as the source gives it.
+    static TimePoint NowTimePoint();
+
+    static DateTime ToLocal(TimePoint time);
+    static DateTime ToUtc(TimePoint time);
+
+    /// Replaces the system clock as the source of "now"; an empty source restores it.
+    static void SetSource(Source source);
+    static void ResetSource();
+
+    Clock() = delete;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Where the game keeps what it writes (preferences, log file): chosen once at start-up.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class DataDirectory {
+public:
+    struct Result {
+        std::filesystem::path path;  ///< absolute; empty on failure
+        std::string error;           ///< empty on success, else says which directory failed and why
+
+        bool Ok() const { return error.empty(); }
+    };
+
+    /// Picks the first of: overridePath (the --data-dir argument), $BURROWFIG_DATA_DIR,
+    /// $XDG_DATA_HOME/burrowfig, $HOME/.local/share/burrowfig. Empty variables and a relative
+    /// XDG_DATA_HOME are ignored. Creates the directory and any missing parents with mode 0700;
+    /// an existing directory keeps its mode.
+    static Result Resolve(std::optional<std::string> overridePath);
+
+    DataDirectory() = delete;
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+    bool echo = true;
+    std::vector<LogCapture*> captures;
+};
+
+// Never destroyed, so that lines logged while other statics are torn down still work.
+LogState& State() {
+    static LogState* state = new LogState;
+    return *state;
+}
+
+void WriteLine(std::FILE* out, std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), out);
+    std::fflush(out);
+}
+
+}  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    std::string line;
+    line.reserve(text.size() + 12);
+    line.append("[").append(LogLevelName(level)).append("] ").append(text).append("\n");
+
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    bool echo = state.echo;
+    for (LogCapture* capture : state.captures) {
+        capture->lines_.push_back({level, std::string(text)});
+        echo = echo && capture->echo_;
+    }
+    if (echo) WriteLine(stderr, line);
+    if (state.file) WriteLine(state.file, line);
+}
+
+bool Log::OpenFile(const std::filesystem::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    if (!file) {
+        Error("Cannot open log file " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.file) std::fclose(state.file);
+    state.file = file;
+    return true;
+}
+
+void Log::CloseFile() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.file) std::fclose(state.file);
+    state.file = nullptr;
+}
+
+void Log::SetEcho(bool echo) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.echo = echo;
+}
+
+LogCapture::LogCapture(bool echo) : echo_(echo) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.captures.push_back(this);
+}
+
+LogCapture::~LogCapture() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    std::erase(state.captures, this);
+}
+
+std::vector<LogLine> LogCapture::Lines() const {
+    std::lock_guard lock(State().mutex);
+    return lines_;
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const {
+    std::lock_guard lock(State().mutex);
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& line) { return line.level == level && line.text == text; });
+}
+
+int LogCapture::Count(std::string_view text) const {
+    std::lock_guard lock(State().mutex);
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) { return line.text == text; }));
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(State().mutex);
+    lines_.clear();
+}
+
+}  // namespace engine

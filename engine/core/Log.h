@@ -1,0 +1,64 @@
+#pragma once
+// The engine's log: three levels, written to stderr and, once opened, to a log file. Safe to call
+// from any thread; lines are written whole and in the order their calls took the lock.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// "info", "warning" or "error": the tag shown in brackets before each line.
+std::string_view LogLevelName(LogLevel level);
+
+struct LogLine {
+    LogLevel level = LogLevel::Info;
+    std::string text;  ///< exactly as passed, without the level tag
+
+    bool operator==(const LogLine&) const = default;
+};
+
+class Log {
+public:
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    /// Appends every later line to the file at path (created if missing), flushed line by line.
+    /// Replaces a file opened before. On failure logs an error and returns false.
+    static bool OpenFile(const std::filesystem::path& path);
+    /// Stops writing to the log file; lines still go to stderr.
+    static void CloseFile();
+    /// Turns writing to stderr on (the default) or off. The log file and captures are unaffected.
+    static void SetEcho(bool echo);
+
+    Log() = delete;
+};
+
+/// Records every line logged while it is alive, for tests. Captures may nest; each sees every line.
+class LogCapture {
+public:
+    /// With echo false (the default) lines are kept off stderr while any such capture is alive.
+    explicit LogCapture(bool echo = false);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    /// Copy of the lines recorded so far, oldest first.
+    std::vector<LogLine> Lines() const;
+    /// Whether a line with exactly this level and text was recorded.
+    bool Contains(LogLevel level, std::string_view text) const;
+    /// How many recorded lines have exactly this text, at any level.
+    int Count(std::string_view text) const;
+    void Clear();
+
+private:
+    friend class Log;
+    bool echo_;
+    std::vector<LogLine> lines_;  // guarded by the log's lock
+};
+
+}  // namespace engine

@@ -1,0 +1,519 @@
+#include "engine/core/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/SqlitePrefsStore.h"
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "burrowfig-prefs-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+/// Runs SQL on a file through a connection of its own, as another program would.
+void RunSql(const std::filesystem::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+// ---- Behaviour every store shares, run over each kind of store ----
+
+struct StoreKind {
+    const char* name;
+    std::function<std::unique_ptr<PrefsStore>(const std::filesystem::path& dir)> make;
+};
+
+const StoreKind kStoreKinds[] = {
+    {"Memory", [](const std::filesystem::path&) { return std::make_unique<MemoryPrefsStore>(); }},
+    {"Sqlite", [](const std::filesystem::path& dir) { return std::make_unique<SqlitePrefsStore>(dir / "prefs.db"); }},
+};
+
+class PrefsStoreTest : public testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override { store = GetParam().make(dir.path); }
+    LogCapture log;
+    TempDir dir;
+    std::unique_ptr<PrefsStore> store;
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, PrefsStoreTest, testing::ValuesIn(kStoreKinds),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_P(PrefsStoreTest, AbsentKeysGiveTheDefault) {
+    EXPECT_FALSE(store->HasKey("CurrentLevel"));
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 0);
+    EXPECT_EQ(store->GetInt("CurrentPlay", 2), 2);
+    EXPECT_EQ(store->GetFloat("volume"), 0.f);
+    EXPECT_EQ(store->GetFloat("volume", 0.5f), 0.5f);
+    EXPECT_EQ(store->GetString("name"), "");
+    EXPECT_EQ(store->GetString("name", "none"), "none");
+}
+
+TEST_P(PrefsStoreTest, EachKeyHoldsOneTypedValue) {
+    store->SetInt("i", -7);
+    store->SetFloat("f", 2.5f);
+    store->SetString("s", "Burrowfig 完成!");
+
+    struct Read {
+        const char* key;
+        int asInt;
+        float asFloat;
+        std::string asString;
+    };
+    // Reading a key as another type than it holds gives the default (here 11, 1.5, "dflt").
+    const Read reads[] = {
+        {"i", -7, 1.5f, "dflt"},
+        {"f", 11, 2.5f, "dflt"},
+        {"s", 11, 1.5f, "Burrowfig 完成!"},
+    };
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.key);
+        EXPECT_TRUE(store->HasKey(r.key));
+        EXPECT_EQ(store->GetInt(r.key, 11), r.asInt);
+        EXPECT_EQ(store->GetFloat(r.key, 1.5f), r.asFloat);
+        EXPECT_EQ(store->GetString(r.key, "dflt"), r.asString);
+    }
+
+    // A write of another type replaces the value and its type.
+    store->SetString("i", "now text");
+    EXPECT_EQ(store->GetInt("i", 11), 11);
+    EXPECT_EQ(store->GetString("i"), "now text");
+    store->SetInt("i", 3);
+    EXPECT_EQ(store->GetInt("i"), 3);
+}
+
+TEST_P(PrefsStoreTest, DeleteKeyAndDeleteAll) {
+    store->SetInt("Music_Burrowfig", 1);
+    store->SetInt("Sound_Burrowfig", 0);
+    store->SetString("name", "x");
+    store->DeleteKey("Music_Burrowfig");
+    store->DeleteKey("never set");
+    EXPECT_FALSE(store->HasKey("Music_Burrowfig"));
+    EXPECT_EQ(store->GetInt("Music_Burrowfig", 1), 1);
+    EXPECT_TRUE(store->HasKey("Sound_Burrowfig"));
+
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("Sound_Burrowfig"));
+    EXPECT_FALSE(store->HasKey("name"));
+    store->SetInt("CurrentLevel", 4);
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 4);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 4);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_P(PrefsStoreTest, KeysAndValuesAreDataNotCode) {
+    const std::string keys[] = {"x'); DROP TABLE prefs;--", "\"quoted\" key", "semi;colon", "", "?1", "%_*"};
+    for (const std::string& key : keys) store->SetString(key, key + " = '); DELETE FROM prefs;--");
+    store->SetInt("CurrentLevel", 9);
+    ASSERT_TRUE(store->Flush());
+    for (const std::string& key : keys) EXPECT_EQ(store->GetString(key), key + " = '); DELETE FROM prefs;--");
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 9);
+}
+
+// ---- The flush contract of the base store, seen through a store whose storage can fail ----
+
+class ScriptedStore final : public PrefsStore {
+public:
+    bool failNext = false;
+    std::vector<PrefsChanges> commits;  // every change set offered, failed or not
+
+protected:
+    bool Commit(const PrefsChanges& changes, std::string& error) override {
+        commits.push_back(changes);
+        if (!failNext) return true;
+        failNext = false;
+        error = "disk full";
+        return false;
+    }
+};
+
+TEST(PrefsFlushTest, SendsOnlyChangesSinceTheLastFlush) {
+    ScriptedStore store;
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.commits.empty()) << "nothing to write, no commit";
+
+    store.SetInt("a", 1);
+    store.SetInt("b", 2);
+    store.SetInt("a", 3);
+    ASSERT_TRUE(store.Flush());
+    store.DeleteKey("b");
+    store.SetFloat("c", 0.25f);
+    ASSERT_TRUE(store.Flush());
+    store.DeleteAll();
+    store.SetString("d", "after wipe");
+    ASSERT_TRUE(store.Flush());
+
+    ASSERT_EQ(store.commits.size(), 3u);
+    using Writes = std::vector<std::pair<std::string, PrefsValue>>;
+    EXPECT_FALSE(store.commits[0].deleteAll);
+    EXPECT_EQ(store.commits[0].writes, (Writes{{"a", 3}, {"b", 2}}));
+    EXPECT_EQ(store.commits[1].deletions, std::vector<std::string>{"b"});
+    EXPECT_EQ(store.commits[1].writes, (Writes{{"c", 0.25f}}));
+    EXPECT_TRUE(store.commits[2].deleteAll);
+    EXPECT_TRUE(store.commits[2].deletions.empty());
+    EXPECT_EQ(store.commits[2].writes, (Writes{{"d", std::string("after wipe")}}));
+}
+
+TEST(PrefsFlushTest, FailedFlushKeepsEverythingForTheNextOne) {
+    LogCapture log;
+    ScriptedStore store;
+    store.SetInt("CurrentLevel", 5);
+    ASSERT_TRUE(store.Flush());
+    store.DeleteAll();
+    store.SetInt("Win_Level", 4);
+    store.failNext = true;
+
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Preferences not saved: disk full; the changes are kept for the next save"));
+    store.SetInt("LastPlay", 3);
+
+    EXPECT_TRUE(store.Flush());
+    ASSERT_EQ(store.commits.size(), 3u);
+    const PrefsChanges& retry = store.commits[2];
+    EXPECT_TRUE(retry.deleteAll);
+    EXPECT_EQ(retry.writes, (std::vector<std::pair<std::string, PrefsValue>>{{"LastPlay", 3}, {"Win_Level", 4}}));
+    EXPECT_FALSE(store.HasPendingChanges());
+}
+
+// ---- The SQLite store on disk ----
+
+class SqlitePrefsTest : public testing::Test {
+protected:
+    LogCapture log;
+    TempDir dir;
+    std::filesystem::path file = dir.path / "prefs.db";
+};
+
+TEST_F(SqlitePrefsTest, FlushedValuesSurviveReopenAndUnflushedOnesDoNot) {
+    {
+        SqlitePrefsStore store(file);
+        ASSERT_TRUE(store.IsOpen());
+        store.SetInt("CurrentLevel", 12);
+        store.SetFloat("volume", 0.75f);
+        store.SetFloat("nan", std::nanf(""));
+        store.SetString("player", "tester");
+        store.SetInt("gone", 1);
+        ASSERT_TRUE(store.Flush());
+        store.DeleteKey("gone");
+        store.SetInt("CurrentLevel", 13);
+        ASSERT_TRUE(store.Flush());
+        store.SetInt("CurrentLevel", 99);
+        store.SetInt("unsaved", 1);
+    }
+    SqlitePrefsStore store(file);
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 13);
+    EXPECT_EQ(store.GetFloat("volume"), 0.75f);
+    EXPECT_TRUE(std::isnan(store.GetFloat("nan", 1.f)));
+    EXPECT_EQ(store.GetString("player"), "tester");
+    EXPECT_FALSE(store.HasKey("gone"));
+    EXPECT_FALSE(store.HasKey("unsaved"));
+    EXPECT_EQ(store.GetInt("player", -1), -1) << "types survive the file";
+    EXPECT_FALSE(store.HasPendingChanges());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SqlitePrefsTest, DeleteAllReachesTheFile) {
+    {
+        SqlitePrefsStore store(file);
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        ASSERT_TRUE(store.Flush());
+        store.DeleteAll();
+        store.SetInt("c", 3);
+        ASSERT_TRUE(store.Flush());
+    }
+    SqlitePrefsStore store(file);
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_EQ(store.GetInt("c"), 3);
+}
+
+TEST_F(SqlitePrefsTest, SqlTextInKeysRoundTripsThroughTheFile) {
+    const std::string key = "x'); DROP TABLE prefs;--";
+    {
+        SqlitePrefsStore store(file);
+        store.SetString(key, "'); DELETE FROM prefs;--");
+        store.SetInt("CurrentLevel", 2);
+        ASSERT_TRUE(store.Flush());
+        store.DeleteKey("x");
+        ASSERT_TRUE(store.Flush());
+    }
+    SqlitePrefsStore store(file);
+    EXPECT_EQ(store.GetString(key), "'); DELETE FROM prefs;--");
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 2);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+/// Reads one byte from fd; false on end of file.
+bool WaitForByte(int fd) {
+    char byte;
+    return ::read(fd, &byte, 1) == 1;
+}
+
+/// Kills a forked child with SIGKILL and reaps it; true when it died of that signal.
+bool KillChild(pid_t child) {
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST_F(SqlitePrefsTest, FlushedValueSurvivesSigkillUnflushedDoesNot) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        SqlitePrefsStore store(file);
+        store.SetInt("CurrentLevel", 42);
+        store.SetString("flushed", "yes");
+        if (!store.Flush()) ::_exit(1);
+        store.SetInt("CurrentLevel", 43);
+        store.SetInt("unflushed", 1);
+        (void)!::write(ready[1], "r", 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    ASSERT_TRUE(WaitForByte(ready[0])) << "child failed before it was ready";
+    ::close(ready[0]);
+    ASSERT_TRUE(KillChild(child));
+
+    SqlitePrefsStore store(file);
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 42);
+    EXPECT_EQ(store.GetString("flushed"), "yes");
+    EXPECT_FALSE(store.HasKey("unflushed"));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SqlitePrefsTest, KillDuringFlushesLeavesOneWholeFlush) {
+    // The child writes the same round number to every key and flushes, over and over; wherever the
+    // kill lands, the file must hold one complete round.
+    constexpr int kKeys = 50;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        SqlitePrefsStore store(file);
+        for (int round = 1;; ++round) {
+            for (int k = 0; k < kKeys; ++k) store.SetInt("key" + std::to_string(k), round);
+            if (!store.Flush()) ::_exit(1);
+            if (round == 3) (void)!::write(ready[1], "r", 1);
+        }
+    }
+    ::close(ready[1]);
+    ASSERT_TRUE(WaitForByte(ready[0])) << "child failed before it was ready";
+    ::close(ready[0]);
+    ASSERT_TRUE(KillChild(child));
+
+    SqlitePrefsStore store(file);
+    const int round = store.GetInt("key0");
+    EXPECT_GE(round, 3);
+    for (int k = 0; k < kKeys; ++k) EXPECT_EQ(store.GetInt("key" + std::to_string(k)), round) << k;
+    EXPECT_TRUE(log.Lines().empty()) << "the file opens cleanly after the kill";
+}
+
+struct BadFile {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+};
+
+const BadFile kBadFiles[] = {
+    {"RandomBytes",
+     [](const std::filesystem::path& path) {
+         std::mt19937 bytes(7);
+         std::string garbage(6000, '\0');
+         for (char& c : garbage) c = static_cast<char>(bytes());
+         WriteBytes(path, garbage);
+     }},
+    {"OtherProgramsDatabase",
+     [](const std::filesystem::path& path) { RunSql(path, "CREATE TABLE scores(player TEXT, points INT);"); }},
+    {"LaterStoreVersion",
+     [](const std::filesystem::path& path) {
+         RunSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value); PRAGMA user_version = 7;");
+     }},
+    {"ValueOfWrongKind",
+     [](const std::filesystem::path& path) {
+         RunSql(path,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value); PRAGMA user_version = 1;"
+                "INSERT INTO prefs VALUES ('CurrentLevel', 'int', 'seven');");
+     }},
+    {"TruncatedStore",
+     [](const std::filesystem::path& path) {
+         {
+             SqlitePrefsStore store(path);
+             for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+             store.Flush();
+         }
+         std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+     }},
+};
+
+class SqliteBadFileTest : public SqlitePrefsTest, public testing::WithParamInterface<BadFile> {};
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteBadFileTest, testing::ValuesIn(kBadFiles),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_P(SqliteBadFileTest, IsSetAsideAndTheStoreStartsFresh) {
+    GetParam().make(file);
+    const std::string original = ReadBytes(file);
+    Clock::SetSource([] { return Clock::TimePoint(std::chrono::seconds(1767323045)); });  // 2026-01-02 03:04:05 UTC
+    const auto aside = dir.path / "prefs.db.corrupt-20260102T030405Z";
+    log.Clear();
+    {
+        SqlitePrefsStore store(file);
+        Clock::ResetSource();
+
+        EXPECT_TRUE(store.IsOpen());
+        EXPECT_FALSE(store.HasKey("CurrentLevel"));
+        ASSERT_TRUE(std::filesystem::exists(aside));
+        EXPECT_EQ(ReadBytes(aside), original);
+        const std::vector<LogLine> lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, LogLevel::Warning);
+        EXPECT_NE(lines[0].text.find("\"" + file.string() + "\""), std::string::npos) << lines[0].text;
+        EXPECT_NE(lines[0].text.find("\"" + aside.string() + "\""), std::string::npos) << lines[0].text;
+
+        store.SetInt("CurrentLevel", 3);
+        ASSERT_TRUE(store.Flush());
+    }
+    SqlitePrefsStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("CurrentLevel"), 3);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(SqlitePrefsTest, SetAsideNeverOverwritesAnEarlierOne) {
+    Clock::SetSource([] { return Clock::TimePoint(std::chrono::seconds(1767323045)); });
+    const std::string base = (dir.path / "prefs.db.corrupt-20260102T030405Z").string();
+    WriteBytes(base, "first");
+    WriteBytes(base + "-2", "second");
+    WriteBytes(file, "third, not a database at all");
+    { SqlitePrefsStore store(file); }
+    Clock::ResetSource();
+
+    EXPECT_EQ(ReadBytes(base), "first");
+    EXPECT_EQ(ReadBytes(base + "-2"), "second");
+    EXPECT_EQ(ReadBytes(base + "-3"), "third, not a database at all");
+}
+
+TEST_F(SqlitePrefsTest, LockedFileFailsTheFlushWhichLaterSucceeds) {
+    SqlitePrefsStore store(file, 0ms);
+    store.SetInt("CurrentLevel", 1);
+    ASSERT_TRUE(store.Flush());
+
+    // Another connection in the middle of a read keeps the store from committing.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetInt("CurrentLevel", 2);
+    store.SetString("Win_Level", "x");
+    EXPECT_FALSE(store.Flush());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 2);
+    {
+        SqlitePrefsStore other(file);
+        EXPECT_EQ(other.GetInt("CurrentLevel"), 1) << "a failed flush writes nothing";
+    }
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+
+    EXPECT_TRUE(store.Flush());
+    SqlitePrefsStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("CurrentLevel"), 2);
+    EXPECT_EQ(reopened.GetString("Win_Level"), "x");
+}
+
+TEST_F(SqlitePrefsTest, UnopenablePathKeepsValuesInMemoryAndTouchesNothing) {
+    const auto missing = dir.path / "no such dir" / "prefs.db";
+    SqlitePrefsStore store(missing);
+    EXPECT_FALSE(store.IsOpen());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find(missing.string()), std::string::npos);
+
+    store.SetInt("CurrentLevel", 6);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 6);
+    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+}
+
+// ---- The facade ----
+
+TEST(PrefsFacadeTest, ForwardsToTheInstalledStoreAndSavesIt) {
+    LogCapture log;
+    TempDir dir;
+    std::unique_ptr<PrefsStore> previous = Prefs::Install(nullptr);
+
+    Prefs::SetInt("in memory", 1);
+    EXPECT_EQ(Prefs::GetInt("in memory"), 1);
+    EXPECT_TRUE(Prefs::Save());
+
+    std::unique_ptr<PrefsStore> memory = Prefs::Install(std::make_unique<SqlitePrefsStore>(dir.path / "prefs.db"));
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(memory->GetInt("in memory"), 1);
+    EXPECT_FALSE(Prefs::HasKey("in memory"));
+    Prefs::SetInt("Vibrate_Burrowfig", 0);
+    Prefs::SetFloat("f", 1.25f);
+    Prefs::SetString("s", "text");
+    Prefs::DeleteKey("f");
+    EXPECT_EQ(Prefs::GetInt("Vibrate_Burrowfig", 1), 0);
+    EXPECT_EQ(Prefs::GetFloat("f", 9.f), 9.f);
+    EXPECT_EQ(Prefs::GetString("s"), "text");
+    EXPECT_TRUE(Prefs::Save());
+
+    std::unique_ptr<PrefsStore> sqlite = Prefs::Install(std::move(previous));
+    SqlitePrefsStore reopened(dir.path / "prefs.db");
+    EXPECT_EQ(reopened.GetInt("Vibrate_Burrowfig", 1), 0);
+    EXPECT_EQ(reopened.GetString("s"), "text");
+    EXPECT_FALSE(reopened.HasKey("f"));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+}  // namespace
+}  // namespace engine
