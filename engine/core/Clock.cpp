@@ -33,6 +33,7 @@ DateTime Clock::ToLocal(TimePoint time) {
     const std::int64_t seconds = EpochSeconds(time);
     const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm tm{};
+    ::tzset();  // localtime_r alone keeps the zone it first saw; the device's zone may have changed
     if (!localtime_r(&t, &tm)) return ToUtc(time);
     return FromTm(tm, seconds);
 }
