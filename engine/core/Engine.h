@@ -1,0 +1,181 @@
+#pragma once
+// The engine instance: scenes, clock, input, routines, subsystems and the frame loop. One engine
+// is current at a time (the static facades Time, Input, Screen, Resources read it).
+//
+// One frame (`Tick`):
+//   1. clock: real frame time capped at MaximumDeltaTime, scaled by the time scale
+//   2. input stage: queued events become this frame's input; subsystems' OnInput (UI events)
+//   3. pending Start hooks
+//   4. physics steps while a fixed step of scaled time is due: FixedUpdate hooks, subsystems'
+//      OnPhysicsStep (the world step and trigger hooks), then WaitPhysicsStep routines
+//   5. pending Start hooks (for components made during the steps); Update hooks
+//   6. routines waiting frames, seconds or conditions
+//   7. subsystems' OnAnimate (tweens, clip players, audio)
+//   8. LateUpdate hooks
+//   9. scene loading
+//  10. subsystems' OnDraw (the draw list)
+//  11. WaitEndOfFrame routines
+//  12. destruction sweep: objects and components destroyed this frame run OnDisable, OnDestroy
+//      and are freed
+#include <cstdint>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Component;
+
+/// A part of the engine with work at fixed points of the frame (physics, tweens, UI, rendering).
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void OnInput() {}
+    /// One fixed step of `dt` seconds, after the FixedUpdate hooks.
+    virtual void OnPhysicsStep(float dt) {}
+    virtual void OnAnimate() {}
+    virtual void OnDraw() {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    /// Runs one frame that took `realDeltaSeconds` of real time.
+    void Tick(double realDeltaSeconds);
+
+    TimeState& GetTime() { return time_; }
+    const TimeState& GetTime() const { return time_; }
+    SceneManager& Scenes() { return scenes_; }
+    RoutineScheduler& Routines() { return routines_; }
+    InputQueue& GetInputQueue() { return inputQueue_; }
+    const InputState& GetInput() const { return input_; }
+
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
+    void SetScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+
+    /// Host events: OnAppPause / OnAppFocus on every live component, and these signals.
+    void SetAppPaused(bool paused);
+    void SetAppFocused(bool focused);
+    bool AppPaused() const { return paused_; }
+    Signal<bool> appPaused;
+    Signal<bool> appFocused;
+
+    /// Subsystems run in the order they were added; the engine owns them.
+    template <class T, class... Args>
+    T& AddSubsystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        subsystems_.push_back({typeid(T), std::move(s)});
+        return ref;
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        for (auto& s : subsystems_)
+            if (s.type == typeid(T)) return static_cast<T*>(s.system.get());
+        return nullptr;
+    }
+
+    /// First live component of type T in the loaded scenes (the persistent one included), in scene
+    /// and hierarchy order; inactive objects only with `includeInactive`.
+    template <class T>
+    T* FindFirst(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitObjects([&](SceneObject& o) {
+            if (!includeInactive && !o.ActiveInHierarchy()) return false;
+            found = o.GetComponent<T>();
+            return found != nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        VisitObjects([&](SceneObject& o) {
+            if (includeInactive || o.ActiveInHierarchy())
+                for (auto* t : o.GetComponents<T>()) out.push_back(t);
+            return false;
+        });
+        return out;
+    }
+
+    /// Objects and components of the current frame's destruction; freed by the sweep.
+    void RequestDestroy(SceneObject& object);
+    void RequestDestroy(Component& component);
+    /// Runs the destruction of a tree at once (scene unload): OnDisable, OnDestroy, children first.
+    void DestroyNow(std::unique_ptr<SceneObject> object);
+
+    /// Lifecycle bookkeeping used by SceneObject.
+    void RegisterComponent(Component& c);
+    void UnregisterComponent(Component& c);
+    void QueueStart(Component& c);
+    /// While constructing (template building), adding components runs no hooks.
+    bool Constructing() const { return constructionDepth_ > 0; }
+    void BeginConstruction() { ++constructionDepth_; }
+    void EndConstruction() { --constructionDepth_; }
+
+private:
+    template <class F>
+    void VisitObjects(F&& visit) const;
+    void RunStarts();
+    void ForEachComponent(void (*call)(Component&));
+    void Sweep();
+    void CompactComponents();
+
+    TimeState time_;
+    SceneManager scenes_;
+    RoutineScheduler routines_;
+    InputQueue inputQueue_;
+    InputState input_;
+    struct SubsystemEntry {
+        std::type_index type;
+        std::unique_ptr<Subsystem> system;
+    };
+    std::vector<SubsystemEntry> subsystems_;
+    std::vector<Component*> components_;  // creation order; null where one has gone
+    std::vector<Component*> pendingStart_;
+    std::vector<Handle<SceneObject>> destroyObjects_;
+    std::vector<Handle<Component>> destroyComponents_;
+    int constructionDepth_ = 0;
+    int screenWidth_ = 720, screenHeight_ = 1600;
+    bool paused_ = false;
+    Engine* previous_ = nullptr;
+
+    friend class Component;
+};
+
+}  // namespace engine
+
+namespace engine {
+template <class F>
+void Engine::VisitObjects(F&& visit) const {
+    // Depth-first over a tree; returns true to stop.
+    auto walk = [&](auto& self, SceneObject& o) -> bool {
+        if (o.IsPendingDestroy()) return false;
+        if (visit(o)) return true;
+        for (size_t i = 0; i < o.ChildCount(); ++i)
+            if (self(self, o.Child(i))) return true;
+        return false;
+    };
+    for (auto& scene : scenes_.LoadedScenes())
+        for (size_t i = 0; i < scene->RootCount(); ++i)
+            if (walk(walk, scene->Root(i))) return;
+    auto& persistent = const_cast<SceneManager&>(scenes_).PersistentScene();
+    for (size_t i = 0; i < persistent.RootCount(); ++i)
+        if (walk(walk, persistent.Root(i))) return;
+}
+}  // namespace engine

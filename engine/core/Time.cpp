@@ -1,0 +1,24 @@
+#include "engine/core/Time.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace {
+TimeState& T() { return Engine::Current().GetTime(); }
+}  // namespace
+
+float Time::DeltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
+float Time::UnscaledDeltaTime() { return T().unscaledDeltaTime; }
+float Time::FixedDeltaTime() { return T().fixedDeltaTime; }
+double Time::Now() { return T().inFixedStep ? T().fixedTime : T().time; }
+double Time::UnscaledNow() { return T().unscaledTime; }
+float Time::TimeScale() { return T().timeScale; }
+void Time::SetTimeScale(float scale) { T().timeScale = scale < 0 ? 0 : scale; }
+uint64_t Time::FrameCount() { return T().frameCount; }
+int Time::TargetFrameRate() { return T().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { T().targetFrameRate = fps; }
+int Time::VSyncCount() { return T().vSyncCount; }
+void Time::SetVSyncCount(int count) { T().vSyncCount = count; }
+
+}  // namespace engine
