@@ -13,7 +13,9 @@ enum class DrawSpace {
     Canvas,  ///< pixels of the 720 x 1600 reference layout scaled to the screen; origin bottom left
 };
 
-enum class DrawKind { Sprite, Text, MaskBegin, MaskEnd };
+/// `Mask` items draw nothing: their sprite's opaque pixels join the frame's mask, which clips the
+/// items whose `mask` asks for it (inside or outside). Masks are listed before what they clip.
+enum class DrawKind { Sprite, Text, Mask };
 
 enum class TextAlign { Left, Center, Right };
 
@@ -23,7 +25,7 @@ enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
 struct DrawItem {
     DrawKind kind = DrawKind::Sprite;
     DrawSpace space = DrawSpace::World;
-    std::string sprite;  ///< sprite name (Sprite, MaskBegin)
+    std::string sprite;  ///< sprite name (Sprite, Mask)
     Vec2 position;       ///< where the pivot lands
     Vec2 size;           ///< full width and height before scale
     Vec2 pivot{0.5f, 0.5f};
