@@ -1,0 +1,232 @@
+#include "game/assets/LevelFile.h"
+#include "tools/solver/ExitPassageCheck.h"
+#include "tools/solver/Simulation.h"
+#include "tools/solver/Solver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tools {
+namespace {
+
+using game::LevelPos;
+using Cells = std::vector<LevelPos>;
+
+game::LevelFile Parse(const std::string& grid) {
+    game::LevelParseResult r = game::ParseLevelText("---\n" + grid, "case.txt");
+    EXPECT_TRUE(r) << r.error;
+    return r ? *r.level : game::LevelFile{};
+}
+
+game::LevelFile LoadFixture(const char* name) {
+    std::filesystem::path path = std::filesystem::path(BURROWFIG_TESTS_DIR) / "fixtures" / "levels" / name;
+    game::LevelParseResult r = game::LoadLevelFile(path);
+    EXPECT_TRUE(r) << r.error;
+    return r ? *r.level : game::LevelFile{};
+}
+
+struct RuleCase {
+    const char* name;
+    const char* grid;
+    const char* moves;
+    SimulationOutcome outcome;
+    int movesTaken;
+    Cells snake;
+    Cells stones;
+    DeathCause death = DeathCause::None;
+};
+
+class RuleModelTest : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(RuleModelTest, PlaysTheRules) {
+    const RuleCase& c = GetParam();
+    game::LevelFile level = Parse(c.grid);
+    SimulationResult r = Simulate(level, c.moves);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(r.death, c.death);
+    EXPECT_EQ(r.movesTaken, c.movesTaken);
+    EXPECT_EQ(r.snake, c.snake);
+    EXPECT_EQ(r.stones, c.stones);
+}
+
+// Floors for the fall cases: the snake walks off a ledge four or five cells above the ground.
+constexpr const char* kFourCellDrop =
+    ".bbH....E\n"
+    "####.....\n"
+    ".........\n"
+    ".........\n"
+    ".........\n"
+    "#########\n";
+constexpr const char* kFiveCellDrop =
+    ".bbH....E\n"
+    "####.....\n"
+    ".........\n"
+    ".........\n"
+    ".........\n"
+    ".........\n"
+    "#########\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RuleModelTest,
+    testing::Values(
+        RuleCase{"StepAlongTheFloor", ".bbH...E\n########\n", "R", SimulationOutcome::Playing, 1,
+                 {{4, 1}, {3, 1}, {2, 1}}, {}},
+        // One segment on the ledge holds the whole snake up.
+        RuleCase{"HeldByOneSegment", kFourCellDrop, "RR", SimulationOutcome::Playing, 2, {{5, 5}, {4, 5}, {3, 5}}, {}},
+        RuleCase{"FourCellFallSurvives", kFourCellDrop, "RRR", SimulationOutcome::Playing, 3,
+                 {{6, 1}, {5, 1}, {4, 1}}, {}},
+        RuleCase{"FiveCellFallDies", kFiveCellDrop, "RRRR", SimulationOutcome::Lost, 3, {{6, 2}, {5, 2}, {4, 2}}, {},
+                 DeathCause::Fall},
+        RuleCase{"FallOutOfTheGridDies", "........E\n.bbH.....\n####.....\n", "RRR", SimulationOutcome::Lost, 3,
+                 {{6, -3}, {5, -3}, {4, -3}}, {}, DeathCause::Fall},
+        RuleCase{"ReverseIgnored", ".bbH...E\n########\n", "L", SimulationOutcome::Playing, 0,
+                 {{3, 1}, {2, 1}, {1, 1}}, {}},
+        RuleCase{"WallBlocks", ".bbH#..E\n########\n", "R", SimulationOutcome::Playing, 0, {{3, 1}, {2, 1}, {1, 1}}, {}},
+        RuleCase{"OwnBodyBlocks", "......E\n.bbHA..\n#######\n", "RULD", SimulationOutcome::Playing, 3,
+                 {{3, 2}, {4, 2}, {4, 1}, {3, 1}}, {}},
+        // Two moves up stand the snake on its tail; the third is refused, sideways still works.
+        RuleCase{"ClimbRefusedWhenUpright", ".......E\n.bbH....\n########\n", "UUU", SimulationOutcome::Playing, 2,
+                 {{3, 3}, {3, 2}, {3, 1}}, {}},
+        RuleCase{"SidewaysAfterRefusedClimb", "........\n.......E\n.bbH....\n########\n", "UUUR",
+                 SimulationOutcome::Playing, 3, {{4, 2}, {3, 2}, {3, 1}}, {}},
+        RuleCase{"EatGrows", ".bbHA..E\n########\n", "R", SimulationOutcome::Playing, 1,
+                 {{4, 1}, {3, 1}, {2, 1}, {1, 1}}, {}},
+        RuleCase{"AppleHoldsTheSnakeUp", ".bbH..E\n####a..\n#######\n", "RR", SimulationOutcome::Playing, 2,
+                 {{5, 2}, {4, 2}, {3, 2}}, {}},
+        RuleCase{"PushOneStone", ".bbHO..E\n########\n", "R", SimulationOutcome::Playing, 1, {{4, 1}, {3, 1}, {2, 1}},
+                 {{5, 1}}},
+        RuleCase{"PushTwoStones", ".bbHOO..E\n#########\n", "R", SimulationOutcome::Playing, 1,
+                 {{4, 1}, {3, 1}, {2, 1}}, {{5, 1}, {6, 1}}},
+        RuleCase{"ThreeStonesDoNotMove", ".bbHOOO.E\n#########\n", "R", SimulationOutcome::Playing, 0,
+                 {{3, 1}, {2, 1}, {1, 1}}, {{4, 1}, {5, 1}, {6, 1}}},
+        RuleCase{"StoneAgainstAppleDoesNotMove", ".bbHOA..E\n#########\n", "R", SimulationOutcome::Playing, 0,
+                 {{3, 1}, {2, 1}, {1, 1}}, {{4, 1}}},
+        RuleCase{"PushUpRefused", "...O...E\n.bbH....\n########\n", "U", SimulationOutcome::Playing, 0,
+                 {{3, 1}, {2, 1}, {1, 1}}, {{3, 2}}},
+        RuleCase{"PushedOffTheLedgeFalls", ".bbHO...E\n#####...#\n#####...#\n#########\n", "R",
+                 SimulationOutcome::Playing, 1, {{4, 3}, {3, 3}, {2, 3}}, {{5, 1}}},
+        // A loose stone drops at the start and lands on the snake, which then carries it.
+        RuleCase{"StoneLandsOnTheSnake", "..O.....E\n.........\n.........\n.bbH.....\n#########\n", "",
+                 SimulationOutcome::Playing, 0, {{3, 1}, {2, 1}, {1, 1}}, {{2, 2}}},
+        RuleCase{"StoneStaysWhileABodyIsBelow", "..O.....E\n.bbH.....\n#########\n", "R", SimulationOutcome::Playing,
+                 1, {{4, 1}, {3, 1}, {2, 1}}, {{2, 2}}},
+        RuleCase{"StoneDropsWhenTheTailLeaves", "..O.....E\n.bbH.....\n#########\n", "RR",
+                 SimulationOutcome::Playing, 2, {{5, 1}, {4, 1}, {3, 1}}, {{2, 1}}},
+        // The snake's weight on a stone over a pit: a stone resting on spikes still holds it.
+        RuleCase{"StoneOnSpikesHolds", ".bbH..E\n####O##\n####^##\n#######\n", "RR", SimulationOutcome::Playing, 2,
+                 {{5, 3}, {4, 3}, {3, 3}}, {{4, 2}}},
+        RuleCase{"SpikesDoNotHold", ".bbH...E\n###^^^##\n########\n", "RR", SimulationOutcome::Lost, 2,
+                 {{5, 1}, {4, 1}, {3, 1}}, {}, DeathCause::Trap},
+        RuleCase{"HeadIntoSpikesDies", ".bbH^..E\n########\n", "R", SimulationOutcome::Lost, 1,
+                 {{4, 1}, {3, 1}, {2, 1}}, {}, DeathCause::Hazard},
+        RuleCase{"HeadIntoSawDies", "....*..E\n.bbH....\n########\n", "RU", SimulationOutcome::Lost, 2,
+                 {{4, 2}, {4, 1}, {3, 1}}, {}, DeathCause::Hazard},
+        RuleCase{"TrapKills", ".bbHx..E\n########\n", "R", SimulationOutcome::Lost, 1, {{4, 1}, {3, 1}, {2, 1}}, {},
+                 DeathCause::Trap},
+        RuleCase{"FallThroughATrapKills", ".bbH.....E\n####...###\n####.x.###\n####...###\n##########\n", "RRR",
+                 SimulationOutcome::Lost, 3, {{6, 2}, {5, 2}, {4, 2}}, {}, DeathCause::Trap},
+        RuleCase{"ExitWins", ".bbH.E~~~~~\n#####E#####\n", "RR", SimulationOutcome::Won, 2, {{4, 1}, {3, 1}, {2, 1}},
+                 {}},
+        RuleCase{"NothingAfterTheWin", ".bbH.E~~~~~\n###########\n", "RRLLL", SimulationOutcome::Won, 2,
+                 {{4, 1}, {3, 1}, {2, 1}}, {}},
+        // A snake laid out in the air keeps still until its first step, then drops.
+        RuleCase{"HangingStartWaitsForAStep", "...H....E\n.........\n.........\n#########\n", "",
+                 SimulationOutcome::Playing, 0, {{3, 3}, {2, 3}, {2, 2}}, {}},
+        RuleCase{"HangingStartFallsAfterAStep", "...H....E\n.........\n.........\n#########\n", "R",
+                 SimulationOutcome::Playing, 1, {{4, 1}, {3, 1}, {2, 1}}, {}}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(SimulationTest, CountsWhatHappened) {
+    game::LevelFile level = Parse("..O.........\n.bbHA.OO...E\n############\n");
+    SimulationResult r = Simulate(level, "RRR");
+    EXPECT_EQ(r.stats.applesEaten, 1);
+    EXPECT_EQ(r.stats.doublePushes, 1);
+    EXPECT_EQ(r.stats.maxLength, 4);
+    EXPECT_TRUE(r.stats.stoneOnSnake);
+    EXPECT_EQ(r.applesLeft, 0);
+    SimulationResult bad = Simulate(level, "RRX");
+    EXPECT_EQ(bad.error, "bad move 'X' at position 3");
+    EXPECT_EQ(bad.movesSent, 0);
+}
+
+TEST(SolverTest, FindsAShortestSolution) {
+    game::LevelFile level = LoadFixture("two_apples.txt");
+    SolveResult r = Solve(level);
+    ASSERT_TRUE(r.solved);
+    EXPECT_EQ(Simulate(level, r.moves).outcome, SimulationOutcome::Won);
+    // No shorter move string wins: try every one.
+    const char letters[] = "UDLR";
+    for (std::size_t length = 1; length < r.moves.size(); ++length) {
+        std::size_t total = std::size_t{1} << (2 * length);
+        for (std::size_t code = 0; code < total; ++code) {
+            std::string moves;
+            for (std::size_t k = 0; k < length; ++k) moves.push_back(letters[code >> (2 * k) & 3]);
+            ASSERT_NE(Simulate(level, moves).outcome, SimulationOutcome::Won) << moves;
+        }
+    }
+}
+
+TEST(SolverTest, SolutionOfALargerLevelWins) {
+    // Fill the gap with the stone, eat the apple to be long enough to bridge, climb to the exit.
+    game::LevelFile level = Parse(
+        ".........#.\n"
+        "...A.....E~\n"
+        ".........#~\n"
+        ".bbHO....##\n"
+        "####..####.\n"
+        "####.#####.\n");
+    SolveResult r = Solve(level);
+    ASSERT_TRUE(r.solved);
+    SimulationResult sim = Simulate(level, r.moves);
+    EXPECT_EQ(sim.outcome, SimulationOutcome::Won);
+    EXPECT_GT(r.states, 1);
+}
+
+TEST(SolverTest, ReportsUnsolvableLevels) {
+    game::LevelFile level = LoadFixture("unsolvable.txt");
+    SolveResult r = Solve(level);
+    EXPECT_FALSE(r.solved);
+    EXPECT_TRUE(r.exhausted);
+    EXPECT_TRUE(r.moves.empty());
+    EXPECT_GT(r.states, 1);
+}
+
+TEST(SolverTest, StopsAtTheStateLimit) {
+    game::LevelFile level = LoadFixture("two_apples.txt");
+    SolveResult r = Solve(level, {.maxStates = 3});
+    EXPECT_FALSE(r.solved);
+    EXPECT_FALSE(r.exhausted);
+    EXPECT_EQ(r.states, 3);
+}
+
+struct PassageCase {
+    const char* name;
+    const char* grid;
+    std::vector<std::string> problems;
+};
+
+class ExitPassageTest : public testing::TestWithParam<PassageCase> {};
+
+TEST_P(ExitPassageTest, ChecksTheShape) {
+    EXPECT_EQ(CheckExitPassages(Parse(GetParam().grid)), GetParam().problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExitPassageTest,
+    testing::Values(
+        // Length 3 needs four cells beyond the exit: passage cells and cells outside the grid count.
+        PassageCase{"TunnelToTheEdge", ".....####\n.bbH.E~~\n#########\n", {}},
+        PassageCase{"Downwards", ".bbH...\n####E##\n####~##\n", {}},
+        PassageCase{"TooShort", ".....####~\n.bbH.E~~#\n##########\n",
+                    {"exit (5, 1): needs ground on both sides and 4 passage cells straight on (longest run 2)"}},
+        PassageCase{"OpenAbove", ".bbH.E~~~~\n##########\n",
+                    {"exit (5, 1): needs ground on both sides and 4 passage cells straight on (longest run 4)"}},
+        // Every apple makes the snake longer, so the passage must be too.
+        PassageCase{"LongerWithApples", ".....#######\n.bbHA.E~~~~#\n############\n",
+                    {"exit (6, 1): needs ground on both sides and 5 passage cells straight on (longest run 4)"}}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+}  // namespace
+}  // namespace tools
