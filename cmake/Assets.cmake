@@ -1,0 +1,33 @@
+# Generated art and sound. The generators are small programs of our own; their output goes to
+# ${CMAKE_BINARY_DIR}/assets and is regenerated only when a generator is rebuilt.
+
+set(BURROWFIG_GENERATED_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets)
+
+find_package(ZLIB)
+
+file(GLOB artgen_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/artgen/*.cpp)
+add_executable(burrowfig_artgen ${artgen_srcs})
+target_include_directories(burrowfig_artgen PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(burrowfig_artgen PRIVATE ${BURROWFIG_WARNINGS})
+target_link_libraries(burrowfig_artgen PRIVATE nlohmann_json::nlohmann_json)
+if(ZLIB_FOUND)
+  target_link_libraries(burrowfig_artgen PRIVATE ZLIB::ZLIB)
+  target_compile_definitions(burrowfig_artgen PRIVATE BURROWFIG_ARTGEN_HAS_ZLIB=1)
+endif()
+
+set(burrowfig_sprite_manifest ${BURROWFIG_GENERATED_ASSETS_DIR}/sprites/manifest.json)
+add_custom_command(
+  OUTPUT ${burrowfig_sprite_manifest}
+  COMMAND burrowfig_artgen --out ${BURROWFIG_GENERATED_ASSETS_DIR}/sprites
+  DEPENDS burrowfig_artgen
+  COMMENT "Drawing sprites into ${BURROWFIG_GENERATED_ASSETS_DIR}/sprites"
+  VERBATIM)
+
+add_custom_target(burrowfig_assets ALL DEPENDS ${burrowfig_sprite_manifest})
+
+target_compile_definitions(burrowfig_game PUBLIC BURROWFIG_GENERATED_ASSETS_DIR="${BURROWFIG_GENERATED_ASSETS_DIR}")
+
+# The app and the tests are defined after this file is included, so their dependencies on the
+# generated assets are added once the whole directory has been read.
+cmake_language(DEFER CALL add_dependencies burrowfig burrowfig_assets)
+cmake_language(DEFER CALL add_dependencies burrowfig_tests burrowfig_assets)
