@@ -23,7 +23,24 @@ add_custom_command(
   COMMENT "Drawing sprites into ${BURROWFIG_GENERATED_ASSETS_DIR}/sprites"
   VERBATIM)
 
-add_custom_target(burrowfig_assets ALL DEPENDS ${burrowfig_sprite_manifest})
+file(GLOB soundgen_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/soundgen/*.cpp)
+add_executable(burrowfig_soundgen ${soundgen_srcs})
+target_include_directories(burrowfig_soundgen PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(burrowfig_soundgen PRIVATE ${BURROWFIG_WARNINGS})
+
+set(burrowfig_sound_names BGM clickbutton win lose eatapple move_stone drop stone_drop thorn stop worm)
+set(burrowfig_sound_files "")
+foreach(name ${burrowfig_sound_names})
+  list(APPEND burrowfig_sound_files ${BURROWFIG_GENERATED_ASSETS_DIR}/sounds/${name}.wav)
+endforeach()
+add_custom_command(
+  OUTPUT ${burrowfig_sound_files}
+  COMMAND burrowfig_soundgen --out ${BURROWFIG_GENERATED_ASSETS_DIR}/sounds
+  DEPENDS burrowfig_soundgen
+  COMMENT "Synthesising sounds into ${BURROWFIG_GENERATED_ASSETS_DIR}/sounds"
+  VERBATIM)
+
+add_custom_target(burrowfig_assets ALL DEPENDS ${burrowfig_sprite_manifest} ${burrowfig_sound_files})
 
 target_compile_definitions(burrowfig_game PUBLIC BURROWFIG_GENERATED_ASSETS_DIR="${BURROWFIG_GENERATED_ASSETS_DIR}")
 
