@@ -1,0 +1,249 @@
+#pragma once
+// The snake: its ordered segments, the move step and its follow-up checks, growth, falling, the
+// automatic run through an exit passage, and (in SnakeControllerVisuals.cpp) its looks.
+//
+// Collider geometry the rules rely on (cell size 1, cell anchor = cell corner + (1/3, 2/3)):
+// - Snake segments sit at the cell anchor. Each has a BoxCollider2D with offset (1/6, -1/6) and
+//   size 0.9 x 0.9, so it covers its own cell only, neighbours never overlap, and a ray of length 1
+//   from an anchor reaches into the next cell's box. Each segment has a kinematic Rigidbody2D, so
+//   trap triggers see it. The head's object is tagged "Player"; body segments are tagged "Wall"
+//   on the layer "SnakeBody".
+// - Walls and ground blocks: tag "Wall", layer "Ground", a box covering the cell (size 0.9 to 1).
+// - Apples: tag "Apple", layer "Ground" (they hold up the snake and stones and block a push).
+// - Spikes "Kill" and saws "Saw": layer "Ground" (they hold up stones; the snake's support test
+//   skips "Kill" by tag).
+// - Stones: tag "Stone", layer "Stone", dynamic Rigidbody2D with rotation frozen, BoxCollider2D
+//   with offset (1/6, 0) and size 0.8 x 0.9. The stone's ground probe measures from the stone's
+//   position with the box size and no offset, so the box must not be offset vertically, and
+//   its probe rays (0.35 either side of the position) then stay inside the stone's own column.
+// - The exit entrance: tag "Mask", with a PlayerMaskTrigger; the goal flag: tag "Goal".
+// - Traps: trigger colliders on the layer "Ignore Raycast" (left out of the look-ahead).
+// The snake's `groundLayer` is "Ground" | "Stone".
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Math.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
+#include "game/puzzle/BodyPartInfo.h"
+#include "game/puzzle/MoveDirection.h"
+
+namespace engine {
+struct Sprite;
+class SpriteRenderer;
+class GridLayout;
+class Collider;
+class SceneObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+using SpriteRef = std::shared_ptr<const engine::Sprite>;
+using SpriteList = std::vector<SpriteRef>;
+
+/// The head's expression.
+enum class HEAD_STATUS : int32_t {
+    EATING = 0,
+    STUCK = 1,
+    MOUTH_OPEN = 2,
+    DIE = 3,
+    IDLE1 = 4,
+    LOOK = 5,
+};
+
+/// The pictures of one segment look (look 1 also serves the head's set).
+struct SnakeSpriteSet {
+    SpriteRef tailHorizontal;
+    SpriteRef bodyHorizontal;
+    SpriteRef bodyVertical;
+    SpriteRef bodyCorner_TopLeft;
+    SpriteRef bodyCorner_TopRight;
+    SpriteList spriteBody_bodyCorner_TopRight;  ///< frames of the corner ghost animations
+    SpriteList spriteBody_bodyCorner_TopLeft;
+};
+
+class SnakeController : public engine::Component {
+public:
+    // ---- Fields (template values take precedence over these defaults) ----
+
+    /// The initial layout hangs segments straight down where there is no ground.
+    bool isFallWhenCreate = true;
+    /// Seconds a pushed stone takes to slide; not the snake's own tween time.
+    float moveDuration = 0.1f;
+    /// World units of one step and of the look-ahead ray; scale of new segments.
+    float gridSize = 1.f;
+    std::shared_ptr<const engine::ObjectTemplate> bodyTemplate1;
+    std::shared_ptr<const engine::ObjectTemplate> bodyTemplate2;
+    SnakeSpriteSet spriteSet1_Normal;
+    SnakeSpriteSet spriteSet2_Normal;
+    engine::Handle<engine::SpriteRenderer> headSpriteRenderer;
+    SpriteRef head_idle;
+    SpriteRef head_idle2;
+    SpriteRef head_idle4;
+    SpriteRef head_die;
+    SpriteList eatingImgs;
+    SpriteList eyeBlinkImgs;
+    SpriteList idleToEatImgs;
+    SpriteList openToIdleImgs;
+    SpriteList stuckToIdleImgs;
+    SpriteList idleToStuckImgs;
+    /// Layers that hold the snake up.
+    engine::LayerMask groundLayer = 0;
+    /// Seconds of one cell of falling.
+    float fallDuration = 0.3f;
+    /// Index 0 is the head (this object), the last entry the tail; at least 2 once laid out.
+    std::vector<engine::Handle<engine::SceneObject>> bodyParts;
+    /// Direction of the move being attempted or made.
+    engine::Vec2 direction{1, 0};
+    /// Direction of the last move that actually started; commands the opposite way are dropped.
+    engine::Vec2 lastInputDirection{1, 0};
+    /// The move lock: while set, move commands are dropped.
+    bool isMoving = false;
+    /// The current step eats an apple; cleared when the next command reaches HandleMovement.
+    bool isEatingApple = false;
+    /// Steps made by the automatic run.
+    float countBodyPart = 0;
+    /// The automatic run is active.
+    bool autoMoving = false;
+    /// The snake is dead; never cleared.
+    bool IsDeath = false;
+    bool isOpenMouth = false;
+    engine::RoutineHandle autoMoveRoutine;
+    /// The snake has entered a mask: the look-ahead, fall and body-status checks stand still.
+    bool autoMove = false;
+    engine::RoutineHandle fallTimeoutRoutine;
+    /// The next new segment uses look 1 (bodyTemplate1).
+    bool useColor1Next = false;
+    HEAD_STATUS currentHeadStatus = HEAD_STATUS::EATING;
+    engine::Handle<engine::SceneObject> ghosTail;
+    std::shared_ptr<const engine::ObjectTemplate> ghostTemplate;
+    std::shared_ptr<const engine::ObjectTemplate> ghostTailTemplate;
+    int initialPoolSize = 20;
+    std::deque<engine::Handle<engine::SceneObject>> ghostPool;
+    /// The level's cell raster, taken from GameManager on activation.
+    engine::Handle<engine::GridLayout> grid;
+    /// Seconds since the last eye blink.
+    float countTimeEyBlink = 0;
+    float headMoveDuration = 0.04f;
+    float bodyMoveDuration = 0.04f;
+    float tailMoveDuration = 0.04f;
+    /// The pending release of the move lock.
+    engine::RoutineHandle delaySetMove;
+    /// Radius in which the head looks for apples to turn its eyes to.
+    float appleDetectionRadius = 1.5f;
+
+    // ---- Body and move step ----
+
+    /// Lays the snake out anew: head at the start cell, body running back from it and hanging
+    /// down from the first segment without ground below (when isFallWhenCreate).
+    void Initialize(engine::Vec3 startPosition, engine::Vec2 initialDirection, int initialLength);
+    /// The cell anchor of the cell containing the point: corner + (w / 3, h / 1.5), depth 0.
+    engine::Vec3 SnapToGrid(engine::Vec3 position) const;
+    /// Entry of one move command; dropped while locked, after death, or straight back.
+    void TryMove(engine::Vec2 newDirection);
+    /// Looks one cell ahead and branches on the tag of what is there.
+    void HandleMovement();
+    /// Moves every segment one place along the body; `isFinish` marks automatic-run steps.
+    void Move(engine::Vec3 newHeadPosition, bool isFinish);
+    /// Releases the move lock 0.1 s later (a frame later when `isFinish`), replacing a pending one.
+    void OnSetMove(bool isFinish);
+    /// Cancels a pending lock release and takes the lock.
+    void OnMoving();
+    /// Right for (1, 0) and for anything that is not a unit grid direction.
+    static MoveDirection ConvertVectorToDirection(engine::Vec2 dir);
+    /// End-of-step bookkeeping: positions back on the anchors, body directions rolled over.
+    void UpdateBodyMoveDirect();
+    /// Whether any direction is open for a next move.
+    bool CanMove();
+    /// When no direction is open, asks the gameplay screen to highlight its buttons.
+    void CheckCanMove();
+    /// Game over at once when a segment carries a trap mark.
+    void OnCheckBodyStatus();
+
+    void MoveUp();
+    void MoveDown();
+    void MoveLeft();
+    void MoveRight();
+
+    // ---- Growth ----
+
+    /// The growth step after eating: the body advances and a new tail appears where the old one was.
+    void Grow();
+    /// The template of the next new segment; flips useColor1Next.
+    std::shared_ptr<const engine::ObjectTemplate> GetNextBodyTemplate();
+
+    // ---- Falling ----
+
+    /// Support test; starts one fall step (one cell down over fallDuration) without support.
+    void CheckForSnakeFall();
+    /// Plays "drop", and ends the game 1.25 s into a fall that has not landed.
+    engine::Routine FallTimeoutRoutine();
+    /// The second fall check, 0.15 s after a plain step.
+    engine::Routine ReCheckFall();
+
+    // ---- Automatic run through an exit passage ----
+
+    /// Starts the automatic run once.
+    void StartAutoMove();
+    /// The automatic run: one step straight on whenever the lock is clear.
+    engine::Routine AutoMove();
+    /// Ends the run and completes the level.
+    void StopAutoMove();
+
+    // ---- Presentation (SnakeControllerVisuals.cpp) ----
+
+    /// Chooses every segment's picture, flips and rotation from the segment positions.
+    void UpdateVisuals();
+    /// Draws every middle segment straight during a step; leaves the tail alone when asked.
+    void GoStraight(bool exceptionTail);
+    /// Re-evaluates the head's expression.
+    void OnChangeEmoji();
+    /// Back to the idle expression.
+    void ChangeAnimHead();
+    /// Waits 0.1 s, then OnChangeEmoji.
+    engine::Routine DelayCheckEmoji();
+    /// A corner ghost where segment i turns in this step, at its start position.
+    void CreateGhost(int i, engine::Vec3 position);
+    engine::SceneObject* CreateGhostTrail(engine::Vec3 position, const SpriteList& spriteList, float rotationZ);
+    engine::Routine DisableGhostAfterTime(engine::Handle<engine::SceneObject> ghost, float delay, bool backPool);
+    void InitializeGhostPool();
+    void CreateGhostTail(engine::Transform& tail, bool flipX);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void FixedUpdate() override;
+    /// The eye blink (SnakeControllerVisuals.cpp).
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    /// The first collider along `dir` from the head, length gridSize, that is not the head's own.
+    engine::Collider* FirstHitAhead(engine::Vec2 dir) const;
+    /// Every segment but the tail currently moves up: the snake stands on its tail.
+    bool StandsUpright() const;
+    engine::Transform* Segment(size_t i) const;
+    BodyPartInfo* Record(size_t i) const;
+    /// Destroys segments 1 .. n-1 and empties the list.
+    void DestroyBody();
+    /// The refused climb: a 0.2-unit bob up and back.
+    void RefuseClimb();
+    /// Follow-up checks of a plain step, in their fixed order.
+    void OnMoveComplete(bool isFinish);
+    void OnGrowComplete();
+    void OnFallComplete();
+    /// Calls `callback` after `seconds` of scaled time.
+    engine::Routine DelayCallBackByTime(std::function<void()> callback, double seconds);
+    engine::Routine DelaySetMove(bool isFinish);
+
+    engine::Connection upConnection_, downConnection_, leftConnection_, rightConnection_;
+};
+
+}  // namespace game
