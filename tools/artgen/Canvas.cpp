@@ -30,14 +30,14 @@ void Canvas::BlendPremultiplied(std::size_t index, Color src) {
 }
 
 void Canvas::Fill(const Shape& shape, const Paint& paint, float opacity, float feather) {
-  const Bounds b = shape.GetBounds().Grown(std::max(feather, 1.0f) + 1.0f);
+  const Bounds b = shape.GetBounds().Moved(offset_).Grown(std::max(feather, 1.0f) + 1.0f);
   const int x0 = std::max(0, static_cast<int>(std::floor(b.x0)));
   const int y0 = std::max(0, static_cast<int>(std::floor(b.y0)));
   const int x1 = std::min(width_, static_cast<int>(std::ceil(b.x1)) + 1);
   const int y1 = std::min(height_, static_cast<int>(std::ceil(b.y1)) + 1);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+      const Vec2 p = Vec2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f} - offset_;
       const float cov = Coverage(shape(p), feather);
       if (cov <= 0.0f) continue;
       const Color c = paint(p);

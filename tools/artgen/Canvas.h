@@ -30,6 +30,9 @@ public:
   /// Composites `source` centred at `centre` the way a sprite renderer shows it: mirrored by the
   /// flips first, then turned by `degrees` counter-clockwise on screen, scaled by `scale`.
   void DrawSprite(const Canvas& source, Vec2 centre, float degrees, bool flipX, bool flipY, float scale = 1.0f);
+  /// Shifts everything drawn afterwards by `offset` pixels, so art laid out for one size can be
+  /// drawn into a larger canvas with a margin.
+  void SetOffset(Vec2 offset) { offset_ = offset; }
   /// Fills the whole canvas, replacing what was there.
   void Clear(Color color);
 
@@ -44,6 +47,7 @@ private:
   int width_;
   int height_;
   std::vector<Color> pixels_;  // premultiplied
+  Vec2 offset_{};
 };
 
 }  // namespace tools::artgen

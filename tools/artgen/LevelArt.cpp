@@ -190,22 +190,17 @@ Canvas Portal() {
   return c;
 }
 
-/// Burrow tunnel running left to right, seamless at both ends; dark inside, earth above and below.
+/// Burrow tunnel running left to right through a grassy bank, seamless at both ends.
 Canvas Passage() {
-  Canvas c(128, 128);
-  c.Fill(Shape::Rect(0, 0, 128, 128), Paint(Paint::Source([](Vec2 p) {
-           const float n = ValueNoise(p, 16, 3, 8);
-           return Color::Mix(kEarth, kEarthDark, n * 0.35f);
-         })));
-  const Shape hole = Shape::Rect(-4, 14, 132, 114);
-  c.Fill(hole, Paint::Linear({0, 14}, {0, 114}, {{0, Color::Hex(0x1f120b)}, {0.5f, Color::Hex(0x3a2415)}, {1, Color::Hex(0x24150c)}}));
-  // Ribs of packed earth along the tunnel, spaced so they repeat every tile.
-  for (float x : {16.0f, 80.0f}) {
-    c.Fill(Shape::RoundRect({x + 16, 64}, {5, 44}, 5).Intersect(hole), Color::Hex(0x4a2f1c, 0.8f));
+  Canvas c = LevelArt::GroundTile(LevelArt::kLeft | LevelArt::kRight);
+  const Shape hole = Shape::Rect(-4, 44, 132, 112);
+  c.Fill(hole.Inflate(3), kEarthLine);
+  c.Fill(hole, Paint::Linear({0, 44}, {0, 112}, {{0, Color::Hex(0x140a05)}, {0.55f, Color::Hex(0x3a2415)}, {1, Color::Hex(0x24150c)}}));
+  // Ribs of packed earth along the tunnel, two per tile so they repeat evenly.
+  for (float x : {32.0f, 96.0f}) {
+    c.Fill(Shape::RoundRect({x, 80}, {4, 30}, 4), Color::Hex(0x5a3a22, 0.7f));
   }
-  c.Fill(Shape::Rect(-4, 14, 132, 24), Color{0, 0, 0, 0.3f});
-  c.Fill(Shape::Rect(-4, 8, 132, 15), kEarthLine);
-  c.Fill(Shape::Rect(-4, 113, 132, 120), kEarthLine);
+  c.Fill(Shape::Rect(-4, 44, 132, 56), Color{0, 0, 0, 0.35f}, 1.0f, 8.0f);
   return c;
 }
 

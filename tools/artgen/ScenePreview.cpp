@@ -1,5 +1,6 @@
 #include "tools/artgen/ScenePreview.h"
 
+#include <algorithm>
 #include <cassert>
 #include <string>
 #include <vector>
@@ -166,6 +167,100 @@ Canvas ScenePreview::Gameplay(const SpriteCatalog& catalog) {
   ui("ui.padLeft", {190, 1415});
   ui("ui.padRight", {530, 1415});
   return c;
+}
+
+namespace {
+
+const SpriteEntry& ByKey(const SpriteCatalog& catalog, const std::string& key) {
+  const nlohmann::ordered_json m = catalog.Manifest();
+  const SpriteEntry* e = catalog.Find(m["keys"][key].get<std::string>());
+  assert(e != nullptr);
+  return *e;
+}
+
+/// Draws a sprite stretched to `size` with its nine-slice borders kept (x and y separately).
+void NineSlice(Canvas& dst, const SpriteEntry& e, Vec2 topLeft, Vec2 size) {
+  const Slices sl = e.slices.value_or(Slices{});
+  const Canvas& src = e.canvas;
+  const float sw = static_cast<float>(src.Width()), sh = static_cast<float>(src.Height());
+  // Map a destination coordinate to a source coordinate, one axis at a time.
+  auto map = [](float d, float dSize, float sSize, float a, float b) {
+    if (d < a) return d;
+    if (d > dSize - b) return sSize - (dSize - d);
+    const float t = (d - a) / std::max(dSize - a - b, 1.0f);
+    return a + t * (sSize - a - b);
+  };
+  Canvas stretched(static_cast<int>(size.x), static_cast<int>(size.y));
+  stretched.Fill(Shape::Rect(0, 0, size.x, size.y), Paint(Paint::Source([&](Vec2 p) {
+                   const float u = map(p.x, size.x, sw, static_cast<float>(sl.left), static_cast<float>(sl.right));
+                   const float v = map(p.y, size.y, sh, static_cast<float>(sl.top), static_cast<float>(sl.bottom));
+                   const int x = std::clamp(static_cast<int>(u), 0, src.Width() - 1);
+                   const int y = std::clamp(static_cast<int>(v), 0, src.Height() - 1);
+                   const Color c = src.PremultipliedAt(x, y);
+                   return c.a > 0 ? Color{c.r / c.a, c.g / c.a, c.b / c.a, c.a} : Color{0, 0, 0, 0};
+                 })));
+  dst.Draw(stretched, topLeft);
+}
+
+void Put(Canvas& dst, const SpriteCatalog& catalog, const std::string& key, Vec2 centre, float scale = 1.0f) {
+  dst.DrawSprite(ByKey(catalog, key).canvas, centre, 0, false, false, scale);
+}
+
+}  // namespace
+
+Canvas ScenePreview::Screens(const SpriteCatalog& catalog) {
+  Canvas out(2160, 1600);
+  // Home.
+  {
+    Canvas c(720, 1600);
+    c.Draw(ByKey(catalog, "background.home").canvas, {0, 0});
+    Put(c, catalog, "ui.titlePlate", {360, 420});
+    NineSlice(c, ByKey(catalog, "ui.buttonGreen"), {190, 1000}, {340, 130});
+    Put(c, catalog, "ui.buttonRound", {640, 90});
+    Put(c, catalog, "icon.settings", {640, 86});
+    Put(c, catalog, "ui.levelPlate", {360, 1180});
+    NineSlice(c, ByKey(catalog, "ui.loadingBarFrame"), {80, 1300}, {560, 60});
+    NineSlice(c, ByKey(catalog, "ui.loadingBarFill"), {88, 1310}, {330, 40});
+    out.Draw(c, {0, 0});
+  }
+  // Win popup over a dimmed gameplay screen.
+  {
+    Canvas c = Gameplay(catalog);
+    c.Fill(Shape::Rect(0, 0, 720, 1600), Color{0.05f, 0.08f, 0.15f, 0.6f});
+    NineSlice(c, ByKey(catalog, "ui.panel"), {70, 480}, {580, 620});
+    NineSlice(c, ByKey(catalog, "ui.ribbon"), {100, 420}, {520, 140});
+    Put(c, catalog, "icon.starFilled", {230, 640}, 1.0f);
+    Put(c, catalog, "icon.starFilled", {360, 610}, 1.25f);
+    Put(c, catalog, "icon.starEmpty", {490, 640}, 1.0f);
+    NineSlice(c, ByKey(catalog, "ui.buttonGreen"), {200, 820}, {320, 130});
+    Put(c, catalog, "icon.next", {360, 872});
+    Put(c, catalog, "ui.buttonRoundOrange", {360, 1030});
+    Put(c, catalog, "icon.home", {360, 1026});
+    out.Draw(c, {720, 0});
+  }
+  // Settings popup and the no-internet notice.
+  {
+    Canvas c(720, 1600);
+    c.Draw(ByKey(catalog, "background.home").canvas, {0, 0});
+    c.Fill(Shape::Rect(0, 0, 720, 1600), Color{0.05f, 0.08f, 0.15f, 0.6f});
+    NineSlice(c, ByKey(catalog, "ui.panel"), {90, 300}, {540, 560});
+    NineSlice(c, ByKey(catalog, "ui.ribbon"), {110, 240}, {500, 140});
+    const char* icons[3] = {"icon.musicOn", "icon.soundOff", "icon.vibrationOn"};
+    for (int i = 0; i < 3; ++i) {
+      const Vec2 at{200.0f + 160.0f * static_cast<float>(i), 500};
+      Put(c, catalog, i == 1 ? "ui.buttonRoundOrange" : "ui.buttonRoundGreen", at + Vec2{0, 4});
+      Put(c, catalog, icons[i], at);
+    }
+    NineSlice(c, ByKey(catalog, "ui.buttonOrange"), {200, 640}, {320, 130});
+    Put(c, catalog, "icon.home", {360, 692});
+    Put(c, catalog, "ui.buttonRound", {600, 320});
+    Put(c, catalog, "icon.close", {600, 316});
+    NineSlice(c, ByKey(catalog, "ui.panel"), {110, 1000}, {500, 460});
+    Put(c, catalog, "icon.noWifi", {360, 1160});
+    NineSlice(c, ByKey(catalog, "ui.buttonRed"), {220, 1300}, {280, 120});
+    out.Draw(c, {1440, 0});
+  }
+  return out;
 }
 
 }  // namespace tools::artgen

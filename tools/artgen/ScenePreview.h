@@ -9,6 +9,9 @@ namespace tools::artgen {
 class ScenePreview {
 public:
   static Canvas Gameplay(const SpriteCatalog& catalog);
+  /// Home screen, win popup and settings popup side by side (three 720 × 1600 screens), with
+  /// the nine-slice art stretched the way the interface stretches it.
+  static Canvas Screens(const SpriteCatalog& catalog);
 };
 
 }  // namespace tools::artgen

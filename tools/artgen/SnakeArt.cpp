@@ -12,6 +12,7 @@ constexpr float kCell = 128.0f;
 constexpr float kMid = 64.0f;
 constexpr float kHalfWidth = 42.0f;  // half the body's thickness
 constexpr float kOutline = 6.0f;
+constexpr float kHeadMargin = 16.0f;  // the head canvas is one cell plus this on every side
 
 /// Colours of one segment look; the outline is shared so the silhouette runs on across looks.
 struct Look {
@@ -83,8 +84,8 @@ Canvas CornerPiece(const Look& look, Vec2 centre, float startDeg, float endDeg, 
 /// Tail pointing left (towards -x), joining the body at the right edge.
 Canvas TailPiece(const Look& look, float tipX) {
   Canvas c(128, 128);
-  const float tipR = 13.0f;
-  const Vec2 tip{tipX, kMid + 2};
+  const float tipR = 19.0f;
+  const Vec2 tip{tipX, kMid + 3};
   const Shape shape = Shape::TaperedCapsule({kCell + 40, kMid}, kHalfWidth, tip, tipR);
   c.Fill(shape, Paint(Paint::Source([&look, tip, tipR](Vec2 p) {
            const float t = std::clamp((p.x - tip.x) / (kCell + 40 - tip.x), 0.0f, 1.0f);
@@ -96,7 +97,7 @@ Canvas TailPiece(const Look& look, float tipX) {
          })));
   // Inner outline all round, so that the round tip is outlined too.
   c.Fill(shape.Subtract(shape.Inflate(-kOutline)), kOutlineColor);
-  PaintSpots(c, look, {88, kMid - 24}, {88, kMid + 24});
+  PaintSpots(c, look, {92, kMid - 23}, {92, kMid + 23});
   return c;
 }
 
@@ -110,104 +111,114 @@ struct HeadPose {
   bool dead = false;          ///< crossed-out eyes, tongue out
 };
 
+/// Head facing right. Drawn in cell coordinates (the cell is 0..128, the neck starts at its left
+/// edge) on a canvas with a 16 px margin, because the round skull is a little larger than a cell.
 Canvas Head(const HeadPose& pose) {
   const Look& look = kLooks[0];
-  Canvas c(128, 128);
-  const Vec2 hc{66, kMid};
-  const Shape neck = Shape::Rect(-6, kMid - kHalfWidth, 60, kMid + kHalfWidth);
-  const Shape skull = Shape::Ellipse(hc, 57, 59);
-  const Shape head = neck.SmoothUnion(skull, 14.0f);
+  Canvas c(128 + 2 * kHeadMargin, 128 + 2 * kHeadMargin);
+  c.SetOffset({kHeadMargin, kHeadMargin});
+  const Vec2 hc{74, kMid};
+  const Shape neck = Shape::Rect(-24, kMid - kHalfWidth, 60, kMid + kHalfWidth);
+  const Shape skull = Shape::Ellipse(hc, 61, 60);
+  const Shape cellSide = Shape::HalfPlane({0, 0}, {1, 0});  // the neck is cut at the cell's left edge
+  const Shape head = neck.SmoothUnion(skull, 16.0f);
 
   // Mouth wedge (Pac-Man style) opening at the front.
-  const float half = Radians(4.0f + 34.0f * pose.mouth);
-  const Vec2 apex{84, kMid};
+  const float half = Radians(4.0f + 36.0f * pose.mouth);
+  const Vec2 apex{94, kMid};
   const Shape wedge = Shape::Polygon({apex, apex + Vec2{std::cos(half), -std::sin(half)} * 80.0f,
                                       apex + Vec2{90, 0}, apex + Vec2{std::cos(half), std::sin(half)} * 80.0f})
                           .Inflate(pose.mouth > 0.02f ? 3.0f : 0.0f);
-  const Shape body = pose.mouth > 0.02f ? head.Subtract(wedge) : head;
+  const Shape full = pose.mouth > 0.02f ? head.Subtract(wedge) : head;
+  const Shape body = full.Intersect(cellSide);
   const Shape mouthInside = head.Intersect(wedge).Inflate(-1.0f);
 
   // Head fill: tube shading on the neck, round shading on the skull, stripe fading out.
   c.Fill(body, Paint(Paint::Source([&](Vec2 p) {
            const float vNeck = (p.y - kMid) / kHalfWidth;
            const Color neckCol = BodyColor(look, std::clamp(vNeck, -1.0f, 1.0f), kHalfWidth);
-           const float rr = ((p - Vec2{hc.x - 8, hc.y - 6}) * (1.0f / 62.0f)).Length();
-           Color skullCol = Color::Mix(look.fill.Lighter(0.12f), look.shade, SmoothStep(0.45f, 1.05f, rr));
-           const float stripeFade = SmoothStep(70.0f, 30.0f, p.x);
+           const float rr = ((p - Vec2{hc.x - 10, hc.y - 8}) * (1.0f / 66.0f)).Length();
+           Color skullCol = Color::Mix(look.fill.Lighter(0.14f), look.shade, SmoothStep(0.45f, 1.05f, rr));
+           const float stripeFade = SmoothStep(72.0f, 30.0f, p.x);
            skullCol = Color::Mix(skullCol, look.stripe, SmoothStep(0.30f, 0.22f, std::fabs(vNeck)) * 0.9f * stripeFade);
-           const float toSkull = SmoothStep(34.0f, 58.0f, p.x);
+           const float toSkull = SmoothStep(10.0f, 40.0f, p.x);
            return Color::Mix(neckCol, skullCol, toSkull);
          })));
-  // Outline all round the skull (the neck's outline comes from its cross-section colour).
-  c.Fill(body.Subtract(body.Inflate(-kOutline)), kOutlineColor);
+  // Inner outline all round except along the cut, where the body piece carries on.
+  c.Fill(full.Subtract(full.Inflate(-kOutline)).Intersect(cellSide), kOutlineColor);
   // Glossy highlight.
-  c.Fill(Shape::Ellipse({58, 22}, 18, 7).Rotate({58, 22}, -10), Color{1, 1, 1, 0.35f});
+  c.Fill(Shape::Ellipse({64, 16}, 20, 6.5f).Rotate({64, 16}, -8), Color{1, 1, 1, 0.35f});
 
   if (pose.mouth > 0.02f) {
-    c.Fill(mouthInside, Paint::Radial(apex + Vec2{30, 0}, 40, {{0, Color::Hex(0xa8313f)}, {1, Color::Hex(0x5c1420)}}));
+    c.Fill(mouthInside, Paint::Radial(apex + Vec2{34, 0}, 44, {{0, Color::Hex(0xa8313f)}, {1, Color::Hex(0x5c1420)}}));
     const float tongue = std::min(1.0f, pose.mouth * 1.4f);
-    c.Fill(Shape::Ellipse({apex.x + 28, kMid + 4}, 12 * tongue + 2, 8 * tongue + 1).Intersect(mouthInside),
+    c.Fill(Shape::Ellipse({apex.x + 34, kMid + 5}, 13 * tongue + 2, 9 * tongue + 1).Intersect(mouthInside),
            Color::Hex(0xff7f9c));
     c.Fill(wedge.Outline(kOutline).Intersect(head.Inflate(2)), kOutlineColor);
   } else {
     // Nostrils on the snout.
-    c.Fill(Shape::Ellipse({112, kMid - 8}, 2.6f, 3.2f), kOutlineColor);
-    c.Fill(Shape::Ellipse({112, kMid + 8}, 2.6f, 3.2f), kOutlineColor);
+    c.Fill(Shape::Ellipse({124, kMid - 8}, 2.6f, 3.4f), kOutlineColor);
+    c.Fill(Shape::Ellipse({124, kMid + 8}, 2.6f, 3.4f), kOutlineColor);
   }
   // Blush.
-  const float blush = pose.dead ? 0.0f : 0.55f;
+  const float blush = pose.dead ? 0.0f : 0.6f;
   for (float side : {-1.0f, 1.0f}) {
-    c.Fill(Shape::Ellipse({98, kMid + side * 38}, 10, 6), Color::Hex(0xff8fa3, blush), 1.0f, 5.0f);
+    c.Fill(Shape::Ellipse({110, kMid + side * 40}, 10, 6.5f).Intersect(body.Inflate(-kOutline - 1)), Color::Hex(0xff8fa3, blush), 1.0f,
+           4.0f);
   }
 
   // Eyes.
   for (float side : {-1.0f, 1.0f}) {
-    const Vec2 e{82, kMid + side * 24};
-    const float r = 17.0f;
+    const Vec2 e{90, kMid + side * 27};
+    const float r = 19.0f;
     if (pose.dead) {
       c.Fill(Shape::Circle(e, r), Color::Hex(0xffffff));
       c.Stroke(Shape::Circle(e, r), 3.5f, kOutlineColor);
-      const float k = 7.5f;
-      c.Fill(Shape::Capsule(e + Vec2{-k, -k}, e + Vec2{k, k}, 2.8f), Color::Hex(0x222222));
-      c.Fill(Shape::Capsule(e + Vec2{-k, k}, e + Vec2{k, -k}, 2.8f), Color::Hex(0x222222));
+      const float k = 8.0f;
+      c.Fill(Shape::Capsule(e + Vec2{-k, -k}, e + Vec2{k, k}, 3.0f), Color::Hex(0x222222));
+      c.Fill(Shape::Capsule(e + Vec2{-k, k}, e + Vec2{k, -k}, 3.0f), Color::Hex(0x222222));
       continue;
     }
     if (pose.happy) {
-      c.Fill(Shape::Arc(e + Vec2{6, 0}, 10, 3.0f, 130, 230), Color::Hex(0x222222));
+      c.Fill(Shape::Arc(e + Vec2{7, 0}, 11, 3.2f, 130, 230), Color::Hex(0x222222));
       continue;
     }
     if (pose.eyeOpen < 0.15f) {
-      c.Fill(Shape::Arc(e + Vec2{-6, 0}, 12, 3.0f, -55, 55), Color::Hex(0x222222));
+      c.Fill(Shape::Arc(e + Vec2{-7, 0}, 13, 3.2f, -55, 55), Color::Hex(0x222222));
       continue;
     }
     const float rx = r * pose.eyeOpen;
     const Shape white = Shape::Ellipse(e, std::max(rx, 3.0f), r);
     c.Shadow(white, {1.5f, 2.0f}, 4.0f, Color{0, 0, 0, 0.18f});
     c.Fill(white, Paint::Radial(e + Vec2{-4, -4}, r * 1.2f, {{0, Color::Hex(0xffffff)}, {1, Color::Hex(0xe4ecf2)}}));
-    const float pr = 9.5f * (1.0f - 0.35f * pose.worry);
+    const float pr = 10.5f * (1.0f - 0.35f * pose.worry);
     const Vec2 pc = e + pose.pupil;
     c.Fill(Shape::Ellipse(pc, pr * pose.eyeOpen, pr).Intersect(white.Inflate(-1.5f)), Color::Hex(0x1d2430));
-    c.Fill(Shape::Circle(pc + Vec2{-3.2f, -3.4f} * pose.eyeOpen, 3.3f).Intersect(white), Color::Hex(0xffffff));
-    c.Fill(Shape::Circle(pc + Vec2{3.0f, 3.2f} * pose.eyeOpen, 1.5f).Intersect(white), Color::Hex(0xffffff, 0.8f));
+    c.Fill(Shape::Circle(pc + Vec2{-3.6f, -3.8f} * pose.eyeOpen, 3.6f).Intersect(white), Color::Hex(0xffffff));
+    c.Fill(Shape::Circle(pc + Vec2{3.2f, 3.6f} * pose.eyeOpen, 1.6f).Intersect(white), Color::Hex(0xffffff, 0.8f));
     c.Stroke(white, 3.0f, kOutlineColor);
     if (pose.worry > 0.01f) {
-      // Brows on the outer side of each eye, slanting up towards the snout.
-      const Vec2 b0 = e + Vec2{-12, side * (r + 6)};
-      const Vec2 b1 = e + Vec2{12, side * (r + 6 - 8 * pose.worry)};
-      c.Fill(Shape::Capsule(b0, b1, 3.0f), kOutlineColor, pose.worry);
+      // Worried lid: skin drops over the back of the eye, slanting towards the snout.
+      const float k = pose.worry;
+      const Vec2 hinge = e + Vec2{-r + 15.0f * k, 0};
+      const Vec2 normal = Vec2{-1.0f, side * 0.55f * k}.Normalized();
+      const Shape lid = white.Inflate(1.5f).Intersect(Shape::HalfPlane(hinge, normal));
+      c.Fill(lid, look.fill.Darker(0.08f));
+      c.Fill(Shape::HalfPlane(hinge, normal).Outline(3.5f).Intersect(white.Inflate(1.0f)), kOutlineColor);
+      c.Stroke(white, 3.0f, kOutlineColor);
     }
   }
   if (pose.worry > 0.01f) {
-    const Vec2 d{44, 18};
-    const Shape drop = Shape::Circle(d + Vec2{0, 4}, 6).SmoothUnion(
-        Shape::Polygon({d + Vec2{-3, 0}, d + Vec2{0, -10}, d + Vec2{3, 0}}), 3.0f);
-    c.Fill(drop, Paint::Linear(d + Vec2{0, -10}, d + Vec2{0, 10}, {{0, Color::Hex(0xdff6ff)}, {1, Color::Hex(0x6cc6f0)}}),
+    const Vec2 d{46, 8};
+    const Shape drop = Shape::Circle(d + Vec2{0, 5}, 7).SmoothUnion(
+        Shape::Polygon({d + Vec2{-3.5f, 0}, d + Vec2{0, -12}, d + Vec2{3.5f, 0}}), 3.0f);
+    c.Fill(drop, Paint::Linear(d + Vec2{0, -12}, d + Vec2{0, 12}, {{0, Color::Hex(0xdff6ff)}, {1, Color::Hex(0x6cc6f0)}}),
            pose.worry);
-    c.Stroke(drop, 1.6f, Color::Hex(0x3a8ab8), pose.worry);
+    c.Stroke(drop, 1.8f, Color::Hex(0x3a8ab8), pose.worry);
   }
   if (pose.dead) {
-    // Tongue lolling out of the half-open mouth.
-    const Shape tongue = Shape::Capsule({104, kMid + 6}, {118, kMid + 14}, 6.0f);
+    // Tongue lolling out of the snout.
+    const Shape tongue = Shape::Capsule({116, kMid + 6}, {132, kMid + 16}, 6.5f);
     c.Fill(tongue, Color::Hex(0xff7f9c));
     c.Stroke(tongue, 2.0f, Color::Hex(0xb8405a));
   }
@@ -233,7 +244,7 @@ void SnakeArt::AddTo(SpriteCatalog& catalog) {
     const std::string set = "spriteSet" + std::to_string(lookIndex + 1) + "_Normal.";
     const std::string p = "snake" + std::to_string(lookIndex + 1) + "_";
 
-    catalog.Add(p + "tail", TailPiece(look, 18)).extra["joins"] = {"right"};
+    catalog.Add(p + "tail", TailPiece(look, 24)).extra["joins"] = {"right"};
     catalog.SetKey(set + "tailHorizontal", p + "tail");
     catalog.Add(p + "body_h", StraightPiece(look, false)).extra["joins"] = {"left", "right"};
     catalog.SetKey(set + "bodyHorizontal", p + "body_h");

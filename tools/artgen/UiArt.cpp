@@ -1,5 +1,6 @@
 #include "tools/artgen/UiArt.h"
 
+#include <cassert>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -275,8 +276,11 @@ Canvas LevelPlate() {
 }
 
 /// Title plate for the home screen: a leafy green sign with a little snake peeking over it.
-Canvas TitlePlate() {
-  Canvas c(640, 300);
+Canvas TitlePlate(const Canvas& head) {
+  Canvas c(640, 340);
+  // The snake's head peeks over the top right of the sign; its neck hides behind it.
+  c.DrawSprite(head, {478, 104}, 90, false, false, 1.35f);
+  c.SetOffset({0, 40});
   const Shape plate = Shape::RoundRect({320, 170}, {290, 100}, 60);
   c.Shadow(plate, {0, 10}, 16, Color{0, 0, 0, 0.3f});
   c.Fill(plate.Translate({0, 12}), Color::Hex(0x2c7a2c));
@@ -300,23 +304,6 @@ Canvas TitlePlate() {
       c.Fill(Shape::Capsule(base + d * 6.0f, tip - d * 8.0f, 1.5f), Color::Hex(0x1f5c1f, 0.7f));
     }
   }
-  // Little snake peeking over the top edge.
-  const Color body = Color::Hex(0x6fcf45), line = Color::Hex(0x2a5e22);
-  const Shape neck = Shape::Capsule({430, 82}, {470, 40}, 24);
-  const Shape head = Shape::Circle({478, 38}, 32);
-  const Shape snake = neck.Union(head).Intersect(Shape::HalfPlane({0, 86}, {0, -1}));
-  c.Fill(snake, Paint::Radial({470, 28}, 50, {{0, body.Lighter(0.2f)}, {1, Color::Hex(0x3f9a34)}}));
-  c.Stroke(snake, 6, line);
-  for (float dx : {-12.0f, 12.0f}) {
-    const Vec2 e{478 + dx, 32};
-    c.Fill(Shape::Circle(e, 10), Color::Hex(0xffffff));
-    c.Stroke(Shape::Circle(e, 10), 3, line);
-    c.Fill(Shape::Circle(e + Vec2{0, 2}, 5.5f), Color::Hex(0x1d2430));
-    c.Fill(Shape::Circle(e + Vec2{-2, 0}, 2), Color::Hex(0xffffff));
-  }
-  c.Fill(Shape::Arc({478, 44}, 9, 2.2f, 30, 150), line);
-  c.Fill(Shape::Ellipse({456, 50}, 6, 4), Color::Hex(0xff8fa3, 0.6f));
-  c.Fill(Shape::Ellipse({500, 50}, 6, 4), Color::Hex(0xff8fa3, 0.6f));
   // Apple on the left end.
   const Shape apple = Shape::Circle({112, 60}, 24).SmoothUnion(Shape::Circle({138, 60}, 24), 8);
   c.Fill(apple, Paint::Radial({112, 48}, 48, {{0, Color::Hex(0xff7a6a)}, {0.5f, Color::Hex(0xe8323a)}, {1, Color::Hex(0xa0141f)}}));
@@ -347,7 +334,9 @@ void UiArt::AddTo(SpriteCatalog& catalog) {
   add("ui.padDown", "ui_pad_down", PadButton(180));
   add("ui.padLeft", "ui_pad_left", PadButton(270));
   add("ui.levelPlate", "ui_level_plate", LevelPlate()).slices = Slices{48, 48, 0, 0};
-  add("ui.titlePlate", "ui_title_plate", TitlePlate());
+  const SpriteEntry* head = catalog.Find("snake_head_look_up");
+  assert(head != nullptr && "the snake art is added before the interface art");
+  add("ui.titlePlate", "ui_title_plate", TitlePlate(head->canvas));
   add("ui.loadingBarFrame", "ui_loading_frame", LoadingFrame()).slices = Slices{30, 30, 0, 0};
   add("ui.loadingBarFill", "ui_loading_fill", LoadingFill()).slices = Slices{20, 20, 0, 0};
   add("icon.musicOn", "icon_music_on", MusicIcon(true));

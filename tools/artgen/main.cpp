@@ -57,8 +57,14 @@ int main(int argc, char** argv) {
     }
   }
   if (!previewPath.empty()) {
-    const tools::artgen::Canvas preview = tools::artgen::ScenePreview::Gameplay(catalog);
-    if (!tools::artgen::PngWriter::Write(previewPath, preview.Width(), preview.Height(), preview.ToRgba8(), error)) {
+    // The gameplay mock-up goes to the given file, the interface screens next to it.
+    const tools::artgen::Canvas gameplay = tools::artgen::ScenePreview::Gameplay(catalog);
+    const tools::artgen::Canvas screens = tools::artgen::ScenePreview::Screens(catalog);
+    std::string screensPath = previewPath;
+    const std::size_t dot = screensPath.rfind(".png");
+    screensPath.insert(dot == std::string::npos ? screensPath.size() : dot, "_screens");
+    if (!tools::artgen::PngWriter::Write(previewPath, gameplay.Width(), gameplay.Height(), gameplay.ToRgba8(), error) ||
+        !tools::artgen::PngWriter::Write(screensPath, screens.Width(), screens.Height(), screens.ToRgba8(), error)) {
       std::fprintf(stderr, "burrowfig_artgen: %s\n", error.c_str());
       return 1;
     }
