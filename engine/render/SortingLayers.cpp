@@ -1,0 +1,29 @@
+#include "engine/render/SortingLayers.h"
+
+namespace engine {
+
+namespace {
+std::vector<std::string>& LayerNames() {
+    static std::vector<std::string> names{SortingLayers::kDefault};
+    return names;
+}
+}  // namespace
+
+int SortingLayers::Define(std::string_view name) {
+    if (auto order = Order(name)) return *order;
+    LayerNames().emplace_back(name);
+    return static_cast<int>(LayerNames().size()) - 1;
+}
+
+std::optional<int> SortingLayers::Order(std::string_view name) {
+    const auto& names = LayerNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+const std::vector<std::string>& SortingLayers::Names() { return LayerNames(); }
+
+void SortingLayers::Reset() { LayerNames().assign(1, kDefault); }
+
+}  // namespace engine
