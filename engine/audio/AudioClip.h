@@ -1,0 +1,39 @@
+#pragma once
+// A sound: its length and, when it came from a file, its PCM samples for hosts that play them.
+// Clips are shared, read-only data: `Resources::Load<AudioClip>("Sounds/<name>")` (see AudioLibrary).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class SampleFormat {
+    None,        ///< no samples (a clip made in code)
+    PcmInteger,  ///< little-endian signed integers (unsigned for 8 bits)
+    PcmFloat,    ///< little-endian IEEE floats
+};
+
+struct AudioClip {
+    std::string name;
+    double length = 0;  ///< seconds
+    int frequency = 0;  ///< sample frames per second
+    int channels = 0;
+    int bitsPerSample = 0;
+    SampleFormat format = SampleFormat::None;
+    std::vector<uint8_t> samples;  ///< the interleaved sample frames as stored in the file
+    std::string path;              ///< the file it was read from, if any
+
+    /// A clip of `lengthSeconds` without samples.
+    static std::shared_ptr<AudioClip> Silent(std::string name, double lengthSeconds);
+
+    /// Reads a RIFF/WAVE file (PCM 8/16/24/32-bit integers or 32/64-bit floats, any channel count);
+    /// named after the file's stem. On failure logs an error naming the file and returns null.
+    static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path);
+    /// Parses the bytes of a WAVE file; on failure returns null and says why in `error`.
+    static std::shared_ptr<AudioClip> ParseWav(std::string name, std::string_view bytes, std::string& error);
+};
+
+}  // namespace engine
