@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "game/flow/UserInfo.h"
+#include "game/world/GridManager.h"
+#include "game/world/LevelManager.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using game::LevelManager;
+using game::UserInfo;
+
+namespace {
+
+constexpr int kTotal = 70;
+
+class LevelOrderTest : public testing_support::EngineTest {
+protected:
+    LevelOrderTest() {
+        Prefs::Install(nullptr);
+        UserInfo::Reset();
+        LevelManager::Reset();
+    }
+    UserInfo& Info() { return UserInfo::Instance(); }
+    /// A new gameplay scene: a fresh UserInfo re-reads the store.
+    int StartLevel() {
+        UserInfo::Reset();
+        return LevelManager::ChooseLevelToPlay(Info(), kTotal);
+    }
+};
+
+TEST_F(LevelOrderTest, CampaignLevelsPlayAsStored) {
+    for (int level : {1, 12, 70}) {
+        Info().SaveLevel(level);
+        EXPECT_EQ(StartLevel(), level);
+    }
+    EXPECT_FALSE(Prefs::HasKey("CurrentPlay"));
+}
+
+TEST_F(LevelOrderTest, FirstReplayDrawsFromThreeToSeventyWithoutSkippedLevels) {
+    std::set<int> drawn;
+    for (uint32_t seed = 0; seed < 400; ++seed) {
+        Prefs::Install(nullptr);
+        Random::Seed(seed);
+        Info().SaveLevel(71);
+        const int replay = StartLevel();
+        EXPECT_GE(replay, 3);
+        EXPECT_LE(replay, 70);
+        EXPECT_FALSE(replay == 11 || replay == 22 || replay == 31 || replay == 2);
+        EXPECT_EQ(Prefs::GetInt("CurrentPlay"), replay);
+        drawn.insert(replay);
+    }
+    EXPECT_GT(drawn.size(), 50u);  // the whole range is reachable, not one fixed level
+}
+
+TEST_F(LevelOrderTest, ReplayIsServedAgainUntilGoneOnFromTheWinPopup) {
+    Random::Seed(7);
+    Info().SaveLevel(71);
+    const int first = StartLevel();
+    // Lose and restart: same replay level.
+    EXPECT_EQ(StartLevel(), first);
+    // Win and go home: the counter moves on, the replay level stays.
+    Info().AdvanceToNextLevel();
+    EXPECT_EQ(StartLevel(), first);
+    EXPECT_EQ(Info().CurrentLevel(), 72);
+    // Win and press next: a different one is drawn.
+    Info().AdvanceToNextLevel();
+    LevelManager::FinishReplayLevel(Info(), kTotal);
+    const int second = StartLevel();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Prefs::GetInt("LastPlay"), first);
+}
+
+TEST_F(LevelOrderTest, FinishingACampaignLevelLeavesReplayValuesAlone) {
+    Info().SaveLevel(70);
+    LevelManager::FinishReplayLevel(Info(), kTotal);
+    EXPECT_FALSE(Prefs::HasKey("LastPlay"));
+}
+
+TEST_F(LevelOrderTest, LoadLevelInstantiatesAndReportsTheRegistry) {
+    Resources::RegisterTemplate("Level/Level_3", "Level_3",
+                                [](SceneObject& root) { root.AddComponent<game::GridManager>(); });
+    Resources::RegisterTemplate("Level/Level_4", "Level_4", [](SceneObject&) {});
+    LevelManager& manager = LevelManager::Instance();
+    manager.LoadLevel(3);
+    ASSERT_TRUE(manager.loadedLevelInstance);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Load Level/Level_3 level 3 - go: Level_3"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "loadedLevelInstance->Level_3(Clone) (GameObject)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Found GridManager in new level prefab."));
+
+    manager.OnExitLevel();
+    host.RunFrame();
+    EXPECT_FALSE(manager.loadedLevelInstance);
+    manager.LoadLevel(4);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "GridManager component not found on loaded level: Level_4(Clone). "
+                                                "Grid functionality might be missing."));
+}
+
+TEST_F(LevelOrderTest, MissingTemplateLogsAndKeepsThePreviousLevel) {
+    Resources::RegisterTemplate("Level/Level_5", "Level_5", [](SceneObject&) {});
+    LevelManager& manager = LevelManager::Instance();
+    manager.LoadLevel(5);
+    Handle<SceneObject> loaded = manager.loadedLevelInstance;
+    for (int missing : {0, 99}) {
+        manager.LoadLevel(missing);
+        EXPECT_TRUE(log.Contains(LogLevel::Error,
+                                 "Failed to load level prefab at path: Level/Level_" + std::to_string(missing) + "."));
+        EXPECT_EQ(manager.loadedLevelInstance, loaded);
+    }
+}
+
+TEST_F(LevelOrderTest, LevelManagerDestroysItsLevelWithIt) {
+    Resources::RegisterTemplate("Level/Level_6", "Level_6", [](SceneObject&) {});
+    LevelManager& manager = LevelManager::Instance();
+    manager.LoadLevel(6);
+    Handle<SceneObject> level = manager.loadedLevelInstance;
+    SceneObject::Destroy(&manager.Object());
+    host.RunFrames(2);
+    EXPECT_FALSE(level);
+}
+
+}  // namespace
