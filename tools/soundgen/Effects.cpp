@@ -64,16 +64,16 @@ Buffer Effects::ClickButton() {
 }
 
 Buffer Effects::Win() {
-  Buffer b(Samples(2.0f), 0.0f);
+  Buffer b(Samples(2.6f), 0.0f);
   Rng rng(21);
   const float notes[4] = {72, 76, 79, 84};  // C5 E5 G5 C6 arpeggio
   for (int i = 0; i < 4; ++i) AddBell(b, 0.11f * static_cast<float>(i), MidiToHz(notes[i]), 0.35f, 0.5f);
-  for (float n : {72.0f, 79.0f, 84.0f, 88.0f, 91.0f}) AddBell(b, 0.48f, MidiToHz(n), 0.9f, 0.28f);
+  for (float n : {72.0f, 79.0f, 84.0f, 88.0f, 91.0f}) AddBell(b, 0.48f, MidiToHz(n), 0.6f, 0.28f);
   AddGlide(b, 0.48f, MidiToHz(48), MidiToHz(48), 1.0f, 0.5f, 0.35f, 0.01f);
   // Sparkles.
   for (int i = 0; i < 14; ++i) {
     const float t = 0.5f + 0.07f * static_cast<float>(i) + 0.03f * rng.Uniform();
-    AddBell(b, t, 2200.0f + 2600.0f * rng.Uniform(), 0.06f, 0.08f * (1.0f - static_cast<float>(i) / 16.0f));
+    AddBell(b, t, 1800.0f + 1800.0f * rng.Uniform(), 0.06f, 0.08f * (1.0f - static_cast<float>(i) / 16.0f));
   }
   AddReverb(b, 0.35f, 0.8f);
   FinishEffect(b);
@@ -126,6 +126,7 @@ Buffer Effects::MoveStone() {
   Buffer b(Samples(0.42f), 0.0f);
   Rng rng(41);
   Biquad low = Biquad::BandPass(380, 0.9f), mid = Biquad::BandPass(1300, 1.5f), rumble = Biquad::LowPass(120, 0.7f);
+  Biquad dark1 = Biquad::LowPass(2200, 0.7f), dark2 = Biquad::LowPass(2200, 0.7f);
   float grit = 0, target = 0;
   for (std::size_t i = 0; i < b.size(); ++i) {
     const float t = Time(i);
@@ -133,8 +134,8 @@ Buffer Effects::MoveStone() {
     grit += (target - grit) * 0.004f;
     const float env = std::min(1.0f, t / 0.03f) * std::min(1.0f, (0.42f - t) / 0.1f);
     const float n = rng.Noise();
-    b[i] = env * (grit * (0.9f * low.Process(n) + 0.45f * mid.Process(n)) + 0.9f * rumble.Process(n) +
-                  0.12f * std::sin(kTwoPi * 55.0f * t));
+    const float scrape = dark2.Process(dark1.Process(0.9f * low.Process(n) + 0.45f * mid.Process(n)));
+    b[i] = env * (grit * scrape + 0.9f * rumble.Process(n) + 0.12f * std::sin(kTwoPi * 55.0f * t));
   }
   FinishEffect(b);
   return b;
@@ -169,12 +170,12 @@ Buffer Effects::StoneDrop() {
 }
 
 Buffer Effects::Thorn() {
-  Buffer b(Samples(0.4f), 0.0f);
+  Buffer b(Samples(0.5f), 0.0f);
   Rng rng(61);
   Biquad hp = Biquad::HighPass(2500, 0.7f);
   for (std::size_t i = 0; i < Samples(0.05f); ++i) b[i] += 0.9f * std::exp(-Time(i) / 0.008f) * hp.Process(rng.Noise());
   const float partials[4] = {1230, 1871, 2917, 4111};
-  for (int k = 0; k < 4; ++k) AddGlide(b, 0.0f, partials[k], partials[k], 1.0f, 0.12f / (1.0f + 0.4f * static_cast<float>(k)), 0.3f, 0.0005f);
+  for (int k = 0; k < 4; ++k) AddGlide(b, 0.0f, partials[k], partials[k], 1.0f, 0.07f / (1.0f + 0.4f * static_cast<float>(k)), 0.3f, 0.0005f);
   AddGlide(b, 0.0f, 260, 150, 0.04f, 0.06f, 0.7f, 0.001f);
   FinishEffect(b);
   return b;
@@ -195,7 +196,7 @@ Buffer Effects::Stop() {
 Buffer Effects::Worm() {
   Buffer b(Samples(0.1f), 0.0f);
   Rng rng(81);
-  Biquad bp = Biquad::BandPass(600, 3.0f);
+  Biquad bp = Biquad::BandPass(600, 3.0f), soft = Biquad::LowPass(2500, 0.7f);
   float phase = 0;
   for (std::size_t i = 0; i < b.size(); ++i) {
     const float t = Time(i);
@@ -203,7 +204,7 @@ Buffer Effects::Worm() {
     bp.SetBandPass(600.0f + 1100.0f * k, 3.0f);  // a wet "sh-wup"
     const float hump = std::pow(std::sin(kTwoPi * 0.5f * k), 2.0f);
     phase += kTwoPi * (170.0f + 110.0f * k) / kSampleRate;
-    b[i] = hump * (1.3f * bp.Process(rng.Noise()) + 0.35f * std::sin(phase));
+    b[i] = hump * (1.3f * soft.Process(bp.Process(rng.Noise())) + 0.35f * std::sin(phase));
   }
   FinishEffect(b);
   return b;
