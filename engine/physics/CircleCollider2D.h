@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+/// A circle of `radius` (object units) centred on `offset`; the larger of the object's x and y
+/// scales scales the radius.
+class CircleCollider2D : public Collider {
+public:
+    CircleCollider2D() : Collider(Shape2D::Kind::Circle) {}
+    float radius = 0.5f;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Static access to the current engine's PhysicsWorld: the queries game code makes. Without a
+// PhysicsWorld in the engine every query logs an error and finds nothing.
+#include <vector>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Math.h"
+#include "engine/physics/RaycastHit2D.h"
+
+namespace engine {
+
+class Collider;
+class PhysicsWorld;
+
+class Physics2D {
+public:
+    /// Queries report trigger colliders too (process-wide; on by default).
+    static inline bool queriesHitTriggers = true;
+
+    /// The current engine's world, or null.
+    static PhysicsWorld* World();
+
+    static Vec2 Gravity();
+    static void SetGravity(Vec2 gravity);
+
+    /// See PhysicsWorld for the meaning of each query.
+    static std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                                LayerMask mask = Layers::kDefaultRaycast);
+    static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask = Layers::kDefaultRaycast);
+    static Collider* OverlapCircle(Vec2 centre, float radius, LayerMask mask = Layers::kDefaultRaycast);
+    static std::vector<Collider*> OverlapCircleAll(Vec2 centre, float radius, LayerMask mask = Layers::kDefaultRaycast);
+    static Collider* OverlapBox(Vec2 centre, Vec2 size, float degrees, LayerMask mask = Layers::kDefaultRaycast);
+    static std::vector<Collider*> OverlapBoxAll(Vec2 centre, Vec2 size, float degrees,
+                                                LayerMask mask = Layers::kDefaultRaycast);
+    static Collider* OverlapPoint(Vec2 point, LayerMask mask = Layers::kDefaultRaycast);
+    static std::vector<Collider*> OverlapPointAll(Vec2 point, LayerMask mask = Layers::kDefaultRaycast);
+
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int a, int b);
+};
+
+}  // namespace engine
