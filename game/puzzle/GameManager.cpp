@@ -1,0 +1,76 @@
+#include "game/puzzle/GameManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/GridLayout.h"
+#include "game/flow/UserInfo.h"
+#include "game/puzzle/GridGravity.h"
+
+namespace game {
+
+void GameManager::Awake() {
+    if (grid) return;
+    engine::GridLayout* found = engine::Engine::Current().FindFirst<engine::GridLayout>();
+    if (!found) {
+        engine::Log::Error("GameManager: Không tìm thấy Grid trong scene!");
+        return;
+    }
+    grid = found;
+    engine::Log::Info("GameManager: Đã tự động tìm thấy Grid.");
+}
+
+void GameManager::Start() {
+    // The previous level's win may have left the clock stopped.
+    engine::Time::SetTimeScale(1);
+}
+
+void GameManager::GameOver() {
+    engine::Log::Info("Game Over!");
+    // The screen framework adds "Lose" here ("ScaleShow" / "ScaleHide", with a shield, manually).
+    gameOverRequested.Emit();
+}
+
+void GameManager::LevelComplete() {
+    engine::Log::Info("Level Complete!");
+    engine::Time::SetTimeScale(0);
+    UserInfo& user = UserInfo::Instance();
+    user.AdvanceToNextLevel();
+    // The attribution service's achieved-level event goes here: SDKManager.PushAFEventAchieved(level + 1).
+    engine::Log::Info("   UserInfor.Instance.CurrentLevel=" + std::to_string(user.CurrentLevel()));
+    // The screen framework adds "WinPopup" here ("ScaleShow" / "ScaleHide", reusing an open one).
+    levelCompleteRequested.Emit();
+}
+
+void GameManager::RestartLevel() {
+    // The screen framework loads "GamePlay" here (single mode, clearing all screens).
+    restartRequested.Emit();
+}
+
+void GameManager::RegisterGravityObject(GridGravity* obj) {
+    const engine::Handle<GridGravity> entry(obj);
+    if (std::find(gravityObjects.begin(), gravityObjects.end(), entry) == gravityObjects.end())
+        gravityObjects.push_back(entry);
+}
+
+void GameManager::TriggerPhysicsTurn() {
+    const std::vector<engine::Handle<GridGravity>> snapshot = gravityObjects;
+    for (const auto& entry : snapshot) {
+        GridGravity* g = entry.Get();
+        if (!g) {
+            engine::Log::Warning("GameManager: Found null reference in gravityObjects list. Cleaning up.");
+            continue;
+        }
+        if (g->Object().ActiveInHierarchy()) g->CheckForFall();
+    }
+    ResetTriggerPhysic();
+}
+
+void GameManager::ResetTriggerPhysic() {
+    std::erase_if(gravityObjects, [](const engine::Handle<GridGravity>& h) { return !h; });
+}
+
+}  // namespace game
