@@ -371,8 +371,8 @@ Canvas LevelArt::GroundTile(int mask) {
          })));
   // Pebbles and specks, kept off the edges so neighbours never cut one in half.
   for (int i = 0; i < 6; ++i) {
-    const float px = 18 + 92 * Hash01(i, mask * 0 + 1, 31), py = 22 + 86 * Hash01(i, 2, 31);
-    const float r = 3.0f + 4.0f * Hash01(i, 3, 31);
+    const float px = 18 + 92 * Hash01(i, mask + 1, 31), py = 22 + 86 * Hash01(i, mask + 40, 31);
+    const float r = 3.0f + 4.0f * Hash01(i, mask + 80, 31);
     if (!up && py < 46) continue;
     const Shape pebble = Shape::Ellipse({px, py}, r * 1.3f, r);
     c.Fill(pebble.Translate({0, 1.5f}), Color{0.3f, 0.15f, 0.05f, 0.35f});
@@ -387,9 +387,10 @@ Canvas LevelArt::GroundTile(int mask) {
     // Grass cap following the top of the block and spilling round open side corners.
     const Shape cap = Shape(
         [](Vec2 p) { return p.y - GrassDepth(p.x); }, Bounds{-10, -10, 138, 50});
-    const Shape lip = cap.Union(Shape::Rect(left ? -10 : -10, -10, left ? -10 : 10, 52))
-                          .Union(Shape::Rect(right ? 138 : 118, -10, 138, right ? -10 : 52))
-                          .WithBounds({-10, -10, 138, 54});
+    Shape lip = cap;
+    if (!left) lip = lip.Union(Shape::Capsule({0, -10}, {0, 44}, 11));
+    if (!right) lip = lip.Union(Shape::Capsule({kCell, -10}, {kCell, 44}, 11));
+    lip = lip.WithBounds({-12, -12, 140, 56});
     const Shape grass = block.Intersect(lip);
     c.Fill(grass.Translate({0, 5}).Intersect(block), Color{0.25f, 0.12f, 0.04f, 0.35f}, 1.0f, 4.0f);
     c.Fill(grass, Paint::Linear({0, 0}, {0, 44}, {{0, kGrass.Lighter(0.25f)}, {0.45f, kGrass}, {1, kGrassDark}}));
