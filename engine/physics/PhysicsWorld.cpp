@@ -148,7 +148,8 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
         }
     }
     if (!notify || shuttingDown_) return;
-    for (auto& [key, pair] : ended) Dispatch(key, pair, false);
+    for (auto& [key, pair] : ended)
+        if (pair.entered) Dispatch(key, pair, false);
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
@@ -680,15 +681,25 @@ void PhysicsWorld::UpdateTriggers() {
     }
     std::vector<std::pair<PairKey, TriggerPair>> exits, enters;
     for (auto& [key, pair] : contacts_)
-        if (!now.contains(key)) exits.emplace_back(key, pair);
-    for (auto& [key, pair] : now)
-        if (!contacts_.contains(key)) enters.emplace_back(key, pair);
+        if (!now.contains(key) && pair.entered) exits.emplace_back(key, pair);
+    for (auto& [key, pair] : now) {
+        auto was = contacts_.find(key);
+        if (was == contacts_.end() || !was->second.entered)
+            enters.emplace_back(key, pair);
+        else
+            pair.entered = true;
+    }
     contacts_ = std::move(now);
     for (auto& [key, pair] : exits) Dispatch(key, pair, false);
     for (auto& [key, pair] : enters) Dispatch(key, pair, true);
 }
 
 void PhysicsWorld::Dispatch(const PairKey& key, const TriggerPair& pair, bool enter) {
+    if (enter) {
+        auto it = contacts_.find(key);
+        if (it == contacts_.end()) return;  // ended meanwhile by a hook
+        it->second.entered = true;
+    }
     const Handle<Collider> sides[2][2] = {{pair.a, pair.b}, {pair.b, pair.a}};
     for (auto& side : sides) {
         Collider* self = side[0].Get();

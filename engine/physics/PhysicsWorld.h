@@ -22,7 +22,8 @@
 // inside Box2D: exits first, then enters, each list in the order of the pair's creation indices
 // (lower first); each event goes to every component of the lower collider's object, then of the
 // other's. A contact also ends, with its exit hooks at that moment, when either collider is
-// disabled, deactivated or destroyed.
+// disabled, deactivated or destroyed. Exits answer enters: a contact removed by a hook before its
+// enter hooks began ends silently.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -133,6 +134,7 @@ private:
 
     struct TriggerPair {
         Handle<Collider> a, b;  // a has the lower creation index
+        bool entered = false;   // its enter hooks have begun; only then does it end with exits
     };
     using PairKey = std::pair<uint64_t, uint64_t>;
 
