@@ -235,6 +235,8 @@ private:
     void DestroyBody();
     /// The refused climb: a 0.2-unit bob up and back.
     void RefuseClimb();
+    /// The eating branch of the look-ahead: the apple goes and the snake grows into its cell.
+    void EatApple(engine::SceneObject& apple);
     /// Follow-up checks of a plain step, in their fixed order.
     void OnMoveComplete(bool isFinish);
     void OnGrowComplete();

@@ -1,0 +1,619 @@
+#include "game/puzzle/SnakeController.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+#include <utility>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/GridLayout.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "game/audio/AndroidHaptic.h"
+#include "game/audio/SoundManager.h"
+#include "game/flow/GamePlayController.h"
+#include "game/puzzle/AnimSprite.h"
+#include "game/puzzle/GameManager.h"
+#include "game/puzzle/PlayerMaskTrigger.h"
+#include "game/puzzle/Stone.h"
+
+namespace game {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+constexpr int kVibrateMs = 30;
+constexpr float kLockRelease = 0.1f;       // seconds from a step's end to the lock's release
+constexpr float kClimbBob = 0.2f;          // height of the refused-climb bob
+constexpr float kClimbBobHalf = 0.1f;      // seconds up, and again down
+constexpr float kTailPullBack = 0.15f;     // the tail stops this short of a corner cell
+constexpr double kGameOverDelay = 0.5;     // after moving onto a hazard
+constexpr double kReCheckFallDelay = 0.15;
+constexpr double kFallTimeoutFirst = 0.5;
+constexpr double kFallTimeoutSecond = 0.75;
+constexpr double kEatingTime = 0.5;
+constexpr float kAutoMoveSpeedUp = 1.2f;
+constexpr float kSupportRadius = 0.1f;     // times gridSize
+
+void Vibrate() { AndroidHaptic::Vibrate(kVibrateMs); }
+void PlaySound(const std::string& name) { SoundManager::Instance().PlaySound(name); }
+void PlaySound(const std::string& name, float volume) { SoundManager::Instance().PlaySound(name, false, volume, 0); }
+}  // namespace
+
+// ---- Lifecycle ----
+
+void SnakeController::Awake() {
+    if (!GetComponent<engine::AudioSource>()) Object().AddComponent<engine::AudioSource>();
+    if (!GetComponent<BodyPartInfo>()) Object().AddComponent<BodyPartInfo>();
+    headSpriteRenderer = GetComponent<engine::SpriteRenderer>();
+    InitializeGhostPool();
+}
+
+void SnakeController::OnEnable() {
+    grid = GameManager::Instance().grid;
+    Initialize(GetTransform().Position(), Vec2::Right(), 3);
+
+    upConnection_.Disconnect();
+    downConnection_.Disconnect();
+    leftConnection_.Disconnect();
+    rightConnection_.Disconnect();
+    const engine::Handle<SnakeController> self(this);
+    downConnection_ = GamePlayController::OnDownButton.Connect([self] {
+        if (SnakeController* s = self.Get()) s->MoveDown();
+    });
+    upConnection_ = GamePlayController::OnUpButton.Connect([self] {
+        if (SnakeController* s = self.Get()) s->MoveUp();
+    });
+    rightConnection_ = GamePlayController::OnRightButton.Connect([self] {
+        if (SnakeController* s = self.Get()) s->MoveRight();
+    });
+    leftConnection_ = GamePlayController::OnLeftButton.Connect([self] {
+        if (SnakeController* s = self.Get()) s->MoveLeft();
+    });
+}
+
+void SnakeController::FixedUpdate() {
+    if (!isEatingApple) OnCheckBodyStatus();
+}
+
+void SnakeController::OnDestroy() {
+    upConnection_.Disconnect();
+    downConnection_.Disconnect();
+    leftConnection_.Disconnect();
+    rightConnection_.Disconnect();
+    DestroyBody();
+}
+
+// ---- Helpers ----
+
+engine::Transform* SnakeController::Segment(size_t i) const {
+    assert(i < bodyParts.size());
+    engine::SceneObject* part = bodyParts[i].Get();
+    assert(part && "a snake segment was destroyed behind the snake's back");
+    return &part->GetTransform();
+}
+
+BodyPartInfo* SnakeController::Record(size_t i) const {
+    BodyPartInfo* record = Segment(i)->Object().GetComponent<BodyPartInfo>();
+    assert(record && "every snake segment carries a BodyPartInfo");
+    return record;
+}
+
+void SnakeController::DestroyBody() {
+    for (size_t i = bodyParts.size(); i-- > 1;)
+        if (engine::SceneObject* part = bodyParts[i].Get()) engine::SceneObject::Destroy(part);
+    bodyParts.clear();
+}
+
+bool SnakeController::StandsUpright() const {
+    if (bodyParts.size() < 2) return false;
+    for (size_t i = 0; i + 1 < bodyParts.size(); ++i)
+        if (Record(i)->currentDirection != MoveDirection::Up) return false;
+    return true;
+}
+
+engine::Collider* SnakeController::FirstHitAhead(Vec2 dir) const {
+    const Vec3 head = GetTransform().Position();
+    for (const auto& hit : engine::Physics2D::RaycastAll(head.XY(), dir, gridSize))
+        if (hit.collider && &hit.collider->Object() != &Object()) return hit.collider;
+    return nullptr;
+}
+
+engine::Routine SnakeController::DelayCallBackByTime(std::function<void()> callback, double seconds) {
+    co_await engine::WaitSeconds{seconds};
+    if (callback) callback();
+}
+
+// ---- Layout ----
+
+Vec3 SnakeController::SnapToGrid(Vec3 position) const {
+    const engine::GridLayout* layout = grid.Get();
+    if (!layout) return {position.x, position.y, 0};
+    const Vec3 corner = layout->CellToWorld(layout->WorldToCell(position));
+    const Vec3 size = layout->cellSize;
+    return {corner.x + size.x / 3.f, corner.y + size.y / 1.5f, 0};
+}
+
+MoveDirection SnakeController::ConvertVectorToDirection(Vec2 dir) {
+    if (dir == Vec2::Right()) return MoveDirection::Right;
+    if (dir == Vec2::Left()) return MoveDirection::Left;
+    if (dir == Vec2::Up()) return MoveDirection::Up;
+    if (dir == Vec2::Down()) return MoveDirection::Down;
+    return MoveDirection::Right;
+}
+
+void SnakeController::Initialize(Vec3 startPosition, Vec2 initialDirection, int initialLength) {
+    DestroyBody();
+
+    GetTransform().SetPosition(SnapToGrid(startPosition));
+    direction = initialDirection;
+    lastInputDirection = initialDirection;
+    bodyParts.emplace_back(&Object());
+
+    Vec3 p = startPosition;
+    int k = 1;
+    bool hanging = false;
+    bool lookOne = true;
+    const int length = std::max(initialLength, 2);
+    for (;;) {
+        const auto& bodyTemplate = lookOne ? bodyTemplate1 : bodyTemplate2;
+        useColor1Next = !lookOne;
+
+        p = hanging ? p + Vec3(0, -gridSize, 0) : p - Vec3(initialDirection * gridSize);
+        const Vec2 below = p.XY() + Vec2(0, -gridSize);
+        if (!engine::Physics2D::OverlapCircle(below, gridSize * kSupportRadius, groundLayer) && isFallWhenCreate)
+            hanging = true;
+
+        engine::SceneObject* part = nullptr;
+        if (bodyTemplate) {
+            part = engine::Resources::Instantiate(*bodyTemplate);
+        } else {
+            engine::Log::Error("SnakeController: body template " + std::string(lookOne ? "1" : "2") +
+                               " is missing; the segment has no looks or collider");
+            part = &engine::SceneObject::Create("body");
+        }
+        part->SetName("body_" + std::to_string(k));
+        part->GetTransform().SetLocalScale({gridSize, gridSize, gridSize});
+        part->GetTransform().SetPosition(SnapToGrid(p));
+        BodyPartInfo* record = part->GetComponent<BodyPartInfo>();
+        if (!record) record = &part->AddComponent<BodyPartInfo>();
+        if (hanging) record->currentDirection = MoveDirection::Up;
+        record->colorSetIndex = bodyTemplate == bodyTemplate1 ? 1 : 2;
+
+        bodyParts.emplace_back(part);
+        ++k;
+        if (k >= length) break;
+        lookOne = useColor1Next;
+    }
+
+    UpdateVisuals();
+    StartRoutine(DelayCheckEmoji());
+}
+
+// ---- Commands ----
+
+void SnakeController::MoveUp() { TryMove(Vec2::Up()); }
+void SnakeController::MoveDown() { TryMove(Vec2::Down()); }
+void SnakeController::MoveLeft() { TryMove(Vec2::Left()); }
+void SnakeController::MoveRight() { TryMove(Vec2::Right()); }
+
+void SnakeController::TryMove(Vec2 newDirection) {
+    if (isMoving || IsDeath) return;
+    if (newDirection == -lastInputDirection) return;
+    direction = newDirection;
+    if (newDirection == Vec2::Up() && StandsUpright()) {
+        RefuseClimb();
+        return;
+    }
+    HandleMovement();
+}
+
+void SnakeController::RefuseClimb() {
+    auto recorded = std::make_shared<std::vector<std::pair<engine::Handle<engine::SceneObject>, Vec3>>>();
+    for (const auto& part : bodyParts)
+        if (engine::SceneObject* o = part.Get()) recorded->emplace_back(part, o->GetTransform().Position());
+
+    StopRoutine(delaySetMove);
+    isMoving = true;
+
+    auto lift = [recorded](float value) {
+        for (const auto& [part, position] : *recorded)
+            if (engine::SceneObject* o = part.Get()) o->GetTransform().SetPosition(position + Vec3(0, value, 0));
+    };
+    const engine::Handle<SnakeController> self(this);
+    engine::Tweens::Virtual(0, kClimbBob, kClimbBobHalf, lift)
+        .SetEase(engine::Ease::Linear)
+        .SetTarget(*this)
+        .OnComplete([self, lift] {
+            SnakeController* s = self.Get();
+            if (!s) return;
+            engine::Tweens::Virtual(kClimbBob, 0, kClimbBobHalf, lift)
+                .SetEase(engine::Ease::Linear)
+                .SetTarget(*s)
+                .OnComplete([self] {
+                    if (SnakeController* snake = self.Get()) snake->OnSetMove(false);
+                });
+        });
+    PlaySound("worm", 0.5f);
+}
+
+void SnakeController::HandleMovement() {
+    if (autoMove) return;
+    isEatingApple = false;
+
+    const Vec3 next = GetTransform().Position() + Vec3(direction * gridSize);
+    engine::Collider* hit = FirstHitAhead(direction);
+    if (!hit) {
+        Move(next, false);
+        return;
+    }
+
+    engine::SceneObject& other = hit->Object();
+    if (other.CompareTag("Apple")) {
+        EatApple(other);
+    } else if (other.CompareTag("Stone")) {
+        Stone* stone = other.GetComponent<Stone>();
+        if (stone && stone->TryPush(direction, moveDuration)) {
+            PlaySound("move_stone");
+            Move(next, false);
+            return;
+        }
+        if (stone)
+            engine::Log::Info("Detect Stone blocked!");
+        else
+            engine::Log::Warning("Collider with tag 'Stone' found, but no Stone script attached!");
+        OnSetMove(false);
+        Vibrate();
+        PlaySound("stop");
+    } else if (other.CompareTag("Wall")) {
+        Vibrate();
+        PlaySound("stop");
+    } else if (other.CompareTag("Goal")) {
+        engine::Log::Info("Hit Goal");
+        Move(next, false);
+    } else if (other.CompareTag("Mask")) {
+        autoMove = true;
+        if (PlayerMaskTrigger* trigger = other.GetComponent<PlayerMaskTrigger>())
+            trigger->OnEnableMask();
+        else
+            engine::Log::Warning("Collider with tag 'Mask' found, but no PlayerMaskTrigger attached!");
+        StartAutoMove();
+    } else if (other.CompareTag("Kill") || other.CompareTag("Saw")) {
+        IsDeath = true;
+        Vibrate();
+        PlaySound("thorn");
+        Move(next, false);
+        StartRoutine(DelayCallBackByTime([] { GameManager::Instance().GameOver(); }, kGameOverDelay));
+    } else {
+        Vibrate();
+        PlaySound("stop");
+        engine::Log::Info("Hit Wall or Self");
+        OnSetMove(false);
+        CheckForSnakeFall();
+        OnChangeEmoji();
+    }
+}
+
+// ---- The step ----
+
+void SnakeController::Move(Vec3 newHeadPosition, bool isFinish) {
+    if (isMoving) return;
+    StopRoutine(delaySetMove);
+    isMoving = true;
+    PlaySound("worm", isFinish ? 0.3f : 0.5f);
+
+    const size_t n = bodyParts.size();
+    assert(n >= 2);
+    BodyPartInfo* head = Record(0);
+    head->lastDirection = head->currentDirection;
+    head->currentDirection = ConvertVectorToDirection(direction);
+    lastInputDirection = direction;
+
+    std::vector<Vec3> start(n);
+    for (size_t i = 0; i < n; ++i) start[i] = SnapToGrid(Segment(i)->Position());
+
+    BodyPartInfo* neck = Record(1);
+    neck->lastDirection = neck->currentDirection;
+    neck->currentDirection = head->currentDirection;
+
+    for (size_t i = n - 1; i >= 1; --i) Segment(i)->SetPosition(Segment(i - 1)->Position());
+    Segment(0)->SetPosition(SnapToGrid(newHeadPosition));
+    for (size_t i = 0; i < n; ++i) Segment(i)->SetPosition(SnapToGrid(Segment(i)->Position()));
+
+    // The segment ahead of the tail turns in this step: the tail enters a corner cell.
+    const MoveDirection aheadOfTail = ConvertVectorToDirection((Segment(n - 2)->Position() - start[n - 2]).XY());
+    const bool tailTurns = aheadOfTail != Record(n - 2)->lastDirection;
+
+    const engine::Handle<SnakeController> self(this);
+    engine::Sequence& sequence = engine::Tweens::NewSequence();
+    for (size_t i = n; i-- > 0;) {
+        engine::Transform* segment = Segment(i);
+        const Vec3 end = segment->Position();
+        segment->SetPosition(start[i]);
+
+        const float duration = i == 0 ? headMoveDuration : i == n - 1 ? tailMoveDuration : bodyMoveDuration;
+        Vec3 target = end;
+        if (i == n - 1 && tailTurns) {
+            const Vec3 delta = end - start[i];
+            const float length = delta.Magnitude();
+            const Vec3 unit = length > 1e-5f ? delta / length : Vec3{};
+            target = end - unit * kTailPullBack;
+        }
+        Record(i)->currentDirection = ConvertVectorToDirection((target - start[i]).XY());
+
+        CreateGhost(static_cast<int>(i), start[i]);
+        GoStraight(false);
+
+        const engine::Handle<engine::SceneObject> part(&segment->Object());
+        sequence.Join(engine::Tweens::Move(segment->Object(), target, duration)
+                          .SetEase(engine::Ease::Linear)
+                          .OnComplete([part, end] {
+                              if (engine::SceneObject* o = part.Get()) o->GetTransform().SetPosition(end);
+                          }));
+    }
+    sequence.SetTarget(*this).OnComplete([self, isFinish] {
+        if (SnakeController* s = self.Get()) s->OnMoveComplete(isFinish);
+    });
+}
+
+void SnakeController::OnMoveComplete(bool isFinish) {
+    OnChangeEmoji();
+    OnSetMove(isFinish);
+    CheckForSnakeFall();
+    StartRoutine(ReCheckFall());
+    if (isFinish) {
+        countBodyPart += 1;
+        if (countBodyPart == static_cast<float>(bodyParts.size() + 2)) {
+            StopAutoMove();
+            countBodyPart = 0;
+        }
+    }
+    UpdateBodyMoveDirect();
+    UpdateVisuals();
+    OnCheckBodyStatus();
+    CheckCanMove();
+}
+
+engine::Routine SnakeController::DelaySetMove(bool isFinish) {
+    co_await engine::WaitSeconds{isFinish ? 0.0 : static_cast<double>(kLockRelease)};
+    isMoving = false;
+}
+
+void SnakeController::OnSetMove(bool isFinish) {
+    StopRoutine(delaySetMove);
+    delaySetMove = StartRoutine(DelaySetMove(isFinish));
+}
+
+void SnakeController::OnMoving() {
+    StopRoutine(delaySetMove);
+    isMoving = true;
+}
+
+void SnakeController::UpdateBodyMoveDirect() {
+    for (size_t i = 0; i < bodyParts.size(); ++i) Segment(i)->SetPosition(SnapToGrid(Segment(i)->Position()));
+    for (size_t i = 1; i < bodyParts.size(); ++i) {
+        BodyPartInfo* record = Record(i);
+        record->lastDirection = record->currentDirection;
+    }
+}
+
+bool SnakeController::CanMove() {
+    static constexpr Vec2 kCandidates[] = {Vec2::Up(), Vec2::Down(), Vec2::Left(), Vec2::Right()};
+    for (const Vec2 candidate : kCandidates) {
+        if (candidate == -lastInputDirection) continue;
+        if (candidate == Vec2::Up() && StandsUpright()) continue;
+        engine::Collider* hit = FirstHitAhead(candidate);
+        if (!hit) return true;
+        const engine::SceneObject& other = hit->Object();
+        if (other.CompareTag("Apple") || other.CompareTag("Goal") || other.CompareTag("Mask") ||
+            other.CompareTag("Kill") || other.CompareTag("Saw"))
+            return true;
+        if (other.CompareTag("Stone"))
+            if (const Stone* stone = other.GetComponent<Stone>(); stone && stone->CanPush(candidate)) return true;
+    }
+    return false;
+}
+
+void SnakeController::CheckCanMove() {
+    if (!CanMove()) GamePlayController::RequestActiveScaleButton();
+}
+
+void SnakeController::OnCheckBodyStatus() {
+    if (autoMove) return;
+    for (size_t i = 0; i < bodyParts.size(); ++i) {
+        if (Record(i)->isDeath && !IsDeath) {
+            isMoving = false;
+            IsDeath = true;
+            GameManager::Instance().GameOver();
+        }
+    }
+}
+
+// ---- Growth ----
+
+void SnakeController::EatApple(engine::SceneObject& apple) {
+    isEatingApple = true;
+    engine::Log::Info("Hit Apple");
+    PlaySound("eatapple");
+    if (AnimSprite* anim = GetComponent<AnimSprite>()) anim->InitData(eatingImgs, static_cast<float>(kEatingTime));
+    currentHeadStatus = HEAD_STATUS::EATING;
+    const engine::Handle<SnakeController> self(this);
+    StartRoutine(DelayCallBackByTime(
+        [self] {
+            if (SnakeController* s = self.Get()) s->currentHeadStatus = HEAD_STATUS::IDLE1;
+        },
+        kEatingTime));
+    PlaySound("eatapple");
+    engine::SceneObject::Destroy(&apple);
+    Grow();
+}
+
+std::shared_ptr<const engine::ObjectTemplate> SnakeController::GetNextBodyTemplate() {
+    auto chosen = useColor1Next ? bodyTemplate1 : bodyTemplate2;
+    useColor1Next = !useColor1Next;
+    return chosen;
+}
+
+void SnakeController::Grow() {
+    if (isMoving) return;
+    StopRoutine(delaySetMove);
+    isMoving = true;
+
+    const size_t n = bodyParts.size();
+    assert(n >= 2);
+    const Vec3 h = GetTransform().Position();
+    lastInputDirection = direction;
+
+    std::vector<Vec3> recorded(n);
+    for (size_t i = 0; i < n; ++i) recorded[i] = Segment(i)->Position();
+
+    for (size_t i = n - 1; i >= 1; --i) Segment(i)->SetPosition(Segment(i - 1)->Position());
+    Segment(0)->SetPosition(SnapToGrid(h + Vec3(direction * gridSize)));
+
+    const auto bodyTemplate = GetNextBodyTemplate();
+    engine::SceneObject* part = nullptr;
+    if (bodyTemplate) {
+        part = engine::Resources::Instantiate(*bodyTemplate);
+    } else {
+        engine::Log::Error("SnakeController: the next body template is missing; the segment has no looks or collider");
+        part = &engine::SceneObject::Create("body");
+    }
+    part->GetTransform().SetLocalScale({gridSize, gridSize, gridSize});
+    part->GetTransform().SetPosition(SnapToGrid(recorded[n - 1]));
+    if (BodyPartInfo* carried = part->GetComponent<BodyPartInfo>()) engine::SceneObject::Destroy(carried);
+    BodyPartInfo& fresh = part->AddComponent<BodyPartInfo>();
+    fresh.colorSetIndex = bodyTemplate == bodyTemplate1 ? 1 : 2;
+    engine::SpriteRenderer* newRenderer = part->GetComponent<engine::SpriteRenderer>();
+    if (newRenderer) newRenderer->sortingOrder = 1;
+
+    BodyPartInfo* oldTail = Record(n - 1);
+    fresh.lastDirection = oldTail->lastDirection;
+    fresh.currentDirection = oldTail->currentDirection;
+    const float r = Segment(n - 1)->LocalRotationZ();
+    BodyPartInfo* head = Record(0);
+    head->lastDirection = head->currentDirection;
+    Segment(n - 1)->SetLocalRotationZ(Segment(n - 2)->LocalRotationZ());
+    oldTail->lastDirection = Record(n - 2)->lastDirection;
+    oldTail->currentDirection = Record(n - 2)->currentDirection;
+
+    bodyParts.emplace_back(part);
+    UpdateVisuals();
+    part->GetTransform().SetLocalRotationZ(r);
+
+    const engine::Handle<SnakeController> self(this);
+    const engine::Handle<engine::SpriteRenderer> tailRenderer(newRenderer);
+    engine::Sequence& sequence = engine::Tweens::NewSequence();
+    for (size_t i = n + 1; i-- > 0;) {
+        engine::Transform* segment = Segment(i);
+        const Vec3 from = i == n ? segment->Position() : recorded[i];
+        const Vec3 end = segment->Position();
+        const float duration = i == 0 ? headMoveDuration : i == n ? 0.f : bodyMoveDuration;
+        Record(i)->currentDirection = ConvertVectorToDirection((end - from).XY());
+        segment->SetPosition(from);
+        sequence.Join(engine::Tweens::Move(segment->Object(), end, duration).SetEase(engine::Ease::Linear));
+        CreateGhost(static_cast<int>(i), from);
+        GoStraight(true);
+    }
+    sequence.SetTarget(*this).OnComplete([self, tailRenderer] {
+        if (engine::SpriteRenderer* renderer = tailRenderer.Get()) renderer->sortingOrder = 2;
+        if (SnakeController* s = self.Get()) s->OnGrowComplete();
+    });
+}
+
+void SnakeController::OnGrowComplete() {
+    OnSetMove(false);
+    OnChangeEmoji();
+    CheckForSnakeFall();
+    UpdateBodyMoveDirect();
+    UpdateVisuals();
+    OnCheckBodyStatus();
+    CheckCanMove();
+}
+
+// ---- Falling ----
+
+void SnakeController::CheckForSnakeFall() {
+    if (autoMove) return;
+    for (size_t i = 0; i < bodyParts.size(); ++i) {
+        const Vec2 below = Segment(i)->Position().XY() + Vec2(0, -gridSize);
+        engine::Collider* support = engine::Physics2D::OverlapCircle(below, gridSize * kSupportRadius, groundLayer);
+        if (support && !support->Object().CompareTag("Kill")) {
+            StopRoutine(fallTimeoutRoutine);
+            return;
+        }
+    }
+    if (IsDeath) {
+        StopRoutine(fallTimeoutRoutine);
+        return;
+    }
+
+    StopRoutine(delaySetMove);
+    isMoving = true;
+    if (!fallTimeoutRoutine) fallTimeoutRoutine = StartRoutine(FallTimeoutRoutine());
+
+    const engine::Handle<SnakeController> self(this);
+    engine::Sequence& sequence = engine::Tweens::NewSequence();
+    for (size_t i = 0; i < bodyParts.size(); ++i) {
+        engine::Transform* segment = Segment(i);
+        sequence.Join(engine::Tweens::Move(segment->Object(), segment->Position() + Vec3(0, -gridSize, 0), fallDuration)
+                          .SetEase(engine::Ease::Linear));
+    }
+    sequence.SetTarget(*this).OnComplete([self] {
+        if (SnakeController* s = self.Get()) s->OnFallComplete();
+    });
+    if (sequence.IsEmpty()) OnSetMove(false);
+}
+
+void SnakeController::OnFallComplete() {
+    OnSetMove(false);
+    CheckForSnakeFall();
+    OnChangeEmoji();
+    OnCheckBodyStatus();
+    CheckCanMove();
+}
+
+engine::Routine SnakeController::FallTimeoutRoutine() {
+    PlaySound("drop");
+    co_await engine::WaitSeconds{kFallTimeoutFirst};
+    co_await engine::WaitSeconds{kFallTimeoutSecond};
+    Vibrate();
+    GameManager::Instance().GameOver();
+}
+
+engine::Routine SnakeController::ReCheckFall() {
+    co_await engine::WaitSeconds{kReCheckFallDelay};
+    CheckForSnakeFall();
+}
+
+// ---- Automatic run ----
+
+void SnakeController::StartAutoMove() {
+    if (autoMoving) return;
+    autoMoving = true;
+    autoMoveRoutine = StartRoutine(AutoMove());
+}
+
+engine::Routine SnakeController::AutoMove() {
+    headMoveDuration /= kAutoMoveSpeedUp;
+    bodyMoveDuration /= kAutoMoveSpeedUp;
+    moveDuration /= kAutoMoveSpeedUp;
+    tailMoveDuration /= kAutoMoveSpeedUp;
+    while (autoMoving) {
+        co_await engine::WaitUntil{[this] { return !isMoving; }};
+        Move(GetTransform().Position() + Vec3(direction), true);
+    }
+}
+
+void SnakeController::StopAutoMove() {
+    autoMoving = false;
+    if (autoMoveRoutine) StopRoutine(autoMoveRoutine);
+    GameManager::Instance().LevelComplete();
+}
+
+}  // namespace game
