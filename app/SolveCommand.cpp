@@ -1,7 +1,11 @@
 // `burrowfig solve`: a shortest solution of a level by the rule model's breadth-first search.
 #include "app/Command.h"
 #include "game/assets/LevelFile.h"
+#include "tools/solver/LevelMechanics.h"
+#include "tools/solver/Simulation.h"
 #include "tools/solver/Solver.h"
+
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cstdlib>
@@ -22,9 +26,10 @@ std::filesystem::path AssetsDir() {
 }
 
 int RunSolve(const app::CommandArgs& args) {
-    const char* usage = "usage: burrowfig solve (--level N | --level-file PATH) [--max-states N]";
+    const char* usage = "usage: burrowfig solve (--level N | --level-file PATH) [--max-states N] [--json]";
     std::filesystem::path file;
     tools::SolveOptions options;
+    bool json = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
@@ -36,6 +41,8 @@ int RunSolve(const app::CommandArgs& args) {
             }
             file = AssetsDir() / "levels" / ("Level_" + std::to_string(n) + ".txt");
             ++i;
+        } else if (a == "--json") {
+            json = true;
         } else if (a == "--level-file" && hasValue && file.empty()) {
             file = args[++i];
         } else if (a == "--max-states" && hasValue) {
@@ -63,6 +70,23 @@ int RunSolve(const app::CommandArgs& args) {
         std::cerr << file.string() << ": error: " << result.error << "\n";
         return 2;
     }
+    if (json) {
+        // One object for level tables: the file's own solution played in the model, the search's result.
+        const game::LevelFile& level = *parsed.level;
+        nlohmann::json out;
+        out["level"] = file.string();
+        out["title"] = level.title;
+        out["solution"] = level.solution;
+        tools::SimulationResult run = tools::Simulate(level, level.solution.empty() ? result.moves : level.solution);
+        out["solution_outcome"] = tools::SimulationOutcomeName(run.outcome);
+        out["solved"] = result.solved;
+        out["exhausted"] = result.exhausted;
+        out["shortest"] = result.moves;
+        out["states"] = result.states;
+        out["mechanics"] = tools::LevelMechanics(level, run);
+        std::cout << out.dump() << "\n";
+        return result.solved ? 0 : 1;
+    }
     if (result.solved) {
         std::cout << result.moves << "\n";
         std::cerr << result.moves.size() << " moves, " << result.states << " states explored\n";
@@ -75,6 +99,6 @@ int RunSolve(const app::CommandArgs& args) {
     return 1;
 }
 
-app::CommandRegistration reg{{"solve", "solve (--level N | --level-file PATH) [--max-states N]", RunSolve}};
+app::CommandRegistration reg{{"solve", "solve (--level N | --level-file PATH) [--max-states N] [--json]", RunSolve}};
 
 }  // namespace
