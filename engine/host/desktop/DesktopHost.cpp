@@ -1,0 +1,211 @@
+#include "engine/host/desktop/DesktopHost.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/host/desktop/SdlDrawListRenderer.h"
+#include "engine/host/desktop/SdlMixer.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kW = SdlDrawListRenderer::kCanvasWidth;
+constexpr int kH = SdlDrawListRenderer::kCanvasHeight;
+
+std::optional<KeyCode> ToKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(Engine& engine, DesktopOptions options) : engine_(engine), options_(std::move(options)) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("SDL could not start: ") + SDL_GetError();
+        return;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.windowWidth, options_.windowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error_ = std::string("the window could not open: ") + SDL_GetError();
+        return;
+    }
+    if (!options_.softwareRenderer)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error_ = std::string("no renderer: ") + SDL_GetError();
+        return;
+    }
+    // Letter-boxed portrait layout; mouse positions arrive in layout pixels.
+    SDL_RenderSetLogicalSize(renderer_, kW, kH);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawer_ = std::make_unique<SdlDrawListRenderer>(renderer_);
+    engine_.SetScreenSize(kW, kH);
+    if (AudioSystem* audio = engine_.GetSubsystem<AudioSystem>()) {
+        auto mixer = std::make_unique<SdlMixer>();
+        if (mixer->Ok()) audio->SetMixer(std::move(mixer));
+    }
+    ok_ = true;
+}
+
+DesktopHost::~DesktopHost() {
+    Prefs::Save();
+    if (AudioSystem* audio = engine_.GetSubsystem<AudioSystem>()) audio->SetMixer(std::make_unique<HeadlessMixer>());
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    IMG_Quit();
+    SDL_Quit();
+}
+
+bool DesktopHost::PumpEvents() {
+    InputQueue& queue = engine_.GetInputQueue();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat)
+                    if (auto k = ToKey(e.key.keysym.sym)) queue.Key(*k, true);
+                break;
+            case SDL_KEYUP:
+                if (auto k = ToKey(e.key.keysym.sym)) queue.Key(*k, false);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    queue.Pointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                                   {float(e.button.x), float(kH - e.button.y)}, 0});
+                break;
+            case SDL_MOUSEMOTION:
+                queue.Pointer({PointerPhase::Move, {float(e.motion.x), float(kH - e.motion.y)}, 0});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(window_, &ww, &wh);
+                float lx = 0, ly = 0;
+                SDL_RenderWindowToLogical(renderer_, int(e.tfinger.x * ww), int(e.tfinger.y * wh), &lx, &ly);
+                const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                           : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                                    : PointerPhase::Move;
+                queue.Pointer({phase, {lx, kH - ly}, int(e.tfinger.fingerId % 1000) + 1});
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.SetAppFocused(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: engine_.SetAppFocused(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        engine_.SetAppPaused(true);
+                        Prefs::Save();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        if (engine_.AppPaused()) engine_.SetAppPaused(false);
+                        break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+void DesktopHost::Frame(double realDelta) {
+    if (beforeFrame) beforeFrame();
+    engine_.Tick(realDelta);
+    if (!started_) {
+        // Phones report a resume right after start; the game's managers expect it.
+        started_ = true;
+        engine_.SetAppPaused(false);
+    }
+    Present();
+}
+
+void DesktopHost::Present() {
+    if (RenderSystem* render = engine_.GetSubsystem<RenderSystem>()) drawer_->Draw(render->LastDrawList());
+    SDL_RenderPresent(renderer_);
+}
+
+int DesktopHost::Run() {
+    if (!ok_) return 1;
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (PumpEvents()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double delta = double(now - last) / frequency;
+        last = now;
+        // While minimised nothing is drawn or advanced; the app is paused.
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) {
+            SDL_Delay(50);
+            continue;
+        }
+        Frame(delta);
+        // Without vertical sync (software renderer) keep to about 60 frames a second.
+        const double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_PRESENTVSYNC) && spent < 1 / 60.0)
+            SDL_Delay(Uint32((1 / 60.0 - spent) * 1000));
+    }
+    Prefs::Save();
+    return 0;
+}
+
+bool DesktopHost::RunAndScreenshot(double seconds, const std::string& path, double frameTime) {
+    if (!ok_) return false;
+    const int frames = std::max(1, int(std::ceil(seconds / frameTime - 1e-6)));
+    for (int i = 0; i < frames; ++i) {
+        PumpEvents();
+        Frame(frameTime);
+    }
+    return SaveScreenshot(path);
+}
+
+bool DesktopHost::SaveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // Read back the letter-boxed layout area only, at its drawn size.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect area{int(viewport.x * sx), int(viewport.y * sy), int(viewport.w * sx), int(viewport.h * sy)};
+    if (area.w <= 0 || area.h <= 0) area = {0, 0, w, h};
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) return false;
+    // Reading happens before the next present: draw the frame again to be sure the back buffer holds it.
+    if (RenderSystem* render = engine_.GetSubsystem<RenderSystem>()) drawer_->Draw(render->LastDrawList());
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    SDL_RenderSetScale(renderer_, 1, 1);
+    const bool read = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, surface->pixels, surface->pitch) == 0;
+    SDL_RenderSetLogicalSize(renderer_, kW, kH);
+    bool saved = read && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!saved) Log::Error("Could not write the screenshot " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+}  // namespace engine

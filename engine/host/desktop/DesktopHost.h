@@ -1,0 +1,65 @@
+#pragma once
+// The desktop host: a portrait SDL2 window letter-boxed to the 720 x 1600 layout, mouse and touch
+// as pointer events, keys into the input queue (Escape is the back key), window focus and
+// minimising as app focus and pause, sound through SDL2_mixer. It can also run a fixed number of
+// seconds at the fixed frame time and write the last frame as a PNG (works with SDL's offscreen
+// driver, without a display).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class SdlDrawListRenderer;
+
+struct DesktopOptions {
+    int windowWidth = 450;   ///< initial window size in screen points (portrait)
+    int windowHeight = 1000;
+    std::string title = "Burrowfig";
+    /// Draw with SDL's software renderer (for screenshots and machines without a GPU).
+    bool softwareRenderer = false;
+};
+
+class DesktopHost {
+public:
+    DesktopHost(Engine& engine, DesktopOptions options = {});
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    /// False when SDL, the window or the renderer could not be made; `Error()` says why.
+    bool Ok() const { return ok_; }
+    const std::string& Error() const { return error_; }
+
+    /// Called before every frame (scripted input, game glue).
+    std::function<void()> beforeFrame;
+
+    /// Runs frames on the real clock until the window closes. Returns the process exit status.
+    int Run();
+    /// Runs frames of the fixed frame time until `seconds` have passed, drawing each one, then
+    /// writes the last frame to `path`. Returns false (and logs) when it cannot be written.
+    bool RunAndScreenshot(double seconds, const std::string& path, double frameTime = 1.0 / 60.0);
+    /// Draws the last built draw list and presents it.
+    void Present();
+    bool SaveScreenshot(const std::string& path);
+
+private:
+    bool PumpEvents();  // false on quit
+    void Frame(double realDelta);
+
+    Engine& engine_;
+    DesktopOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlDrawListRenderer> drawer_;
+    bool ok_ = false;
+    bool started_ = false;
+    std::string error_;
+};
+
+}  // namespace engine

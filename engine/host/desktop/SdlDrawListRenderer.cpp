@@ -1,0 +1,222 @@
+#include "engine/host/desktop/SdlDrawListRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/SpriteCatalog.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+bool HasWideGlyphs(const std::string& text) {
+    // Any code point from U+2E80 up (CJK and friends) needs the CJK font. In UTF-8 those start
+    // with a lead byte above 0xE2, or 0xE2 followed by 0xBA or more.
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c > 0xE2) return true;
+        if (c == 0xE2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0xBA) return true;
+    }
+    return false;
+}
+
+/// Removes `cut` from every rectangle of `rects` (each piece splits into up to four).
+std::vector<SDL_Rect> Subtract(const std::vector<SDL_Rect>& rects, const SDL_Rect& cut) {
+    std::vector<SDL_Rect> out;
+    for (const SDL_Rect& r : rects) {
+        SDL_Rect overlap;
+        if (!SDL_IntersectRect(&r, &cut, &overlap)) {
+            out.push_back(r);
+            continue;
+        }
+        if (overlap.y > r.y) out.push_back({r.x, r.y, r.w, overlap.y - r.y});
+        const int bottom = overlap.y + overlap.h;
+        if (bottom < r.y + r.h) out.push_back({r.x, bottom, r.w, r.y + r.h - bottom});
+        if (overlap.x > r.x) out.push_back({r.x, overlap.y, overlap.x - r.x, overlap.h});
+        const int right = overlap.x + overlap.w;
+        if (right < r.x + r.w) out.push_back({right, overlap.y, r.x + r.w - right, overlap.h});
+    }
+    return out;
+}
+
+}  // namespace
+
+SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+}
+
+SdlDrawListRenderer::~SdlDrawListRenderer() {
+    for (auto& [path, t] : textures_)
+        if (t) SDL_DestroyTexture(t);
+    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+SDL_Texture* SdlDrawListRenderer::TextureFor(const Sprite& sprite) {
+    auto [it, inserted] = textures_.try_emplace(sprite.texturePath, nullptr);
+    if (inserted) {
+        it->second = IMG_LoadTexture(renderer_, sprite.texturePath.c_str());
+        if (!it->second)
+            Log::Error("Could not load the texture " + sprite.texturePath + " of sprite " + sprite.name + ": " +
+                       IMG_GetError());
+        else
+            SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_BLEND);
+    }
+    return it->second;
+}
+
+SdlDrawListRenderer::Quad SdlDrawListRenderer::Place(const DrawItem& item, const DrawList& list) const {
+    Vec2 position = item.position;
+    Vec2 size = item.size;
+    if (item.space == DrawSpace::World) {
+        const float pixelsPerUnit = kCanvasHeight / (2.f * list.camera.orthographicSize);
+        position = (position - list.camera.position) * pixelsPerUnit + Vec2{kCanvasWidth / 2.f, kCanvasHeight / 2.f};
+        size = size * pixelsPerUnit;
+    }
+    // The pivot lands on `position`; SDL measures from the top left with y down.
+    const float w = std::fabs(size.x), h = std::fabs(size.y);
+    const float left = position.x - item.pivot.x * w;
+    const float top = (kCanvasHeight - position.y) - (1 - item.pivot.y) * h;
+    return {{left, top, w, h}, {item.pivot.x * w, (1 - item.pivot.y) * h}, -item.rotationDeg};
+}
+
+void SdlDrawListRenderer::DrawSprite(const DrawItem& item, const DrawList& list) {
+    auto sprite = SpriteCatalog::Find(item.sprite);
+    if (!sprite || sprite->texturePath.empty()) return;
+    SDL_Texture* texture = TextureFor(*sprite);
+    if (!texture) return;
+    int textureHeight = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, nullptr, &textureHeight);
+    SDL_SetTextureColorMod(texture, Uint8(item.color.r * 255), Uint8(item.color.g * 255), Uint8(item.color.b * 255));
+    SDL_SetTextureAlphaMod(texture, Uint8(std::clamp(item.color.a, 0.f, 1.f) * 255));
+    const Quad q = Place(item, list);
+    // The sprite's rect counts from the texture's bottom; SDL's from its top.
+    SDL_Rect src{int(sprite->rect.x), int(textureHeight - sprite->rect.y - sprite->rect.height), int(sprite->rect.width),
+                 int(sprite->rect.height)};
+    const int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+    const bool sliced = item.sliceLeft + item.sliceRight + item.sliceTop + item.sliceBottom > 0;
+    if (item.fillAmount < 1) {
+        const float f = std::clamp(item.fillAmount, 0.f, 1.f);
+        src.w = int(src.w * f);
+        SDL_FRect dst = q.rect;
+        dst.w *= f;
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        return;
+    }
+    if (!sliced || q.angle != 0) {
+        SDL_RenderCopyExF(renderer_, texture, &src, &q.rect, q.angle, &q.center, SDL_RendererFlip(flip));
+        return;
+    }
+    // Nine slices: corners keep their size, edges and the middle stretch.
+    const float l = item.sliceLeft, r = item.sliceRight, t = item.sliceTop, b = item.sliceBottom;
+    const float xs[4] = {0, l, float(src.w) - r, float(src.w)};
+    const float ys[4] = {0, t, float(src.h) - b, float(src.h)};
+    const float dx[4] = {q.rect.x, q.rect.x + l, q.rect.x + q.rect.w - r, q.rect.x + q.rect.w};
+    const float dy[4] = {q.rect.y, q.rect.y + t, q.rect.y + q.rect.h - b, q.rect.y + q.rect.h};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            SDL_Rect s{src.x + int(xs[i]), src.y + int(ys[j]), int(xs[i + 1] - xs[i]), int(ys[j + 1] - ys[j])};
+            SDL_FRect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) SDL_RenderCopyF(renderer_, texture, &s, &d);
+        }
+}
+
+TTF_Font* SdlDrawListRenderer::FontFor(const std::string& text, const std::string& font, int pixelSize) {
+    const std::string path = !font.empty() && font.front() == '/' ? font : (HasWideGlyphs(text) ? kCjkFont : kLatinFont);
+    auto [it, inserted] = fonts_.try_emplace({path, pixelSize}, nullptr);
+    if (inserted) {
+        it->second = TTF_OpenFont(path.c_str(), pixelSize);
+        if (!it->second) Log::Error("Could not open the font " + path + ": " + TTF_GetError());
+    }
+    return it->second;
+}
+
+float SdlDrawListRenderer::MeasureText(const std::string& text, const std::string& font, float fontSize) {
+    TTF_Font* f = FontFor(text, font, std::max(1, int(std::lround(fontSize))));
+    int w = 0, h = 0;
+    if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+    return float(w);
+}
+
+void SdlDrawListRenderer::DrawText(const DrawItem& item, const DrawList& list) {
+    if (item.text.empty()) return;
+    const int size = std::max(1, int(std::lround(item.fontSize)));
+    TextKey key{item.text, item.font, size};
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TTF_Font* f = FontFor(item.text, item.font, size);
+        if (!f) return;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(f, item.text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!surface) return;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        it = texts_.emplace(key, TextTexture{texture, surface->w, surface->h, frame_}).first;
+        SDL_FreeSurface(surface);
+    }
+    TextTexture& t = it->second;
+    t.lastUsed = frame_;
+    SDL_SetTextureColorMod(t.texture, Uint8(item.color.r * 255), Uint8(item.color.g * 255), Uint8(item.color.b * 255));
+    SDL_SetTextureAlphaMod(t.texture, Uint8(std::clamp(item.color.a, 0.f, 1.f) * 255));
+    const Quad q = Place(item, list);
+    // The text sits in the item's box by its alignment, centred vertically.
+    float x = q.rect.x;
+    if (item.align == TextAlign::Center) x += (q.rect.w - t.w) / 2;
+    if (item.align == TextAlign::Right) x += q.rect.w - t.w;
+    SDL_FRect dst{x, q.rect.y + (q.rect.h - t.h) / 2, float(t.w), float(t.h)};
+    SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, q.angle, nullptr, SDL_FLIP_NONE);
+}
+
+void SdlDrawListRenderer::CollectMasks(const DrawList& list) {
+    maskRects_.clear();
+    for (const DrawItem& item : list.items) {
+        if (item.kind != DrawKind::Mask) continue;
+        const Quad q = Place(item, list);
+        maskRects_.push_back({int(std::floor(q.rect.x)), int(std::floor(q.rect.y)), int(std::ceil(q.rect.w)),
+                              int(std::ceil(q.rect.h))});
+    }
+    outsideRects_ = {SDL_Rect{0, 0, kCanvasWidth, kCanvasHeight}};
+    for (const SDL_Rect& m : maskRects_) outsideRects_ = Subtract(outsideRects_, m);
+}
+
+void SdlDrawListRenderer::DrawClipped(const DrawItem& item, const DrawList& list) {
+    const auto& clips = item.mask == MaskInteraction::VisibleInsideMask ? maskRects_ : outsideRects_;
+    for (const SDL_Rect& clip : clips) {
+        SDL_RenderSetClipRect(renderer_, &clip);
+        DrawSprite(item, list);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlDrawListRenderer::Draw(const DrawList& list) {
+    ++frame_;
+    const Color c = list.camera.clearColor;
+    SDL_SetRenderDrawColor(renderer_, Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255), 255);
+    SDL_RenderClear(renderer_);
+    CollectMasks(list);
+    for (const DrawItem& item : list.items) {
+        switch (item.kind) {
+            case DrawKind::Mask: break;
+            case DrawKind::Text: DrawText(item, list); break;
+            case DrawKind::Sprite:
+                if (item.mask == MaskInteraction::None)
+                    DrawSprite(item, list);
+                else
+                    DrawClipped(item, list);
+                break;
+        }
+    }
+    // Text textures not drawn for a while go, so changing numbers do not pile up.
+    std::erase_if(texts_, [this](auto& kv) {
+        if (frame_ - kv.second.lastUsed < 120) return false;
+        SDL_DestroyTexture(kv.second.texture);
+        return true;
+    });
+}
+
+}  // namespace engine
