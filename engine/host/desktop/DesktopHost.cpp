@@ -8,6 +8,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/host/desktop/SdlDrawListRenderer.h"
 #include "engine/host/desktop/SdlMixer.h"
+#include "engine/host/desktop/TtfTextMeasurer.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -62,6 +63,7 @@ DesktopHost::DesktopHost(Engine& engine, DesktopOptions options) : engine_(engin
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     drawer_ = std::make_unique<SdlDrawListRenderer>(renderer_);
     engine_.SetScreenSize(kW, kH);
+    TextMeasurer::Install(std::make_shared<TtfTextMeasurer>());
     if (AudioSystem* audio = engine_.GetSubsystem<AudioSystem>()) {
         auto mixer = std::make_unique<SdlMixer>();
         if (mixer->Ok()) audio->SetMixer(std::move(mixer));
@@ -72,6 +74,7 @@ DesktopHost::DesktopHost(Engine& engine, DesktopOptions options) : engine_(engin
 DesktopHost::~DesktopHost() {
     Prefs::Save();
     if (AudioSystem* audio = engine_.GetSubsystem<AudioSystem>()) audio->SetMixer(std::make_unique<HeadlessMixer>());
+    TextMeasurer::Install(nullptr);
     drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);

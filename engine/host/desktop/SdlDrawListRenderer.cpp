@@ -6,25 +6,12 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/host/desktop/TtfTextMeasurer.h"
 #include "engine/render/SpriteCatalog.h"
 
 namespace engine {
 
 namespace {
-
-constexpr const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-
-bool HasWideGlyphs(const std::string& text) {
-    // Any code point from U+2E80 up (CJK and friends) needs the CJK font. In UTF-8 those start
-    // with a lead byte above 0xE2, or 0xE2 followed by 0xBA or more.
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c > 0xE2) return true;
-        if (c == 0xE2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0xBA) return true;
-    }
-    return false;
-}
 
 /// Removes `cut` from every rectangle of `rects` (each piece splits into up to four).
 std::vector<SDL_Rect> Subtract(const std::vector<SDL_Rect>& rects, const SDL_Rect& cut) {
@@ -129,7 +116,7 @@ void SdlDrawListRenderer::DrawSprite(const DrawItem& item, const DrawList& list)
 }
 
 TTF_Font* SdlDrawListRenderer::FontFor(const std::string& text, const std::string& font, int pixelSize) {
-    const std::string path = !font.empty() && font.front() == '/' ? font : (HasWideGlyphs(text) ? kCjkFont : kLatinFont);
+    const std::string path = TtfTextMeasurer::FontPathFor(text, font);
     auto [it, inserted] = fonts_.try_emplace({path, pixelSize}, nullptr);
     if (inserted) {
         it->second = TTF_OpenFont(path.c_str(), pixelSize);
