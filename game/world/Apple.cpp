@@ -1,0 +1,27 @@
+#include "game/world/Apple.h"
+
+#include "engine/core/SceneObject.h"
+#include "game/puzzle/GameManager.h"
+#include "game/world/CellAnchor.h"
+
+namespace game {
+
+void Apple::Awake() { grid = GameManager::Instance().grid; }
+
+void Apple::Start() {
+    engine::Transform& t = GetTransform();
+    t.SetPosition(isHovering ? SnapToGridY(t.Position()) : SnapToGrid(t.Position()));
+}
+
+engine::Vec3 Apple::SnapToGrid(engine::Vec3 position) const {
+    // Without a raster (GameManager has logged it) the apple stays where it is.
+    const engine::GridLayout* layout = grid.Get();
+    return layout ? CellAnchor(*layout, position) : position;
+}
+
+engine::Vec3 Apple::SnapToGridY(engine::Vec3 position) const {
+    const engine::GridLayout* layout = grid.Get();
+    return layout ? CellCentre(*layout, position) : position;
+}
+
+}  // namespace game
