@@ -1,0 +1,55 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/CanvasScaler.h"
+
+namespace engine {
+
+float Canvas::ScaleFactor() const {
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->Enabled()) {
+        const float f = scaler->ScaleFactor();
+        if (f > 1e-6f) return f;
+    }
+    return 1;
+}
+
+Vec2 Canvas::Size() const {
+    const float f = ScaleFactor();
+    return {static_cast<float>(Screen::Width()) / f, static_cast<float>(Screen::Height()) / f};
+}
+
+Rect Canvas::LocalRect() const {
+    const Vec2 s = Size();
+    return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+}
+
+Vec2 Canvas::ScreenToCanvas(Vec2 screenPoint) const { return screenPoint / ScaleFactor(); }
+Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint) const { return canvasPoint * ScaleFactor(); }
+
+bool Canvas::IsRootCanvas() const {
+    for (SceneObject* p = Object().Parent(); p; p = p->Parent())
+        if (p->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (SceneObject* p = Object().Parent(); p; p = p->Parent())
+        if (auto* c = p->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+void Canvas::UpdatePose() const {
+    if (!IsRootCanvas()) return;
+    Transform& t = GetTransform();
+    const Vec2 s = Size();
+    t.SetPosition({s.x * 0.5f, s.y * 0.5f, 0});
+    t.SetRotationZ(0);
+    const Transform* parent = t.Parent();
+    const Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
+    auto inv = [](float v) { return std::fabs(v) > 1e-12f ? 1.f / v : 1.f; };
+    t.SetLocalScale({inv(parentScale.x), inv(parentScale.y), inv(parentScale.z)});
+}
+
+}  // namespace engine

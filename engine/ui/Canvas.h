@@ -1,0 +1,40 @@
+#pragma once
+// The root of a UI tree. A root canvas (one with no canvas above it) covers the whole screen: its
+// rectangle is the screen divided by its scale factor (see CanvasScaler), in canvas units, and its
+// children are laid out in it. Root canvases draw over the world, lower `sortingOrder` first; a
+// canvas nested in another is laid out and drawn as part of its parent's tree.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+enum class RenderMode {
+    ScreenSpaceOverlay,  ///< drawn over everything, in canvas space
+};
+
+class Canvas : public Component {
+public:
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+
+    /// Screen pixels per canvas unit: the CanvasScaler's on this object, else 1.
+    float ScaleFactor() const;
+    /// Width and height in canvas units.
+    Vec2 Size() const;
+    /// The canvas rectangle relative to its centre (its pivot), in canvas units.
+    Rect LocalRect() const;
+    /// Screen pixels (origin lower left) to canvas space, and back.
+    Vec2 ScreenToCanvas(Vec2 screenPoint) const;
+    Vec2 CanvasToScreen(Vec2 canvasPoint) const;
+
+    /// No other canvas above it.
+    bool IsRootCanvas() const;
+    /// The outermost canvas of this one's tree (itself when it is a root).
+    Canvas* RootCanvas();
+    /// Places a root canvas's object at the centre of canvas space (unrotated, unscaled), so
+    /// that the world positions of its descendants are canvas-space points.
+    void UpdatePose() const;
+};
+
+}  // namespace engine
