@@ -8,7 +8,8 @@ find_package(ZLIB)
 file(GLOB artgen_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/artgen/*.cpp)
 add_executable(burrowfig_artgen ${artgen_srcs})
 target_include_directories(burrowfig_artgen PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_options(burrowfig_artgen PRIVATE ${BURROWFIG_WARNINGS})
+# The generators run on every asset rebuild, so they are optimised even in Debug builds.
+target_compile_options(burrowfig_artgen PRIVATE ${BURROWFIG_WARNINGS} -O2)
 target_link_libraries(burrowfig_artgen PRIVATE nlohmann_json::nlohmann_json)
 if(ZLIB_FOUND)
   target_link_libraries(burrowfig_artgen PRIVATE ZLIB::ZLIB)
@@ -26,7 +27,7 @@ add_custom_command(
 file(GLOB soundgen_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/soundgen/*.cpp)
 add_executable(burrowfig_soundgen ${soundgen_srcs})
 target_include_directories(burrowfig_soundgen PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_options(burrowfig_soundgen PRIVATE ${BURROWFIG_WARNINGS})
+target_compile_options(burrowfig_soundgen PRIVATE ${BURROWFIG_WARNINGS} -O2)
 
 set(burrowfig_sound_names BGM clickbutton win lose eatapple move_stone drop stone_drop thorn stop worm)
 set(burrowfig_sound_files "")
