@@ -140,7 +140,7 @@ Canvas Trap(bool closed) {
   const Vec2 hinge{64, 110};
   for (float side : {-1.0f, 1.0f}) {
     // Each jaw is a half ring hinged at the plate; open jaws lie flat, closed ones stand up.
-    const float radius = 40.0f;
+    const float radius = closed ? 38.0f : 29.0f;
     const Vec2 centre = closed ? hinge + Vec2{0, -radius + 4} : hinge + Vec2{side * radius, 0};
     const float from = closed ? (side < 0 ? 90.0f : -90.0f) : 180.0f;
     const float to = closed ? (side < 0 ? 270.0f : 90.0f) : 360.0f;

@@ -81,23 +81,23 @@ Canvas CornerPiece(const Look& look, Vec2 centre, float startDeg, float endDeg, 
   return c;
 }
 
-/// Tail pointing left (towards -x), joining the body at the right edge.
+/// Tail pointing left (towards -x), joining the body at the right edge with the body's full width.
 Canvas TailPiece(const Look& look, float tipX) {
   Canvas c(128, 128);
   const float tipR = 19.0f;
   const Vec2 tip{tipX, kMid + 3};
-  const Shape shape = Shape::TaperedCapsule({kCell + 40, kMid}, kHalfWidth, tip, tipR);
-  c.Fill(shape, Paint(Paint::Source([&look, tip, tipR](Vec2 p) {
-           const float t = std::clamp((p.x - tip.x) / (kCell + 40 - tip.x), 0.0f, 1.0f);
+  const Vec2 joint{kCell, kMid};
+  const Shape shape = Shape::TaperedCapsule(joint, kHalfWidth, tip, tipR)
+                          .Union(Shape::Rect(kCell - 2, kMid - kHalfWidth, kCell + 24, kMid + kHalfWidth));
+  c.Fill(shape, Paint(Paint::Source([&look, tip, tipR, joint](Vec2 p) {
+           const float t = std::clamp((p.x - tip.x) / (joint.x - tip.x), 0.0f, 1.0f);
            const float hw = tipR + (kHalfWidth - tipR) * t;
-           const float cy = tip.y + (kMid - tip.y) * t;
-           const float v = (p.y - cy) / hw;
-           Color col = BodyColor(look, std::clamp(v, -1.0f, 1.0f), hw);
-           return col;
+           const float cy = tip.y + (joint.y - tip.y) * t;
+           return BodyColor(look, std::clamp((p.y - cy) / hw, -1.0f, 1.0f), hw);
          })));
   // Inner outline all round, so that the round tip is outlined too.
   c.Fill(shape.Subtract(shape.Inflate(-kOutline)), kOutlineColor);
-  PaintSpots(c, look, {92, kMid - 23}, {92, kMid + 23});
+  PaintSpots(c, look, {94, kMid - 24}, {94, kMid + 24});
   return c;
 }
 
