@@ -74,22 +74,21 @@ Vec3 PropertyTween::Read() const {
 }
 
 void PropertyTween::Write(Vec3 value) {
+    if (property_ == Property::Accessor) return setter_(value);
+    if (property_ == Property::Virtual) {
+        if (onValue_) onValue_(value.x);
+        return;
+    }
+    Tracked* subject = subject_.Get();
+    if (!subject) return;
+    if (property_ == Property::Alpha) return alpha_->SetAlpha(value.x);
+    Transform& transform = static_cast<SceneObject*>(subject)->GetTransform();
     switch (property_) {
-        case Property::Position:
-            static_cast<SceneObject*>(subject_.Get())->GetTransform().SetPosition(value);
-            break;
-        case Property::LocalPosition:
-            static_cast<SceneObject*>(subject_.Get())->GetTransform().SetLocalPosition(value);
-            break;
-        case Property::RotationZ:
-            static_cast<SceneObject*>(subject_.Get())->GetTransform().SetRotationZ(value.x);
-            break;
-        case Property::Scale: static_cast<SceneObject*>(subject_.Get())->GetTransform().SetLocalScale(value); break;
-        case Property::Alpha: alpha_->SetAlpha(value.x); break;
-        case Property::Accessor: setter_(value); break;
-        case Property::Virtual:
-            if (onValue_) onValue_(value.x);
-            break;
+        case Property::Position: transform.SetPosition(value); break;
+        case Property::LocalPosition: transform.SetLocalPosition(value); break;
+        case Property::RotationZ: transform.SetRotationZ(value.x); break;
+        case Property::Scale: transform.SetLocalScale(value); break;
+        default: break;
     }
 }
 
@@ -101,7 +100,6 @@ void PropertyTween::Begin() {
 }
 
 void PropertyTween::Apply(int64_t cycle, double progress) {
-    if (!SubjectAlive()) return;
     Vec3 from = start_, to = end_;
     if (GetLoopType() == LoopType::Incremental && cycle > 0) {
         const Vec3 change = end_ - start_;
@@ -113,8 +111,6 @@ void PropertyTween::Apply(int64_t cycle, double progress) {
     else Write(from + (to - from) * static_cast<float>(progress));
 }
 
-void PropertyTween::Rewind() {
-    if (SubjectAlive()) Write(start_);
-}
+void PropertyTween::Rewind() { Write(start_); }
 
 }  // namespace engine

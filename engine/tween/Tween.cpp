@@ -113,11 +113,10 @@ double Tween::Span() const {
 bool Tween::TargetAlive() const { return (!hasTarget_ || target_.Get() != nullptr) && SubjectAlive(); }
 
 void Tween::Advance(double dt) {
-    if (!TargetAlive()) {
-        MarkFinished();
+    if (started_ && !(dt > 0)) {  // a clock that stands still writes nothing
+        if (!TargetAlive()) MarkFinished();
         return;
     }
-    if (started_ && !(dt > 0)) return;  // a clock that stands still writes nothing
     clock_ += std::max(0.0, dt);
     DriveTo(clock_);
 }
@@ -158,7 +157,7 @@ void Tween::Goto(double position) {
         cycle = cycle_;
         local = duration_;
     } else {
-        cycle = static_cast<int64_t>(std::floor((position + kEndTolerance) / duration_));
+        cycle = static_cast<int64_t>((position + kEndTolerance) / duration_);  // position >= 0: truncation floors
         local = std::clamp(position - static_cast<double>(cycle) * duration_, 0.0, duration_);
     }
     auto backward = [this](int64_t c) { return loopType_ == LoopType::Yoyo && c % 2 == 1; };

@@ -173,4 +173,26 @@ TEST_F(SequenceTest, UnscaledSequenceDrivesItsTweensWhileTimeStandsStill) {
     EXPECT_EQ(events, (std::vector<std::string>{"head", "tail", "body", "sequence"}));
 }
 
+TEST_F(SequenceTest, CompleteRunsEveryItemToItsEndOnce) {
+    Sequence& s = BodyStep();
+    s.AppendCallback([this] { events.push_back("callback"); });
+    host.RunFrames(2);
+    s.Complete();
+    EXPECT_EQ(events, (std::vector<std::string>{"tail", "body", "head", "callback", "sequence"}));  // item order
+    for (SceneObject* o : {&head, &body, &tail}) EXPECT_EQ(o->GetTransform().Position().x, 1.f);
+    host.RunFrames(10);
+    EXPECT_EQ(events.size(), 5u);
+}
+
+TEST_F(SequenceTest, SequenceWithATargetDiesWithIt) {
+    SceneObject& level = SceneObject::Create("level");
+    Sequence& s = BodyStep();
+    s.SetTarget(level);
+    host.RunFrame();
+    SceneObject::Destroy(&level);
+    host.RunFrames(10);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(manager.ActiveCount(), 0u);
+}
+
 }  // namespace
