@@ -79,6 +79,7 @@ void SnakeController::OnEnable() {
 }
 
 void SnakeController::FixedUpdate() {
+    if (IsPendingDestroy() || Object().IsPendingDestroy()) return;
     if (!isEatingApple) OnCheckBodyStatus();
 }
 
@@ -100,9 +101,13 @@ engine::Transform* SnakeController::Segment(size_t i) const {
 }
 
 BodyPartInfo* SnakeController::Record(size_t i) const {
-    BodyPartInfo* record = Segment(i)->Object().GetComponent<BodyPartInfo>();
-    assert(record && "every snake segment carries a BodyPartInfo");
-    return record;
+    const engine::SceneObject& part = Segment(i)->Object();
+    if (BodyPartInfo* record = part.GetComponent<BodyPartInfo>()) return record;
+    // An object marked for destruction hides its components from GetComponent until the sweep.
+    for (size_t k = 0; k < part.ComponentCount(); ++k)
+        if (auto* record = dynamic_cast<BodyPartInfo*>(&part.ComponentAt(k))) return record;
+    assert(false && "every snake segment carries a BodyPartInfo");
+    return nullptr;
 }
 
 void SnakeController::DestroyBody() {
