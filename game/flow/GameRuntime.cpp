@@ -1,0 +1,53 @@
+#include "game/flow/GameRuntime.h"
+
+#include <cstdlib>
+
+#include "engine/anim/AnimSystem.h"
+#include "engine/audio/AudioLibrary.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/DataDirectory.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/SqlitePrefsStore.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
+#include "game/audio/SoundManager.h"
+
+namespace game {
+
+void AddGameSubsystems(engine::Engine& engine) {
+    engine.AddSubsystem<engine::PhysicsWorld>();
+    engine.AddSubsystem<engine::TweenManager>();
+    engine.AddSubsystem<engine::AnimSystem>();
+    engine.AddSubsystem<engine::AudioSystem>();
+    engine.AddSubsystem<engine::RenderSystem>();
+    engine.AddSubsystem<engine::UiSystem>();
+}
+
+DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath) {
+    auto resolved = engine::DataDirectory::Resolve(overridePath);
+    if (!resolved.Ok()) return {{}, resolved.error};
+    engine::Log::OpenFile(resolved.path / "burrowfig.log");
+    engine::Prefs::Install(std::make_unique<engine::SqlitePrefsStore>(resolved.path / "prefs.sqlite"));
+    return {resolved.path, {}};
+}
+
+std::filesystem::path LevelsDirectory() {
+    if (const char* env = std::getenv("BURROWFIG_ASSETS_DIR"); env && *env) return std::filesystem::path(env) / "levels";
+    return std::filesystem::path(BURROWFIG_ASSETS_DIR) / "levels";
+}
+
+std::filesystem::path GeneratedAssetsDirectory() { return BURROWFIG_GENERATED_ASSETS_DIR; }
+
+void RegisterGameResources() {
+    const auto generated = GeneratedAssetsDirectory();
+    engine::SpriteCatalog::LoadManifest(generated / "sprites" / "manifest.json");
+    engine::AudioLibrary::RegisterFolder(generated / "sounds");
+    SoundManager::RegisterTemplate();
+}
+
+}  // namespace game

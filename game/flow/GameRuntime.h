@@ -1,0 +1,33 @@
+#pragma once
+// What every way of running the game sets up the same: the engine subsystems in frame order, the
+// data directory with its preferences store and log, and the game's resources.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+/// Physics, tweens, clip player, audio, UI and rendering, in the order their stages must run.
+void AddGameSubsystems(engine::Engine& engine);
+
+struct DataDirectoryResult {
+    std::filesystem::path path;
+    std::string error;  ///< empty on success
+};
+/// Resolves the data directory (--data-dir, BURROWFIG_DATA_DIR, XDG), opens the log file and the
+/// preferences store there. A store that cannot be read is set aside and the game starts fresh.
+DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath);
+
+/// The folder of the level files: BURROWFIG_ASSETS_DIR or the source tree's assets, + "/levels".
+std::filesystem::path LevelsDirectory();
+/// The folder the art and sound generators wrote to at build time.
+std::filesystem::path GeneratedAssetsDirectory();
+
+/// Registers sprites, sounds and the game's own templates. Safe to call again.
+void RegisterGameResources();
+
+}  // namespace game
