@@ -147,7 +147,6 @@ void UiSystem::HandlePointer(const PointerEvent& e) {
             data.pressScreenPosition = it->second.pressScreenPosition;
             SceneObject* dragTaker = it->second.dragTaker.Get();
             if (!dragTaker) break;
-            UpdateLayout();
             data.hit = RaycastInternal(e.position).object;
             Deliver(dragTaker, kPointerDrag, data);
             break;
@@ -160,9 +159,11 @@ void UiSystem::HandlePointer(const PointerEvent& e) {
             data.pressScreenPosition = press.pressScreenPosition;
             const Hit hit = RaycastInternal(e.position);
             data.hit = hit.object;
+            // The click goes by what was under the pointer at the release, before any up handler ran.
+            SceneObject* clickAtRelease = FindTaker(hit.object, kPointerClick);
             Deliver(press.upTaker.Get(), kPointerUp, data);
             SceneObject* clickTaker = press.clickTaker.Get();
-            if (clickTaker && FindTaker(RaycastInternal(e.position).object, kPointerClick) == clickTaker)
+            if (clickTaker && clickTaker == clickAtRelease && !clickTaker->IsPendingDestroy())
                 Deliver(clickTaker, kPointerClick, data);
             break;
         }
