@@ -11,13 +11,13 @@ constexpr double kTimeEpsilon = 1e-9;
 }
 
 HeadlessMixer::Voice* HeadlessMixer::Find(VoiceId id) {
-    for (auto& v : voices_)
-        if (v.id == id) return &v;
-    return nullptr;
+    auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+    return it == voices_.end() ? nullptr : &*it;
 }
 
 const HeadlessMixer::Voice* HeadlessMixer::Find(VoiceId id) const {
-    return const_cast<HeadlessMixer*>(this)->Find(id);
+    auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+    return it == voices_.end() ? nullptr : &*it;
 }
 
 VoiceId HeadlessMixer::Start(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) {
