@@ -10,15 +10,17 @@
 // over from the delay counts towards the first cycle. A cycle of duration d ends in the first pass
 // whose time into the cycle is at least d - 1e-6 (so float frame times do not cost a frame), and
 // the last cycle ends on exactly the end value. Duration 0 ends on the first pass. While its
-// clock stands still (time scale 0), a started tween writes nothing.
+// clock stands still (time scale 0), a started tween writes nothing. A pass that lands exactly on
+// the boundary between two cycles shows the start of the next one (for Restart: the start value).
+// A tween keeps running while its object is inactive.
 //
 // Callbacks run inside the manager's pass, in this order within one pass: OnStart, OnUpdate,
 // OnStepComplete (once per cycle ended), OnComplete. A callback may create, kill or complete
 // tweens; tweens created during the pass first advance in the next pass.
 //
 // Lifetime. A tween is active from its creation until it completes or is killed, and is freed at
-// the end of a later pass of the manager: keep a `Handle<Tween>` across frames, never the
-// reference the factory returns. A tween that has a target (its object, its alpha target's owner,
+// the end of the manager's pass in which it ended (or the next pass, when it was killed outside
+// one): keep a `Handle<Tween>` across frames, never the reference the factory returns. A tween that has a target (its object, its alpha target's owner,
 // or what `SetTarget` names) is killed silently, with no callback, once that target is destroyed.
 #include <cstdint>
 #include <functional>
@@ -66,7 +68,8 @@ public:
     Tween& OnComplete(Callback callback);
 
     /// Neither completed nor killed (true from creation; a tween inside a sequence stays active
-    /// until the sequence ends).
+    /// until the sequence ends, unless killed itself). A standalone tween is no longer active when
+    /// its OnComplete runs.
     bool IsActive() const { return !finished_; }
     /// Active and not paused (paused also when its sequence is).
     bool IsPlaying() const;
