@@ -1,0 +1,59 @@
+#pragma once
+// Builds a level's object template from a parsed level file. The root (named e.g. "Level_7")
+// carries the GridManager and the grid layout (cell size 1, origin (0, 0)); below it sit the ground
+// blocks, apples, stones, hazards, traps, exits with their passage masks, the goal, scenery and
+// the snake from the snake's template, placed on the head cell.
+//
+// Placement: every object sits at its cell anchor (corner + (1/3, 2/3)), with its sprite centred
+// there, so that the whole level lines up with the snake; a hovering apple sits at the cell centre.
+// Colliders are offset (1/6, -1/6) to be centred in their cell:
+//   ground `#`   "Wall", layer "Ground", box 0.98
+//   apple        "Apple", layer "Ground" (supports the snake and stones, blocks a push), box 0.9
+//   stone        "Stone", layer "Stone", dynamic body with rotation frozen, box 0.8 x 0.9 offset
+//                (1/6, 0); its sprite is raised to where the anchor is once the stone rests on a floor
+//   spikes       "Kill", layer "Ground" (holds stones; the snake's support test skips "Kill"), box
+//                0.98, and a trap trigger
+//   saw          "Saw" on "Default" (seen by the head's ray, no support for the snake), a "Kill"
+//                guard on "Ground" that holds stones and blocks pushes, a spinning blade sprite and
+//                a trap trigger
+//   trap         trigger box 0.8 on "Ignore Raycast": it senses only segments in its own cell
+//   exit `E`     "Mask" trigger with PlayerMaskTrigger and Portal; its mask object holds a sprite
+//                mask on each passage cell `~` reachable from it
+//   goal `G`     "Goal" trigger; scenery `,` has SnapGrid and no collider
+// Triggers do not hold stones, so stones pass through exits, goals and traps.
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Resources.h"
+#include "game/assets/LevelFile.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+class LevelTemplate {
+public:
+    LevelTemplate() = delete;
+
+    static constexpr engine::Vec2 kColliderOffset{1.f / 6, -1.f / 6};
+    static constexpr float kGroundSize = 0.98f;
+    static constexpr float kItemSize = 0.9f;
+    static constexpr float kTrapSize = 0.8f;
+    static constexpr engine::Vec2 kStoneOffset{1.f / 6, 0};
+    static constexpr engine::Vec2 kStoneSize{0.8f, 0.9f};
+
+    /// The template of `level`, named `name` (its instances are named `name` + "(Clone)").
+    static engine::ObjectTemplate Make(std::shared_ptr<const LevelFile> level, std::string name);
+    /// Fills `root` with the level.
+    static void Build(const LevelFile& level, engine::SceneObject& root);
+
+    /// The anchor of cell p in the level's space.
+    static engine::Vec3 Anchor(LevelPos p) { return {p.x + 1.f / 3, p.y + 2.f / 3, 0}; }
+    /// The centre of cell p.
+    static engine::Vec3 Centre(LevelPos p) { return {p.x + 0.5f, p.y + 0.5f, 0}; }
+};
+
+}  // namespace game
