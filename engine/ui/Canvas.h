@@ -4,10 +4,13 @@
 // children are laid out in it. Root canvases draw over the world, lower `sortingOrder` first; a
 // canvas nested in another is laid out and drawn as part of its parent's tree.
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
+
+class Camera;
 
 enum class RenderMode {
     ScreenSpaceOverlay,  ///< drawn over everything, in canvas space
@@ -17,6 +20,9 @@ class Canvas : public Component {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
+    /// The camera a scene pairs with this canvas; an overlay canvas is laid out and drawn
+    /// without it.
+    Handle<Camera> worldCamera;
 
     /// Screen pixels per canvas unit: the CanvasScaler's on this object, else 1.
     float ScaleFactor() const;

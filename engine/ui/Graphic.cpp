@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <cmath>
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -18,9 +20,13 @@ void Graphic::AppendDrawItems(std::vector<DrawItem>& out, float groupAlpha, int 
     const Transform& t = GetTransform();
     const Vec3 scale = t.LossyScale();
     const Rect r = rt->GetRect();
+    // A negative scale mirrors the picture about the pivot, as a flip does.
+    const bool mirrorX = scale.x < 0, mirrorY = scale.y < 0;
     item.position = t.Position().XY();
-    item.size = {r.width * scale.x, r.height * scale.y};
-    item.pivot = rt->pivot;
+    item.size = {std::fabs(r.width * scale.x), std::fabs(r.height * scale.y)};
+    item.pivot = {mirrorX ? 1 - rt->pivot.x : rt->pivot.x, mirrorY ? 1 - rt->pivot.y : rt->pivot.y};
+    item.flipX = mirrorX;
+    item.flipY = mirrorY;
     item.rotationDeg = t.RotationZ();
     item.sortingOrder = sortingOrder;
     BuildDrawItems(out, std::move(item));

@@ -60,6 +60,10 @@ public:
     /// The outermost canvas above (or on) this object, or null when it is not under one.
     Canvas* RootCanvas() const;
 
+    /// Moves the object after its siblings, so that it draws over them and is hit first. The
+    /// local pose and the active state are kept and no lifecycle hook runs. A root object stays.
+    void SetAsLastSibling();
+
     /// Writes the current layout of this rectangle and its ancestors into their Transforms.
     void UpdatePose() const;
 

@@ -128,6 +128,33 @@ TEST_F(CanvasLayoutTest, ScaleAndRotationApplyAroundThePivot) {
     EXPECT_FALSE(rt.ContainsCanvasPoint({450, 800}));
 }
 
+TEST_F(CanvasLayoutTest, MovingToTheLastSiblingKeepsPoseAndStateWithoutHooks) {
+    struct Counter : Component {
+        int* enables;
+        explicit Counter(int* e) : enables(e) {}
+        void OnEnable() override { ++*enables; }
+        void OnDisable() override { ++*enables; }
+    };
+    int hooks = 0;
+    auto& container = MakeRect("Container", *canvasObject, {400, 400});
+    auto& first = MakeRect("First", container, {10, 10}, {30, 40});
+    MakeRect("Second", container, {10, 10});
+    first.AddComponent<Counter>(&hooks);
+    first.GetTransform().SetLocalScale({2, 2, 1});
+    for (bool containerActive : {true, false}) {
+        SCOPED_TRACE(containerActive ? "active container" : "inactive container");
+        container.SetActive(containerActive);
+        hooks = 0;
+        first.GetComponent<RectTransform>()->SetAsLastSibling();
+        EXPECT_EQ(&container.Child(1), &first);
+        EXPECT_EQ(hooks, 0);
+        EXPECT_TRUE(first.ActiveSelf());
+        EXPECT_EQ(first.GetComponent<RectTransform>()->AnchoredPosition(), (Vec2{30, 40}));
+        EXPECT_EQ(first.GetTransform().LocalScale(), (Vec3{2, 2, 1}));
+        container.Child(0).GetComponent<RectTransform>()->SetAsLastSibling();  // back again
+    }
+}
+
 TEST_F(CanvasLayoutTest, WorldPointsMapToCanvasLocalThroughTheCamera) {
     auto& cam = SceneObject::Create("Main Camera").AddComponent<Camera>();
     cam.orthographicSize = 8;  // 16 units over 2400 pixels: 150 pixels per unit

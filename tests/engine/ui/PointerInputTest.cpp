@@ -59,8 +59,8 @@ TEST_F(PointerInputTest, TheTopmostTargetUnderThePointerGetsDownUpAndClick) {
 
     // Later siblings lie over earlier ones: Back moved last covers Front.
     auto& back = *canvasObject->FindChild("Back");
-    back.SetParent(nullptr, false);
-    back.SetParent(canvasObject, false);
+    back.GetComponent<RectTransform>()->SetAsLastSibling();
+    EXPECT_EQ(&canvasObject->Child(canvasObject->ChildCount() - 1), &back);
     Tap({460, 800});
     EXPECT_EQ(got, (Events{"Back.down", "Back.up", "Back.click"}));
 }

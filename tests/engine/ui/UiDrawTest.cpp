@@ -72,6 +72,18 @@ TEST_F(UiDrawTest, ItemsCarryTheirPlaceInCanvasSpace) {
     EXPECT_FLOAT_EQ(item.fillAmount, 0.25f);
 }
 
+TEST_F(UiDrawTest, NegativeScalesMirrorLikeFlips) {
+    auto& arrow = MakeImage("arrow", *canvasObject, {100, 50});
+    arrow.GetRectTransform()->pivot = {0.25f, 0.5f};
+    arrow.GetTransform().SetLocalScale({-1, 1, 1});
+    const auto items = Items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(items[0].flipX);
+    EXPECT_FALSE(items[0].flipY);
+    EXPECT_EQ(items[0].size, (Vec2{100, 50}));
+    EXPECT_EQ(items[0].pivot, (Vec2{0.75f, 0.5f}));
+}
+
 TEST_F(UiDrawTest, SlicedAndAspectKeepingImagesUseTheSpritesMeasures) {
     Sprite s;
     s.name = "frame";
