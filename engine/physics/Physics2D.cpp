@@ -18,6 +18,10 @@ PhysicsWorld* Physics2D::World() {
     return Engine::HasCurrent() ? Engine::Current().GetSubsystem<PhysicsWorld>() : nullptr;
 }
 
+void Physics2D::SyncTransforms() {
+    if (PhysicsWorld* w = Require("SyncTransforms")) w->SyncTransforms();
+}
+
 Vec2 Physics2D::Gravity() {
     PhysicsWorld* w = Require("Gravity");
     return w ? w->Gravity() : Vec2{};

@@ -17,6 +17,12 @@ public:
     /// Queries report trigger colliders too (process-wide; on by default).
     static inline bool queriesHitTriggers = true;
 
+    /// Queries first bring the colliders up to their transforms (on by default). Off, they see the
+    /// colliders as of the last `SyncTransforms` or physics step (process-wide).
+    static inline bool autoSyncTransforms = true;
+    /// See PhysicsWorld::SyncTransforms.
+    static void SyncTransforms();
+
     /// The current engine's world, or null.
     static PhysicsWorld* World();
 

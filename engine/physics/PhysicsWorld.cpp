@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -43,6 +44,7 @@ b2BodyType ToBox2D(RigidbodyType2D type) {
 bool Near(float a, float b) { return std::fabs(a - b) <= kFixtureTolerance; }
 bool Near(Vec2 a, Vec2 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
 bool Same(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 
 Vec2 Dims(const Collider& c) {
     if (c.ShapeKind() == Shape2D::Kind::Box) return static_cast<const BoxCollider2D&>(c).size;
@@ -98,6 +100,7 @@ PhysicsWorld::~PhysicsWorld() {
         rb->body_ = nullptr;
     }
     entries_.clear();
+    slots_.clear();
     bodies_.clear();
     world_.reset();  // frees every body and fixture
 }
@@ -122,6 +125,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     auto it = std::upper_bound(entries_.begin(), entries_.end(), e.id,
                                [](uint64_t id, const Entry& x) { return id < x.id; });
     const size_t at = static_cast<size_t>(it - entries_.begin());
+    slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(at), Slot{});
     entries_.insert(it, e);
     for (size_t i = at; i < entries_.size(); ++i) entries_[i].collider->entryIndex_ = i;
     c.world_ = this;
@@ -134,6 +138,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     DestroyFixture(entries_[at]);
     DestroyOwnBody(entries_[at]);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(at));
     for (size_t i = at; i < entries_.size(); ++i) entries_[i].collider->entryIndex_ = i;
     c.world_ = nullptr;
 
@@ -160,15 +165,9 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     rb.world_ = this;
     // Colliders on its object or below now belong to it.
     const SceneObject* owner = &rb.Object();
-    for (Entry& e : entries_) {
-        if (e.object == owner) {
-            e.needsBind = true;
-            continue;
-        }
-        for (int k = 0; k < e.depth; ++k)
-            if (e.chain[k].parent == owner) e.needsBind = true;
-        if (e.depth == 0) e.needsBind = true;
-    }
+    for (Entry& e : entries_)
+        for (const SceneObject* o = e.object; o; o = o->Parent())
+            if (o == owner) e.needsBind = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
@@ -192,27 +191,83 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
 // ---------------------------------------------------------------------------------------------
 // Geometry cache
 
-bool PhysicsWorld::Stale(const Entry& e) const {
-    if (e.depth == 0) return true;
-    const Collider& c = *e.collider;
-    const Vec2 d = Dims(c);
-    if (!Same(c.offset, e.offset) || !Same(d, e.dims)) return true;
-    const SceneObject* o = e.object;
-    for (int k = 0; k < e.depth; ++k) {
-        const Transform& t = o->GetTransform();
-        const Vec3 p = t.LocalPosition();
-        const Vec3 s = t.LocalScale();
-        const Link& l = e.chain[k];
-        if (l.parent != o->Parent() || l.px != p.x || l.py != p.y || l.rotation != t.LocalRotationZ() ||
-            l.sx != s.x || l.sy != s.y)
-            return true;
-        o = l.parent;
+bool PhysicsWorld::Link::Matches(const SceneObject& o) const {
+    // Bitwise, branch-free: every query runs this for every collider. (A -0 for 0 reads as a
+    // change, which only costs a recomputation.)
+    const Transform& t = o.GetTransform();
+    const Vec3 p = t.LocalPosition();
+    const Vec3 s = t.LocalScale();
+    const uint32_t diff = (Bits(p.x) ^ Bits(px)) | (Bits(p.y) ^ Bits(py)) | (Bits(t.LocalRotationZ()) ^ Bits(rotation)) |
+                          (Bits(s.x) ^ Bits(sx)) | (Bits(s.y) ^ Bits(sy));
+    return (diff == 0) & (o.Parent() == parent);
+}
+
+void PhysicsWorld::Link::Read(const SceneObject& o) {
+    const Transform& t = o.GetTransform();
+    parent = o.Parent();
+    px = t.LocalPosition().x;
+    py = t.LocalPosition().y;
+    rotation = t.LocalRotationZ();
+    sx = t.LocalScale().x;
+    sy = t.LocalScale().y;
+}
+
+int PhysicsWorld::AncestorRecord(const SceneObject* object) {
+    if (!object) return -1;
+    auto [it, added] = ancestorIndex_.try_emplace(object, static_cast<int>(ancestors_.size()));
+    if (added) {
+        Ancestor a;
+        a.object = object;
+        a.link.Read(*object);
+        a.changedAt = ++changeClock_;
+        ancestors_.push_back(a);
+        const int parent = AncestorRecord(object->Parent());
+        ancestors_[static_cast<size_t>(it->second)].parent = parent;
     }
-    return false;
+    return it->second;
+}
+
+uint64_t PhysicsWorld::AncestorChange(int index) {
+    // Only reached through the live child whose parent link matched, so the object is alive.
+    Ancestor* a = &ancestors_[static_cast<size_t>(index)];
+    if (a->checkedIn == pass_) return a->effective;
+    a->checkedIn = pass_;
+    if (!a->link.Matches(*a->object)) {
+        if (a->link.parent != a->object->Parent()) rebindAll_ = true;
+        a->link.Read(*a->object);
+        a->changedAt = ++changeClock_;
+        const int parent = AncestorRecord(a->link.parent);
+        a = &ancestors_[static_cast<size_t>(index)];
+        a->parent = parent;
+    }
+    const int parent = a->parent;
+    const uint64_t above = parent >= 0 ? AncestorChange(parent) : 0;
+    a = &ancestors_[static_cast<size_t>(index)];
+    a->effective = std::max(a->changedAt, above);
+    return a->effective;
+}
+
+bool PhysicsWorld::Stale(Entry& e) {
+    const Collider& c = *e.collider;
+    const float* dims = c.ShapeKind() == Shape2D::Kind::Box ? &static_cast<const BoxCollider2D&>(c).size.x
+                                                            : &static_cast<const CircleCollider2D&>(c).radius;
+    const uint32_t diff = (Bits(c.offset.x) ^ Bits(e.offset.x)) | (Bits(c.offset.y) ^ Bits(e.offset.y)) |
+                          (Bits(dims[0]) ^ Bits(e.dims.x)) |
+                          (c.ShapeKind() == Shape2D::Kind::Box ? Bits(dims[1]) ^ Bits(e.dims.y) : 0u);
+    if ((diff != 0) | (e.computedAt == 0) || !e.link.Matches(*e.object)) return true;
+    if (e.ancestor < 0) return false;
+    const Ancestor& a = ancestors_[static_cast<size_t>(e.ancestor)];
+    return (a.checkedIn == pass_ ? a.effective : AncestorChange(e.ancestor)) > e.computedAt;
 }
 
 void PhysicsWorld::Recompute(Entry& e) {
     const Collider& c = *e.collider;
+    if (e.link.parent != e.object->Parent() || e.computedAt == 0) e.needsBind = true;
+    e.link.Read(*e.object);
+    e.ancestor = AncestorRecord(e.link.parent);
+    // Brings the ancestors' records up to now, so that a later change of theirs reads as newer.
+    if (e.ancestor >= 0) AncestorChange(e.ancestor);
+    e.computedAt = ++changeClock_;
     const Transform& t = e.object->GetTransform();
     e.position = t.Position().XY();
     e.rotation = t.RotationZ();
@@ -221,26 +276,15 @@ void PhysicsWorld::Recompute(Entry& e) {
     e.dims = Dims(c);
     e.local = c.LocalShape(e.scale);
     e.world = e.local.Placed(e.position, e.rotation);
+}
 
-    int depth = 0;
-    bool parentsChanged = false;
-    for (const SceneObject* o = e.object; o; o = o->Parent()) {
-        if (depth == kMaxChain) {  // too deep to watch: recomputed on every use
-            depth = 0;
-            break;
-        }
-        const Transform& ot = o->GetTransform();
-        Link& l = e.chain[depth++];
-        if (l.parent != o->Parent()) parentsChanged = true;
-        l.parent = o->Parent();
-        l.px = ot.LocalPosition().x;
-        l.py = ot.LocalPosition().y;
-        l.rotation = ot.LocalRotationZ();
-        l.sx = ot.LocalScale().x;
-        l.sy = ot.LocalScale().y;
+void PhysicsWorld::SyncTransforms() {
+    BeginPass();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        Refresh(e);
+        slots_[i] = {e.world.boundsMin, e.world.boundsMax, 1u << (e.object->Layer() & 31)};
     }
-    if (parentsChanged || depth != e.depth) e.needsBind = true;
-    e.depth = depth;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -249,10 +293,28 @@ void PhysicsWorld::Recompute(Entry& e) {
 template <class F>
 void PhysicsWorld::ForEachCandidate(LayerMask mask, Vec2 min, Vec2 max, F&& visit) {
     const bool triggers = Physics2D::queriesHitTriggers;
-    for (Entry& e : entries_) {
-        if (!((mask >> (e.object->Layer() & 31)) & 1u)) continue;
-        Refresh(e);
-        if (!e.world.BoundsOverlap(min, max)) continue;
+    const bool sync = Physics2D::autoSyncTransforms;
+    BeginPass();
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Slot& slot = slots_[i];
+        if (sync) {
+            Entry& e = entries_[i];
+            const int layer = e.object->Layer() & 31;
+            if (!((mask >> layer) & 1u)) continue;
+            if (Stale(e)) {
+                Recompute(e);
+                slot = {e.world.boundsMin, e.world.boundsMax, 1u << layer};
+            }
+        } else if (entries_[i].computedAt == 0) {  // added since the last pass
+            Entry& e = entries_[i];
+            Recompute(e);
+            slot = {e.world.boundsMin, e.world.boundsMax, 1u << (e.object->Layer() & 31)};
+        } else if (!(mask & slot.layerBit)) {
+            continue;
+        }
+        if (slot.min.x > max.x || min.x > slot.max.x || slot.min.y > max.y || min.y > slot.max.y) continue;
+        Entry& e = entries_[i];
         const Collider& c = *e.collider;
         if (c.IsPendingDestroy() || (c.isTrigger && !triggers)) continue;
         if (visit(e)) return;
@@ -471,8 +533,18 @@ void PhysicsWorld::SyncBodies(float dt) {
 }
 
 void PhysicsWorld::SyncColliders() {
+    if (ancestors_.size() > 2 * entries_.size() + 64) {
+        // Records of parents that are gone pile up: start the records afresh.
+        ancestors_.clear();
+        ancestorIndex_.clear();
+        for (Entry& e : entries_) e.computedAt = 0;
+    }
+    SyncTransforms();
+    if (rebindAll_) {
+        rebindAll_ = false;
+        for (Entry& e : entries_) e.needsBind = true;
+    }
     for (Entry& e : entries_) {
-        Refresh(e);
         if (e.needsBind) Bind(e);
         SyncFixture(e);
     }
@@ -655,8 +727,8 @@ void PhysicsWorld::WriteBack() {
 
 void PhysicsWorld::UpdateTriggers() {
     std::vector<size_t> triggers;
+    SyncTransforms();
     for (size_t i = 0; i < entries_.size(); ++i) {
-        Refresh(entries_[i]);
         const Collider& c = *entries_[i].collider;
         if (c.isTrigger && !c.IsPendingDestroy()) triggers.push_back(i);
     }

@@ -12,7 +12,10 @@
 //   4. trigger contacts: enter and exit hooks for the pairs whose overlap began or ended
 //
 // Queries read the transforms as they are at the moment of the call (they do not wait for a step),
-// so game code may move an object and query at once. A collider is matched only when its layer is in
+// so game code may move an object and query at once. That costs a look at every collider's
+// transforms per query; code that makes many queries between moves may switch
+// `Physics2D::autoSyncTransforms` off and call `SyncTransforms` after moving things, and queries
+// then see the colliders (poses, shapes, layers) as of that call or of the last physics step. A collider is matched only when its layer is in
 // the mask; a collider destroyed this frame is no longer matched. Where several colliders qualify,
 // results are ordered by the colliders' creation order.
 //
@@ -81,6 +84,10 @@ public:
     Collider* OverlapPoint(Vec2 point, LayerMask mask = Layers::kDefaultRaycast);
     std::vector<Collider*> OverlapPointAll(Vec2 point, LayerMask mask = Layers::kDefaultRaycast);
 
+    /// Brings every collider's geometry and layer up to its transform and object now. Queries do
+    /// this themselves unless `Physics2D::autoSyncTransforms` is off; each physics step does it.
+    void SyncTransforms();
+
     /// Whether bodies of layers a and b collide and their colliders make trigger contacts.
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
     bool GetIgnoreLayerCollision(int a, int b) const;
@@ -96,31 +103,41 @@ private:
     friend class Rigidbody2D;
     class LayerFilter;
 
-    static constexpr int kMaxChain = 6;
-
-    /// One object of a collider's parent chain as last read: its parent and local pose.
+    /// An object's local pose and parent as last read.
     struct Link {
         const SceneObject* parent = nullptr;
         float px = 0, py = 0, rotation = 0, sx = 0, sy = 0;
+        bool Matches(const SceneObject& o) const;
+        void Read(const SceneObject& o);
     };
 
-    /// A registered collider with its geometry cache and its Box2D fixture.
+    /// A parent (or further ancestor) of colliders' objects, checked at most once per query for
+    /// all the colliders below it.
+    struct Ancestor {
+        const SceneObject* object = nullptr;
+        Link link;
+        int parent = -1;          // record of link.parent
+        uint64_t changedAt = 0;   // change clock when its link last changed
+        uint64_t effective = 0;   // latest change of it or anything above, as of `checkedIn`
+        uint32_t checkedIn = 0;   // query pass
+    };
+
+    /// A registered collider: the geometry cache queries read (first, so that a query touches
+    /// little memory per collider) and its Box2D side.
     struct Entry {
-        Collider* collider = nullptr;
         SceneObject* object = nullptr;
-        uint64_t id = 0;
-
-        // What the geometry was computed from; compared on every use to see whether it is stale.
-        Link chain[kMaxChain];
-        int depth = 0;  // 0: not read yet, or the chain is deeper than kMaxChain
+        Collider* collider = nullptr;
+        Link link;                // of `object`, as the geometry was computed
+        int ancestor = -1;        // record of link.parent
+        uint64_t computedAt = 0;  // change clock when the geometry was computed; 0: never
         Vec2 offset, dims;
+        Shape2D world;
 
-        // The geometry now.
-        Vec2 position, scale;
+        uint64_t id = 0;
+        Vec2 position, scale;  // the object's world pose
         float rotation = 0;
-        Shape2D local, world;
+        Shape2D local;  // in the object's unrotated frame
 
-        // Box2D side.
         Rigidbody2D* body = nullptr;  // attached rigid body, null: own static body
         bool needsBind = true;
         b2Body* ownBody = nullptr;
@@ -130,6 +147,13 @@ private:
         b2Body* fixtureBody = nullptr;
         Shape2D fixtureShape;  // in body space
         int fixtureLayer = 0;
+    };
+
+    /// The part of an entry that every query scans: bounds and layer, packed densely. Bounds are
+    /// those of the last computation; the layer is that of the last full pass.
+    struct Slot {
+        Vec2 min, max;
+        uint32_t layerBit = 0;
     };
 
     struct TriggerPair {
@@ -144,11 +168,16 @@ private:
     void AddBody(Rigidbody2D& rb);
     void RemoveBody(Rigidbody2D& rb);
 
-    bool Stale(const Entry& e) const;
+    /// Starts a pass of cache checks (a query or a step): ancestors are read again.
+    void BeginPass() { ++pass_; }
+    bool Stale(Entry& e);
     void Recompute(Entry& e);
     void Refresh(Entry& e) {
         if (Stale(e)) Recompute(e);
     }
+    /// Latest change clock of the ancestor record `index` and everything above it.
+    uint64_t AncestorChange(int index);
+    int AncestorRecord(const SceneObject* object);
     bool Ignored(int layerA, int layerB) const { return (ignore_[layerA & 31] >> (layerB & 31)) & 1u; }
     /// Query candidates: in the mask, fresh, bounds overlapping, alive and (if so set) not triggers.
     template <class F>
@@ -174,8 +203,14 @@ private:
     std::unique_ptr<b2World> world_;
     std::unique_ptr<LayerFilter> filter_;
     std::vector<Entry> entries_;        // by creation index
+    std::vector<Slot> slots_;           // one per entry
     std::vector<Rigidbody2D*> bodies_;  // by creation index
     std::map<PairKey, TriggerPair> contacts_;
+    std::vector<Ancestor> ancestors_;
+    std::map<const SceneObject*, int> ancestorIndex_;
+    uint64_t changeClock_ = 1;
+    uint32_t pass_ = 1;
+    bool rebindAll_ = false;
     std::array<uint32_t, 32> ignore_{};
     bool shuttingDown_ = false;
 };

@@ -208,6 +208,25 @@ TEST_F(QueryTest, QueriesSeeTransformsAsTheyAreNow) {
     EXPECT_EQ(Name(Physics2D::OverlapPoint({6.9f, 10.9f})), "wall");
 }
 
+TEST_F(QueryTest, WithoutAutoSyncQueriesSeeTheLastSync) {
+    struct Restore {
+        ~Restore() { Physics2D::autoSyncTransforms = true; }
+    } restore;
+    auto& wall = Box("wall", {2, 0});
+    Physics2D::autoSyncTransforms = false;
+    EXPECT_EQ(Name(Physics2D::OverlapPoint({2, 0})), "wall");  // a new collider is seen at once
+    wall.GetTransform().SetLocalPosition({3, 0});
+    wall.Object().SetLayer(Layers::kIgnoreRaycast);
+    EXPECT_EQ(Name(Physics2D::OverlapPoint({2, 0})), "wall");
+    Physics2D::SyncTransforms();
+    EXPECT_EQ(Physics2D::OverlapPoint({2, 0}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), nullptr);
+    EXPECT_EQ(Name(Physics2D::OverlapPoint({3, 0}, Layers::kAll)), "wall");
+    wall.GetTransform().SetLocalPosition({5, 0});
+    host.RunFrames(2);  // a physics step syncs too
+    EXPECT_EQ(Name(Physics2D::OverlapPoint({5, 0}, Layers::kAll)), "wall");
+}
+
 TEST_F(QueryTest, TurnedAndScaledShapes) {
     auto& diamond = Box("diamond", {3, 0});
     diamond.GetTransform().SetLocalRotationZ(45);
