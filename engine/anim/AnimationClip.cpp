@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
@@ -28,6 +29,7 @@ void AnimationClip::SampleAnimation(SceneObject& root, float time) const {
 }
 
 void AnimationClip::Register(std::shared_ptr<AnimationClip> clip, const std::string& folder) {
+    assert(clip && "AnimationClip::Register needs a clip");
     const std::string path = folder + "/" + clip->name;
     Resources::RegisterAsset<AnimationClip>(path, [clip] { return clip; });
 }

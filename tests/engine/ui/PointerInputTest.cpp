@@ -146,6 +146,17 @@ TEST_F(PointerInputTest, AClickNeedsTheReleaseOverThePressedTarget) {
     host.PointerUp(Screen({360, 800}), 0);
     host.RunFrame();
     EXPECT_EQ(got, (Events{"Pad.down", "Other.down", "Other.up", "Other.click", "Pad.up", "Pad.click"}));
+    got.clear();
+
+    // Cleared, the trigger takes nothing more: its image's events bubble on to the canvas. Away
+    // from every graphic nothing is hit at all.
+    canvasObject->FindChild("Pad")->GetComponent<PointerEvents>()->Clear();
+    Listen(*canvasObject, "Canvas");
+    Tap({360, 800});
+    EXPECT_EQ(got, (Events{"Canvas.down", "Canvas.up", "Canvas.click"}));
+    got.clear();
+    Tap({360, 1500});
+    EXPECT_TRUE(got.empty());
 }
 
 TEST_F(PointerInputTest, ButtonsShrinkWhilePressedWhenAskedTo) {
