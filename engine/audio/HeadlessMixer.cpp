@@ -59,6 +59,11 @@ double HeadlessMixer::Position(VoiceId voice) const {
     return v ? v->position : 0;
 }
 
+double HeadlessMixer::DelayLeft(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v ? v->delayLeft : 0;
+}
+
 float HeadlessMixer::EffectiveVolume(VoiceId voice) const {
     const Voice* v = Find(voice);
     return v ? v->settings.volume * masterVolume_ : 0;

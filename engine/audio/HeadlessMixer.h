@@ -28,6 +28,8 @@ public:
 
     /// What a device would hear: the voice's volume times the master volume (0 when stopped).
     float EffectiveVolume(VoiceId voice) const;
+    /// Real seconds until a delayed voice starts sounding (0 once it has, or when stopped).
+    double DelayLeft(VoiceId voice) const;
     float MasterVolume() const { return masterVolume_; }
     bool MasterPaused() const { return masterPaused_; }
     /// Voices not yet stopped (playing, delayed or paused).

@@ -67,7 +67,10 @@ TEST_F(AudioSourceTest, ClipStartedDuringAFrameCountsFromThatFrame) {
 
 TEST_F(AudioSourceTest, PlayDelayedWaitsThenPlaysTheWholeClip) {
     source->PlayDelayed(0.25f);  // 15 frames
-    host.RunFrames(15);
+    host.RunFrames(5);
+    EXPECT_NEAR(Mixer().DelayLeft(1), 0.25 - 5 * kFrame, 1e-6);
+    host.RunFrames(10);
+    EXPECT_NEAR(Mixer().DelayLeft(1), 0, 1e-6);
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_NEAR(source->Time(), 0, 1e-6);  // frame times are floats: the delay ends within rounding
     host.RunFrame();
