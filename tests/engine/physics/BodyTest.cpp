@@ -90,6 +90,21 @@ TEST_F(BodyTest, FreezeXFromTheStartHoldsXWhileFalling) {
     EXPECT_EQ(rb.GetTransform().RotationZ(), 0.f);
 }
 
+TEST_F(BodyTest, RotationIsWrittenBackOnlyWhenTheBodyTurns) {
+    auto& held = Body("held", {0, 0}, RigidbodyType2D::Dynamic);
+    held.constraints = RigidbodyConstraints2D::FreezeRotation;
+    held.GetTransform().SetLocalRotationZ(720);
+    auto& spinning = Body("spinning", {5, 0}, RigidbodyType2D::Dynamic);
+    spinning.gravityScale = 0;
+    spinning.angularVelocity = 90;
+    spinning.GetTransform().SetLocalRotationZ(360);
+    Run(1.0);
+    EXPECT_LT(Position(held).y, -1.f);
+    EXPECT_EQ(held.GetTransform().RotationZ(), 720.f);  // kept as set, not wrapped
+    EXPECT_NEAR(spinning.GetTransform().RotationZ(), 450.f, 0.5f);
+    EXPECT_NEAR(spinning.angularVelocity, 90.f, 0.01f);
+}
+
 TEST_F(BodyTest, TemplateFieldsAreHonoured) {
     Resources::RegisterTemplate("Test/Floating", "floating", [](SceneObject& root) {
         auto& rb = root.AddComponent<Rigidbody2D>();
@@ -109,8 +124,8 @@ TEST_F(BodyTest, TemplateFieldsAreHonoured) {
     EXPECT_NEAR(o->GetTransform().Position().x, 1.f, 0.03f);
     EXPECT_FLOAT_EQ(o->GetTransform().Position().y, 0.f);
     EXPECT_EQ(o->GetComponent<Rigidbody2D>()->mass, 5.f);
-    // The static child body keeps its own place in the world while its parent moves... as a
-    // child object it follows the parent's transform, which is the truth.
+    // The child's static body is its own (the nearest body wins) and follows its transform, which
+    // moves with the parent.
     SceneObject* anchor = o->FindChild("anchor");
     EXPECT_NEAR(anchor->GetTransform().Position().x, o->GetTransform().Position().x, 1e-5f);
 }

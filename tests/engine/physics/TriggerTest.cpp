@@ -108,7 +108,8 @@ TEST_F(TriggerTest, DestroyedColliderSendsItsExits) {
     auto& segment = Segment("segment", {0, 0});
     EXPECT_EQ(Frame(), (Events{"trap enter segment", "segment enter trap"}));
     SceneObject::Destroy(&segment.Object());
-    // The exits come with the destruction sweep, while the leaving collider still exists.
+    // A collider destroyed this frame no longer touches anything: its contacts end with the
+    // frame's step (or its sweep, if no step comes first), while it still exists.
     EXPECT_EQ(Frame(), (Events{"trap exit segment", "segment exit trap"}));
     EXPECT_EQ(world.TriggerContactCount(), 0u);
     EXPECT_EQ(Frame(), Events{});
