@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -55,6 +56,7 @@ RenderSystem* RenderSystem::Current() {
 }
 
 Connection RenderSystem::AddDrawSource(DrawSource source) {
+    assert(!drawingSources_ && "a draw source may not add draw sources");
     auto alive = std::make_shared<bool>(true);
     sources_.push_back({std::move(source), alive});
     return Connection(alive);
@@ -118,9 +120,10 @@ void RenderSystem::Build() {
     }
     list_.items.resize(count);
 
-    const size_t sources = sources_.size();
-    for (size_t i = 0; i < sources; ++i)
-        if (*sources_[i].alive) sources_[i].draw(list_);
+    drawingSources_ = true;
+    for (Source& source : sources_)
+        if (*source.alive) source.draw(list_);
+    drawingSources_ = false;
     std::erase_if(sources_, [](const Source& s) { return !*s.alive; });
 }
 

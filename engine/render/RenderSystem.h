@@ -32,7 +32,7 @@ public:
     const DrawList& LastDrawList() const { return list_; }
 
     /// Adds a source called after the world pass of every frame; it appends to the list. A source
-    /// may not add or remove sources while it runs.
+    /// may disconnect sources while it runs (they are skipped from then on) but not add any.
     Connection AddDrawSource(DrawSource source);
 
     /// Rebuilds the list now (the draw stage calls it).
@@ -54,6 +54,7 @@ private:
     DrawList list_;
     std::vector<SortKey> keys_;
     std::vector<Source> sources_;
+    bool drawingSources_ = false;
 };
 
 }  // namespace engine
