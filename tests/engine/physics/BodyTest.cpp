@@ -191,10 +191,14 @@ TEST_F(BodyTest, ChildColliderMovesWithItsBody) {
     auto& o = Object("body", {0, 5});
     auto& rb = o.AddComponent<Rigidbody2D>();
     rb.constraints = RigidbodyConstraints2D::FreezeRotation;
-    Box("foot", {0, -1}, {1, 1}, &o);
+    auto& foot = Box("foot", {0, -1}, {1, 1}, &o);
+    EXPECT_EQ(foot.AttachedRigidbody(), &rb);
     Run(3.0);
     // The child box rests on the ground: its centre at 1, the body one above it.
     EXPECT_NEAR(o.GetTransform().Position().y, 2.f, 0.01f);
+    EXPECT_NEAR(foot.Bounds().min.y, 0.5f, 0.01f);
+    rb.SetEnabled(false);
+    EXPECT_EQ(foot.AttachedRigidbody(), nullptr);
 }
 
 TEST_F(BodyTest, MovePositionArrivesAfterOneStep) {
