@@ -15,9 +15,10 @@
 // so game code may move an object and query at once. That costs a look at every collider's
 // transforms per query; code that makes many queries between moves may switch
 // `Physics2D::autoSyncTransforms` off and call `SyncTransforms` after moving things, and queries
-// then see the colliders (poses, shapes, layers) as of that call or of the last physics step. A collider is matched only when its layer is in
-// the mask; a collider destroyed this frame is no longer matched. Where several colliders qualify,
-// results are ordered by the colliders' creation order.
+// then see the colliders (poses, shapes, layers) as of that call or of the last physics step.
+// A collider is matched only when its layer is in the mask; a collider destroyed this frame is no
+// longer matched (nor touches triggers). Where several colliders qualify, results are ordered by
+// the colliders' creation order.
 //
 // Trigger contacts exist between a trigger collider and any other collider when at least one of the
 // two is attached to a rigid body (of any type), the two are not on the same body, the layer matrix
