@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -177,14 +181,22 @@ int DesktopHost::Run() {
     return 0;
 }
 
+bool DesktopHost::RunFrame(double frameTime) {
+    if (!ok_ || !PumpEvents()) return false;
+    Frame(frameTime);
+    return true;
+}
+
 bool DesktopHost::RunAndScreenshot(double seconds, const std::string& path, double frameTime) {
     if (!ok_) return false;
     const int frames = std::max(1, int(std::ceil(seconds / frameTime - 1e-6)));
-    for (int i = 0; i < frames; ++i) {
-        PumpEvents();
-        Frame(frameTime);
-    }
+    for (int i = 0; i < frames; ++i)
+        if (!RunFrame(frameTime)) break;
     return SaveScreenshot(path);
+}
+
+void DesktopHost::SetTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
 bool DesktopHost::SaveScreenshot(const std::string& path) {

@@ -68,9 +68,19 @@ SdlDrawListRenderer::Quad SdlDrawListRenderer::Place(const DrawItem& item, const
         size = size * pixelsPerUnit;
     }
     // The pivot lands on `position`; SDL measures from the top left with y down.
-    const float w = std::fabs(size.x), h = std::fabs(size.y);
-    const float left = position.x - item.pivot.x * w;
-    const float top = (kCanvasHeight - position.y) - (1 - item.pivot.y) * h;
+    float w = std::fabs(size.x), h = std::fabs(size.y);
+    float left = position.x - item.pivot.x * w;
+    float top = (kCanvasHeight - position.y) - (1 - item.pivot.y) * h;
+    // Quads square to the pixel grid get whole-pixel edges: neighbouring tiles then share their
+    // edge exactly instead of leaving a hairline where both round away from it.
+    const double quarterTurns = item.rotationDeg / 90.0;
+    if (std::fabs(quarterTurns - std::round(quarterTurns)) < 1e-4) {
+        const float right = std::round(left + w), bottom = std::round(top + h);
+        left = std::round(left);
+        top = std::round(top);
+        w = right - left;
+        h = bottom - top;
+    }
     return {{left, top, w, h}, {item.pivot.x * w, (1 - item.pivot.y) * h}, -item.rotationDeg};
 }
 

@@ -1,0 +1,180 @@
+#if BURROWFIG_HAS_DESKTOP
+#include "app/DesktopGame.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/assets/LevelFile.h"
+#include "game/assets/LevelResources.h"
+#include "game/flow/GameRuntime.h"
+#include "game/flow/KeyboardPad.h"
+#include "game/flow/UserInfo.h"
+#include "game/puzzle/GameManager.h"
+#include "game/puzzle/SnakeController.h"
+#include "game/puzzle/Stone.h"
+#include "game/world/LevelManager.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kFrameTime = 1.0 / 60.0;
+
+/// Levels the campaign has before the random replays begin.
+constexpr int kTotalLevels = game::LevelManager::kReplayLast;
+
+std::optional<engine::KeyCode> KeyOf(char move) {
+    switch (move) {
+        case 'U': return engine::KeyCode::UpArrow;
+        case 'D': return engine::KeyCode::DownArrow;
+        case 'L': return engine::KeyCode::LeftArrow;
+        case 'R': return engine::KeyCode::RightArrow;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool WorldAtRest(const engine::Engine& engine) {
+    if (const game::SnakeController* snake = engine.FindFirst<game::SnakeController>())
+        if (snake->isMoving || snake->autoMoving) return false;
+    for (const game::Stone* stone : engine.FindAll<game::Stone>()) {
+        if (stone->isMoving) return false;
+        const engine::Rigidbody2D* body = stone->rb.Get();
+        if (body && body->velocity.SqrMagnitude() > 1e-4f) return false;
+    }
+    return true;
+}
+
+DesktopGame::DesktopGame(engine::DesktopOptions options) {
+    game::AddGameSubsystems(engine_);
+    host_ = std::make_unique<engine::DesktopHost>(engine_, std::move(options));
+    host_->beforeFrame = [this] { BeforeFrame(); };
+    engine_.Scenes().RegisterScene(kSceneName, [](engine::Scene&) {});
+    // The gameplay is put together once its (empty) scene is the active one, so that the level's
+    // snake is awake and subscribed before the pad copies the direction actions.
+    sceneLoaded_ = engine_.Scenes().sceneLoaded.Connect([this](engine::Scene& scene, engine::LoadSceneMode) {
+        if (scene.Name() == kSceneName) BuildScene();
+    });
+}
+
+DesktopGame::~DesktopGame() {
+    won_ = {};
+    lost_ = {};
+    host_.reset();  // flushes the preferences store
+}
+
+std::string DesktopGame::Error() const { return host_->Ok() ? std::string() : host_->Error(); }
+
+std::string DesktopGame::Start(const LevelChoice& choice) {
+    choice_ = choice;
+    game::LevelResources::RegisterCampaign(game::LevelsDirectory());
+    if (choice.file) {
+        game::LevelParseResult parsed = game::LoadLevelFile(*choice.file);
+        if (!parsed) return parsed.error;
+        std::optional<std::string> registered = game::LevelResources::RegisterLevelFile(*choice.file);
+        if (!registered) return "cannot load " + choice.file->string();
+        levelPath_ = *registered;
+        level_ = 0;
+    } else if (choice.level) {
+        const auto file = game::LevelsDirectory() / ("Level_" + std::to_string(*choice.level) + ".txt");
+        game::LevelParseOptions campaign;
+        campaign.requireSolution = true;
+        game::LevelParseResult parsed = game::LoadLevelFile(file, campaign);
+        if (!parsed) return parsed.error;
+        levelPath_ = ResolveLevelPath(*choice.level);
+    } else {
+        levelPath_ = ResolveLevelPath(game::LevelManager::ChooseLevelToPlay(game::UserInfo::Instance(), kTotalLevels));
+    }
+    if (!engine::Resources::LoadTemplate(levelPath_)) return "no level template at " + levelPath_;
+    engine_.Scenes().LoadSceneAsync(kSceneName);
+    return {};
+}
+
+std::string DesktopGame::ResolveLevelPath(int level) {
+    const std::string path = game::LevelResources::kLevelPrefix + std::to_string(level);
+    if (engine::Resources::LoadTemplate(path)) {
+        level_ = level;
+        return path;
+    }
+    // A replay may draw a number without a level file; the first level is always there.
+    engine::Log::Error("No level template for level " + std::to_string(level) + "; playing level 1");
+    level_ = 1;
+    return game::LevelResources::kLevelPrefix + std::string("1");
+}
+
+void DesktopGame::BuildScene() {
+    // Made before the pad buttons, so that a key press reaches a button before its frame work.
+    engine::SceneObject& keys = engine::SceneObject::Create("KeyboardPad");
+    game::KeyboardPad& keyboard = keys.AddComponent<game::KeyboardPad>();
+    scene_ = game::GamePlayScene::Build(levelPath_);
+    for (size_t i = 0; i < keyboard.pads.size(); ++i) keyboard.pads[i] = scene_.pads[i];
+    host_->SetTitle(level_ > 0 ? "Burrowfig - Level " + std::to_string(level_) : "Burrowfig - " + levelPath_);
+
+    // Until the screen framework opens the win and lose popups, the end of a level reloads the
+    // gameplay scene a moment later: the next level after a win (the win has already advanced the
+    // saved level), the same one after a loss.
+    game::GameManager& manager = game::GameManager::Instance();
+    won_ = manager.levelCompleteRequested.Connect([this] { OnLevelEnded(true); });
+    lost_ = manager.gameOverRequested.Connect([this] { OnLevelEnded(false); });
+}
+
+void DesktopGame::OnLevelEnded(bool won) {
+    if (reloadAt_) return;
+    ++levelsEnded_;
+    reloadAt_ = engine_.GetTime().unscaledTime + kReloadDelay;
+    if (!won || choice_.file) return;  // the same level again
+    if (choice_.level) {
+        const int next = level_ + 1;
+        const auto file = game::LevelsDirectory() / ("Level_" + std::to_string(next) + ".txt");
+        std::error_code ec;
+        if (next <= kTotalLevels && std::filesystem::exists(file, ec)) {
+            levelPath_ = ResolveLevelPath(next);
+            return;
+        }
+    }
+    levelPath_ = ResolveLevelPath(game::LevelManager::ChooseLevelToPlay(game::UserInfo::Instance(), kTotalLevels));
+}
+
+void DesktopGame::BeforeFrame() {
+    if (!reloadAt_ || engine_.GetTime().unscaledTime < *reloadAt_) return;
+    reloadAt_.reset();
+    won_ = {};
+    lost_ = {};
+    engine_.Scenes().LoadSceneAsync(kSceneName);
+}
+
+int DesktopGame::Run() { return host_->Run(); }
+
+int DesktopGame::RunScripted(const std::string& moves, double seconds, const std::string& path) {
+    auto frame = [this] { return host_->RunFrame(kFrameTime); };
+    auto now = [this] { return engine_.GetTime().unscaledTime; };
+    // The first scene loads over a few frames.
+    for (double until = now() + kRestLimit; !scene_.level && now() < until;)
+        if (!frame()) return 0;
+    for (char move : moves) {
+        int still = 0;
+        for (double until = now() + kRestLimit; still < kRestFrames && now() < until && levelsEnded_ == 0;) {
+            if (!frame()) return 0;
+            still = WorldAtRest(engine_) ? still + 1 : 0;
+        }
+        if (levelsEnded_ > 0) break;
+        const std::optional<engine::KeyCode> key = KeyOf(move);
+        if (!key) continue;
+        engine_.GetInputQueue().Key(*key, true);
+        if (!frame()) return 0;
+        engine_.GetInputQueue().Key(*key, false);
+        if (!frame()) return 0;
+    }
+    const int frames = static_cast<int>(std::ceil(seconds / kFrameTime - 1e-6));
+    for (int i = 0; i < frames; ++i)
+        if (!frame()) return 0;
+    return host_->SaveScreenshot(path) ? 0 : 1;
+}
+
+}  // namespace app
+
+#endif  // BURROWFIG_HAS_DESKTOP

@@ -1,0 +1,78 @@
+#pragma once
+// The game in a desktop window: the engine with the game's subsystems, the gameplay scene on one
+// level with the arrow keys on its pad, and the level's end answered by loading the next scene.
+// It also plays a scripted string of moves at the fixed frame time and writes the last frame as a
+// PNG (the screenshots of the docs and the desktop tests' runs).
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
+#include "engine/host/desktop/DesktopHost.h"
+#include "game/flow/GamePlayScene.h"
+
+namespace app {
+
+/// What to play first.
+struct LevelChoice {
+    std::optional<int> level;                     ///< a campaign level
+    std::optional<std::filesystem::path> file;    ///< a level file; neither: the player's saved level
+};
+
+/// The snake is not moving, running through a passage or falling, and no stone slides or falls.
+bool WorldAtRest(const engine::Engine& engine);
+
+class DesktopGame {
+public:
+    /// Seconds of real time between the end of a level and the load of the next scene.
+    static constexpr double kReloadDelay = 1.5;
+    /// Frames in a row the world must be at rest before a scripted move, and the longest wait.
+    static constexpr int kRestFrames = 12;
+    static constexpr double kRestLimit = 5;
+    static constexpr const char* kSceneName = "GamePlay";
+
+    /// Adds the game's subsystems and opens the window. Check `Error()` before going on.
+    explicit DesktopGame(engine::DesktopOptions options);
+    ~DesktopGame();
+    DesktopGame(const DesktopGame&) = delete;
+    DesktopGame& operator=(const DesktopGame&) = delete;
+
+    /// Empty when the window is up; else what went wrong.
+    std::string Error() const;
+
+    /// Registers the level templates and loads the first gameplay scene. Returns an error message
+    /// (naming the file or level) or empty.
+    std::string Start(const LevelChoice& choice);
+
+    /// Plays on the real clock until the window closes. Returns the exit status.
+    int Run();
+    /// At the fixed frame time: sends each move once the world is at rest (stopping when the level
+    /// ends), runs `seconds` more, writes the last frame to `path`. Returns the exit status.
+    int RunScripted(const std::string& moves, double seconds, const std::string& path);
+
+    engine::Engine& GetEngine() { return engine_; }
+    engine::DesktopHost& Host() { return *host_; }
+    const game::GamePlayScene& Scene() const { return scene_; }
+    /// The level the current scene plays (0 for a level file).
+    int Level() const { return level_; }
+
+private:
+    void BuildScene();
+    void OnLevelEnded(bool won);
+    void BeforeFrame();
+    std::string ResolveLevelPath(int level);
+
+    engine::Engine engine_;
+    std::unique_ptr<engine::DesktopHost> host_;
+    game::GamePlayScene scene_;
+    LevelChoice choice_;
+    int level_ = 0;
+    std::string levelPath_;
+    std::optional<double> reloadAt_;  // unscaled engine time of the pending reload
+    int levelsEnded_ = 0;
+    engine::ScopedConnection sceneLoaded_, won_, lost_;
+};
+
+}  // namespace app

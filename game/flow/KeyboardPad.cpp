@@ -1,0 +1,36 @@
+#include "game/flow/KeyboardPad.h"
+
+#include "engine/ui/PointerHandler.h"
+#include "game/puzzle/ListenGamePad.h"
+
+namespace game {
+
+void KeyboardPad::Update() {
+    for (size_t i = 0; i < pads.size(); ++i) {
+        // A tap within one frame gives down and up together: press, then release.
+        if (engine::Input::GetKeyDown(kKeys[i])) {
+            if (ListenGamePad* pad = pads[i].Get()) {
+                pad->OnPointerDown(engine::PointerEventData{});
+                held_[i] = true;
+            }
+        }
+        if (engine::Input::GetKeyUp(kKeys[i])) Release(i);
+    }
+}
+
+void KeyboardPad::OnAppFocus(bool focused) {
+    if (focused) return;
+    for (size_t i = 0; i < pads.size(); ++i) Release(i);
+}
+
+void KeyboardPad::OnDisable() {
+    for (size_t i = 0; i < pads.size(); ++i) Release(i);
+}
+
+void KeyboardPad::Release(size_t i) {
+    if (!held_[i]) return;
+    held_[i] = false;
+    if (ListenGamePad* pad = pads[i].Get()) pad->OnPointerUp(engine::PointerEventData{});
+}
+
+}  // namespace game

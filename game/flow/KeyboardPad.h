@@ -1,0 +1,40 @@
+#pragma once
+// The arrow keys as the four pad buttons: a key going down presses the matching ListenGamePad and
+// its going up releases it, so a held key repeats exactly as a held button does. Components run
+// their frame hooks in creation order: put this one on an object made before the pad buttons, so
+// that a key press reaches a button before the button's own frame work, as a pointer press (taken
+// at the input stage) does.
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Input.h"
+
+namespace game {
+
+class ListenGamePad;
+
+class KeyboardPad : public engine::Component {
+public:
+    /// The buttons in the order up, down, left, right (GamePlayScene's pad order); any may be null.
+    std::array<engine::Handle<ListenGamePad>, 4> pads;
+
+    /// The key that drives `pads[i]`.
+    static constexpr std::array<engine::KeyCode, 4> kKeys{engine::KeyCode::UpArrow, engine::KeyCode::DownArrow,
+                                                          engine::KeyCode::LeftArrow, engine::KeyCode::RightArrow};
+
+    /// Whether this component holds `pads[i]` down.
+    bool Holds(size_t i) const { return held_[i]; }
+
+protected:
+    void Update() override;
+    /// A key released while the window was away never arrives: let go of every held button.
+    void OnAppFocus(bool focused) override;
+    void OnDisable() override;
+
+private:
+    void Release(size_t i);
+    std::array<bool, 4> held_{};
+};
+
+}  // namespace game
