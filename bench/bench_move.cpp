@@ -32,11 +32,8 @@ constexpr int kStartColumn = kLength + 1;
 
 Vec3 Anchor(int x, int y) { return {x + 1.f / 3.f, y + 1.f / 1.5f, 0}; }
 
-void AddCellBox(SceneObject& o) {
-    auto& box = o.AddComponent<BoxCollider2D>();
-    box.offset = {1.f / 6.f, -1.f / 6.f};
-    box.size = {0.9f, 0.9f};
-}
+/// Boxes are centred on the cell anchor, where their objects sit.
+void AddCellBox(SceneObject& o) { o.AddComponent<BoxCollider2D>().size = {0.9f, 0.9f}; }
 
 void BuildSegment(SceneObject& root) {
     root.SetTag("Wall");

@@ -3,21 +3,25 @@
 // automatic run through an exit passage, and (in SnakeControllerVisuals.cpp) its looks.
 //
 // Collider geometry the rules rely on (cell size 1, cell anchor = cell corner + (1/3, 2/3)):
-// - Snake segments sit at the cell anchor. Each has a BoxCollider2D with offset (1/6, -1/6) and
-//   size 0.9 x 0.9, so it covers its own cell only, neighbours never overlap, and a ray of length 1
-//   from an anchor reaches into the next cell's box. Each segment has a kinematic Rigidbody2D, so
-//   trap triggers see it. The head's object is tagged "Player"; body segments are tagged "Wall"
-//   on the layer "SnakeBody".
-// - Walls and ground blocks: tag "Wall", layer "Ground", a box covering the cell (size 0.9 to 1).
+// every object sits at its cell anchor and its box is centred there (offset 0), so the boxes form
+// the cell raster shifted by (-1/6, 1/6). The snake turns its head and tail by rotating their
+// transforms about the anchor, which a centred box survives. A box stays inside its cell's square
+// of that lattice, so neighbours never overlap, a ray of length 1 from an anchor enters the next
+// cell's box, the support circle one cell below an anchor lies inside that cell's box, and a trap
+// senses only what stands in its own cell.
+// - Snake: box 0.9 x 0.9 and a kinematic Rigidbody2D on every segment (trap triggers see them);
+//   the head is tagged "Player", body segments "Wall"; all on the layer "SnakeBody".
+// - Ground blocks: tag "Wall", layer "Ground", box about 0.98.
 // - Apples: tag "Apple", layer "Ground" (they hold up the snake and stones and block a push).
-// - Spikes "Kill" and saws "Saw": layer "Ground" (they hold up stones; the snake's support test
-//   skips "Kill" by tag).
-// - Stones: tag "Stone", layer "Stone", dynamic Rigidbody2D with rotation frozen, BoxCollider2D
-//   with offset (1/6, 0) and size 0.8 x 0.9. The stone's ground probe measures from the stone's
-//   position with the box size and no offset, so the box must not be offset vertically, and
-//   its probe rays (0.35 either side of the position) then stay inside the stone's own column.
+// - Spikes "Kill": layer "Ground" (they hold up stones; the snake's support test skips "Kill").
+//   Saws "Saw" are seen by the look-ahead like "Kill".
+// - Stones: tag "Stone", layer "Stone", dynamic Rigidbody2D with rotation frozen, box 0.8 x 0.9.
+//   The stone's ground probe starts from its position less half its box size (it ignores the
+//   offset), which is why the box must be centred; resting on a floor a stone sits a little below
+//   its anchor, still inside its cell.
 // - The exit entrance: tag "Mask", with a PlayerMaskTrigger; the goal flag: tag "Goal".
-// - Traps: trigger colliders on the layer "Ignore Raycast" (left out of the look-ahead).
+// - Traps: trigger boxes smaller than a cell on the layer "Ignore Raycast" (left out of the
+//   look-ahead).
 // The snake's `groundLayer` is "Ground" | "Stone".
 #include <deque>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // Tiny puzzle levels built in code: a grid at the origin (cell size 1), ground blocks, apples,
 // stones, hazards, an exit entrance and a snake, with the colliders laid out as the level
-// templates lay them out. Sounds, vibrations and the game manager's requests are recorded.
+// templates lay them out (every box centred on its object's cell anchor). Sounds, vibrations and the game manager's requests are recorded.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -60,7 +60,8 @@ class PuzzleTest : public testing_support::EngineTest {
 protected:
     static constexpr const char* kBody1 = "Snake/Body1";
     static constexpr const char* kBody2 = "Snake/Body2";
-    static constexpr float kBoxSize = 0.9f;
+    static constexpr float kBoxSize = 0.9f;     ///< snake segments and items
+    static constexpr float kGroundSize = 0.98f;  ///< ground blocks and other cell blocks
 
     PuzzleTest() {
         engine::Prefs::Install(nullptr);
@@ -102,23 +103,21 @@ protected:
 
     // ---- Level pieces ----
 
-    /// A collider covering the cell, with its object at the cell anchor.
+    /// A box centred on the cell anchor, where its object sits.
     static engine::SceneObject& Block(Cell c, const std::string& tag = "Wall", const std::string& layer = "Ground",
-                                      const std::string& name = "block") {
+                                      const std::string& name = "block", float size = kGroundSize) {
         engine::SceneObject& o = engine::SceneObject::Create(name);
         o.SetTag(tag);
         o.SetLayer(engine::Layers::NameToLayer(layer));
         o.GetTransform().SetPosition(Anchor(c));
-        auto& box = o.AddComponent<engine::BoxCollider2D>();
-        box.offset = {1.f / 6.f, -1.f / 6.f};
-        box.size = {kBoxSize, kBoxSize};
+        o.AddComponent<engine::BoxCollider2D>().size = {size, size};
         return o;
     }
     /// A row of ground blocks from x0 to x1 (inclusive).
     static void Floor(int x0, int x1, int y) {
         for (int x = x0; x <= x1; ++x) Block({x, y});
     }
-    static engine::SceneObject& AppleAt(Cell c) { return Block(c, "Apple", "Ground", "apple"); }
+    static engine::SceneObject& AppleAt(Cell c) { return Block(c, "Apple", "Ground", "apple", kBoxSize); }
 
     static game::Stone& StoneAt(Cell c) {
         engine::SceneObject& o = engine::SceneObject::Create("stone");
@@ -129,9 +128,7 @@ protected:
         auto& rb = o.AddComponent<engine::Rigidbody2D>();
         rb.bodyType = engine::RigidbodyType2D::Dynamic;
         rb.constraints = engine::RigidbodyConstraints2D::FreezeRotation;
-        auto& box = o.AddComponent<engine::BoxCollider2D>();
-        box.offset = {1.f / 6.f, 0};
-        box.size = {0.8f, 0.9f};
+        o.AddComponent<engine::BoxCollider2D>().size = {0.8f, 0.9f};
         auto& stone = o.AddComponent<game::Stone>();
         o.SetActive(true);
         return stone;
@@ -140,7 +137,7 @@ protected:
     /// The exit entrance with its (initially visible) mask object.
     static game::PlayerMaskTrigger& ExitAt(Cell c) {
         engine::SceneObject& mask = engine::SceneObject::Create("mask");
-        engine::SceneObject& entrance = Block(c, "Mask", "Default", "exit");
+        engine::SceneObject& entrance = Block(c, "Mask", "Default", "exit", kBoxSize);
         auto& trigger = entrance.AddComponent<game::PlayerMaskTrigger>();
         trigger.mask = &mask;
         return trigger;
@@ -150,9 +147,7 @@ protected:
         root.SetTag("Wall");
         root.SetLayer(engine::Layers::NameToLayer("SnakeBody"));
         root.AddComponent<engine::SpriteRenderer>();
-        auto& box = root.AddComponent<engine::BoxCollider2D>();
-        box.offset = {1.f / 6.f, -1.f / 6.f};
-        box.size = {kBoxSize, kBoxSize};
+        root.AddComponent<engine::BoxCollider2D>().size = {kBoxSize, kBoxSize};
         root.AddComponent<engine::Rigidbody2D>().bodyType = engine::RigidbodyType2D::Kinematic;
         root.AddComponent<game::BodyPartInfo>();
     }
@@ -165,9 +160,7 @@ protected:
         o.SetLayer(engine::Layers::NameToLayer("SnakeBody"));
         o.GetTransform().SetPosition(Anchor(head));
         o.AddComponent<engine::SpriteRenderer>();
-        auto& box = o.AddComponent<engine::BoxCollider2D>();
-        box.offset = {1.f / 6.f, -1.f / 6.f};
-        box.size = {kBoxSize, kBoxSize};
+        o.AddComponent<engine::BoxCollider2D>().size = {kBoxSize, kBoxSize};
         o.AddComponent<engine::Rigidbody2D>().bodyType = engine::RigidbodyType2D::Kinematic;
         o.AddComponent<game::BodyPartInfo>();
         auto& snake = o.AddComponent<game::SnakeController>();

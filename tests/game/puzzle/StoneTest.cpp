@@ -119,8 +119,8 @@ TEST_F(StoneTest, StonePushedOffALedgeFallsOnceItsSlideIsOver) {
 TEST_F(StoneTest, StoneOnTheSnakeIsHeldAndDropsTheStepAfterTheBodyHasLeft) {
     Floor(0, 8, 0);
     SnakeController& snake = MakeSnake({3, 1});
-    Stone& stone = StoneAt({2, 2});  // over the first body segment
-    Run(0.5);
+    Stone& stone = StoneAt({2, 3});  // drops onto the first body segment
+    Run(1);
     ASSERT_EQ(CellOfStone(stone), (Cell{2, 2}));
     EXPECT_TRUE(stone.isLockedByFall);
     EXPECT_EQ(Constraints(stone), RigidbodyConstraints2D::FreezeAll);
