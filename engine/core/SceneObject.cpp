@@ -94,6 +94,23 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
+size_t SceneObject::SiblingIndex() const {
+    const auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) return i;
+    return 0;
+}
+
+void SceneObject::SetSiblingIndex(size_t index) {
+    auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    const size_t from = SiblingIndex();
+    const size_t to = std::min(index, siblings.size() - 1);
+    if (from == to) return;
+    std::unique_ptr<SceneObject> self = std::move(siblings[from]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), std::move(self));
+}
+
 std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
     if (parent_) {
         auto& siblings = parent_->children_;

@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, active flag, transform, components and children. Parents own
 // their children and components; scenes own their root objects.
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ public:
     /// already). With `worldPositionStays` the world pose is kept, else the local one.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
     size_t ChildCount() const { return children_.size(); }
+    /// Place among its parent's children (or its scene's roots); later ones draw above earlier ones.
+    size_t SiblingIndex() const;
+    /// Moves it to `index` among its siblings (clamped), keeping the others' order. No hooks run.
+    void SetSiblingIndex(size_t index);
+    void SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
     SceneObject& Child(size_t i) const { return *children_[i]; }
     /// First direct or deeper child with this name, or null.
     SceneObject* FindChild(std::string_view name) const;

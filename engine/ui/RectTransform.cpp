@@ -109,18 +109,7 @@ void RectTransform::UpdatePose() const {
     }
 }
 
-void RectTransform::SetAsLastSibling() {
-    SceneObject& o = Object();
-    SceneObject* parent = o.Parent();
-    if (!parent || &parent->Child(parent->ChildCount() - 1) == &o) return;
-    // Re-parenting appends: out to the scene root and back. Under an inactive parent the object
-    // would wake up at the root for a moment; switching it off first keeps its hooks quiet.
-    const bool quiet = o.ActiveSelf() && !parent->ActiveInHierarchy();
-    if (quiet) o.SetActive(false);
-    o.SetParent(nullptr, false);
-    o.SetParent(parent, false);
-    if (quiet) o.SetActive(true);
-}
+void RectTransform::SetAsLastSibling() { Object().SetAsLastSibling(); }
 
 Vec2 RectTransform::LocalToCanvas(Vec2 local) const {
     UpdatePose();
