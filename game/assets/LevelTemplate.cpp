@@ -31,8 +31,8 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
-/// Height at which a resting stone's position sits above its cell's floor: half its box.
-constexpr float kStoneRestHeight = LevelTemplate::kStoneSize.y / 2;
+/// How far below its anchor a stone comes to rest on a ground block of the cell below.
+constexpr float kStoneSink = 1 - LevelTemplate::kGroundSize / 2 - LevelTemplate::kStoneSize.y / 2;
 
 std::shared_ptr<const engine::Sprite> Picture(const std::string& key) {
     return engine::Resources::Load<engine::Sprite>(engine::SpriteCatalog::kSpritePrefix + key);
@@ -98,7 +98,8 @@ void BuildItems(const LevelFile& level, SceneObject& root) {
         SceneObject& o = Place(root, "Apple", a.pos, a.hovering ? LevelTemplate::Centre(a.pos) : LevelTemplate::Anchor(a.pos));
         o.SetTag("Apple");
         o.SetLayer(groundLayer);
-        Box(o, a.hovering ? Vec2{} : LevelTemplate::kColliderOffset, Square(LevelTemplate::kItemSize));
+        Box(o, a.hovering ? LevelTemplate::kHoveringOffset : LevelTemplate::kColliderOffset,
+            Square(LevelTemplate::kItemSize));
         Draw(o, Picture("level.apple"), GameLayers::kSortItems);
         o.AddComponent<Apple>().isHovering = a.hovering;
     }
@@ -111,10 +112,9 @@ void BuildItems(const LevelFile& level, SceneObject& root) {
         body.constraints = engine::RigidbodyConstraints2D::FreezeRotation;
         Box(o, LevelTemplate::kStoneOffset, LevelTemplate::kStoneSize);
         o.AddComponent<Stone>();
-        // The body rests half its box above the floor, lower than the anchor; the picture is drawn
-        // where the anchor would be.
+        // The body rests a little below the anchor; the picture is drawn where the anchor would be.
         SceneObject& art = SceneObject::Create("StoneArt", &o);
-        art.GetTransform().SetLocalPosition({0, 2.f / 3 - kStoneRestHeight, 0});
+        art.GetTransform().SetLocalPosition({0, kStoneSink, 0});
         Draw(art, Picture("level.stone"), GameLayers::kSortItems, 1);
     }
     for (LevelPos p : level.spikes) {
@@ -128,11 +128,12 @@ void BuildItems(const LevelFile& level, SceneObject& root) {
     for (LevelPos p : level.saws) {
         SceneObject& o = Place(root, "Saw", p, LevelTemplate::Anchor(p));
         o.SetTag("Saw");
-        Box(o, LevelTemplate::kColliderOffset, Square(LevelTemplate::kItemSize));
+        Box(o, LevelTemplate::kColliderOffset, Square(LevelTemplate::kGroundSize));
+        // Inside the saw's box, so that the head's ray meets "Saw" first.
         SceneObject& guard = SceneObject::Create(CellName("SawGuard", p), &o);
         guard.SetTag("Kill");
         guard.SetLayer(groundLayer);
-        Box(guard, LevelTemplate::kColliderOffset, Square(LevelTemplate::kGroundSize));
+        Box(guard, LevelTemplate::kColliderOffset, Square(LevelTemplate::kItemSize));
         SceneObject& blade = SceneObject::Create(CellName("SawBlade", p), &o);
         Draw(blade, Picture("level.saw"), GameLayers::kSortItems);
         blade.AddComponent<SawRotate>();

@@ -4,18 +4,22 @@
 // blocks, apples, stones, hazards, traps, exits with their passage masks, the goal, scenery and
 // the snake from the snake's template, placed on the head cell.
 //
-// Placement: every object sits at its cell anchor (corner + (1/3, 2/3)), with its sprite centred
-// there, so that the whole level lines up with the snake; a hovering apple sits at the cell centre.
-// Colliders are offset (1/6, -1/6) to be centred in their cell:
+// Placement: every object sits at its cell anchor (corner + (1/3, 2/3)), with its sprite and its
+// collider centred there, so that the whole level lines up with the snake; a hovering apple's
+// object sits at the cell centre, its collider still on the anchor. The snake rotates its head and
+// tail transforms in steps of 90° about the anchor, so the snake's boxes must be centred on it, and
+// the level's boxes follow the same lattice: it is the cell raster shifted by (-1/6, 1/6). A box
+// stays inside the lattice square of its cell, so neighbours never overlap, a ray of length 1 from
+// an anchor enters the next cell's box, and a trap senses only what stands in its own cell.
 //   ground `#`   "Wall", layer "Ground", box 0.98
 //   apple        "Apple", layer "Ground" (supports the snake and stones, blocks a push), box 0.9
-//   stone        "Stone", layer "Stone", dynamic body with rotation frozen, box 0.8 x 0.9 offset
-//                (1/6, 0); its sprite is raised to where the anchor is once the stone rests on a floor
+//   stone        "Stone", layer "Stone", dynamic body with rotation frozen, box 0.8 x 0.9; it rests
+//                a little below its anchor, so its sprite is raised by that much
 //   spikes       "Kill", layer "Ground" (holds stones; the snake's support test skips "Kill"), box
 //                0.98, and a trap trigger
-//   saw          "Saw" on "Default" (seen by the head's ray, no support for the snake), a "Kill"
-//                guard on "Ground" that holds stones and blocks pushes, a spinning blade sprite and
-//                a trap trigger
+//   saw          "Saw" on "Default", box 0.98 (seen first by the head's ray, no support for the
+//                snake), a "Kill" guard of 0.9 on "Ground" inside it that holds stones and blocks
+//                pushes, a spinning blade sprite and a trap trigger
 //   trap         trigger box 0.8 on "Ignore Raycast": it senses only segments in its own cell
 //   exit `E`     "Mask" trigger with PlayerMaskTrigger and Portal; its mask object holds a sprite
 //                mask on each passage cell `~` reachable from it
@@ -38,11 +42,13 @@ class LevelTemplate {
 public:
     LevelTemplate() = delete;
 
-    static constexpr engine::Vec2 kColliderOffset{1.f / 6, -1.f / 6};
+    static constexpr engine::Vec2 kColliderOffset{0, 0};
+    /// From a hovering apple's object (the cell centre) to its anchor.
+    static constexpr engine::Vec2 kHoveringOffset{-1.f / 6, 1.f / 6};
     static constexpr float kGroundSize = 0.98f;
     static constexpr float kItemSize = 0.9f;
     static constexpr float kTrapSize = 0.8f;
-    static constexpr engine::Vec2 kStoneOffset{1.f / 6, 0};
+    static constexpr engine::Vec2 kStoneOffset{0, 0};
     static constexpr engine::Vec2 kStoneSize{0.8f, 0.9f};
 
     /// The template of `level`, named `name` (its instances are named `name` + "(Clone)").

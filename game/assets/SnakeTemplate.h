@@ -4,10 +4,12 @@
 // ("Sprites/head.head_idle", "SpriteFrames/head.eatingImgs", ...) when a template is built; a
 // missing picture leaves its field empty, so the snake also plays without art (headless tests).
 //
-// Geometry: every snake object sits at its cell anchor (corner + (1/3, 2/3)); its box collider is
-// offset (1/6, -1/6) so that the box is centred in the cell, and is 0.9 wide so that neighbours
-// never overlap. The head is tagged "Player", body segments "Wall"; both are on the layer
-// "SnakeBody" with a kinematic rigid body, so traps see them and stones resting on them lock.
+// Geometry: every snake object sits at its cell anchor (corner + (1/3, 2/3)) and its 0.9 box
+// collider is centred on the anchor, like every collider of the level (see LevelTemplate.h). The
+// snake turns its head and tail by rotating their transforms in steps of 90°, and a square centred
+// on the rotation point stays where it is. The head is tagged "Player", body segments "Wall"; both
+// are on the layer "SnakeBody" with a kinematic rigid body, so traps see them and stones resting on
+// them lock.
 // Sprites are centred on the object (the anchor), and drawn only outside sprite masks, so that an
 // exit passage's mask hides the snake as it enters.
 #include <memory>
@@ -25,7 +27,7 @@ class SnakeTemplate {
 public:
     SnakeTemplate() = delete;
 
-    static constexpr engine::Vec2 kColliderOffset{1.f / 6, -1.f / 6};
+    static constexpr engine::Vec2 kColliderOffset{0, 0};
     static constexpr engine::Vec2 kColliderSize{0.9f, 0.9f};
     static constexpr int kBodySortingOrder = 2;
     static constexpr int kHeadSortingOrder = 3;

@@ -9,6 +9,8 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
+#include "game/assets/LevelTemplate.h"
+#include "game/assets/SnakeTemplate.h"
 #include "game/puzzle/BodyPartInfo.h"
 #include "game/world/Apple.h"
 #include "game/world/ChangeSortingLayer.h"
@@ -50,24 +52,26 @@ protected:
         return o;
     }
 
-    /// A snake segment as the snake's template makes it: box centred in its cell, kinematic body.
+    /// A snake segment as the snake's template makes it: at the anchor, kinematic body.
     SceneObject& Segment(const char* name, const char* tag, Vec2 cell) {
         SceneObject& o = Make(name, {cell.x + 1.f / 3, cell.y + 2.f / 3, 0});
         o.SetTag(tag);
         o.AddComponent<game::BodyPartInfo>();
         auto& box = o.AddComponent<engine::BoxCollider2D>();
-        box.offset = {1.f / 6, -1.f / 6};
-        box.size = {0.9f, 0.9f};
+        box.offset = game::SnakeTemplate::kColliderOffset;
+        box.size = game::SnakeTemplate::kColliderSize;
         o.AddComponent<engine::Rigidbody2D>().bodyType = engine::RigidbodyType2D::Kinematic;
         return o;
     }
 
+    /// A trap as the level's template makes it.
     game::Trap& MakeTrap(Vec2 cell) {
-        SceneObject& o = Make("trap", {cell.x + 0.5f, cell.y + 0.5f, 0});
+        SceneObject& o = Make("trap", {cell.x + 1.f / 3, cell.y + 2.f / 3, 0});
         o.SetLayer(engine::Layers::kIgnoreRaycast);
         auto& box = o.AddComponent<engine::BoxCollider2D>();
         box.isTrigger = true;
-        box.size = {0.8f, 0.8f};
+        box.offset = game::LevelTemplate::kColliderOffset;
+        box.size = {game::LevelTemplate::kTrapSize, game::LevelTemplate::kTrapSize};
         return o.AddComponent<game::Trap>();
     }
 
@@ -122,7 +126,7 @@ TEST_F(ItemsTest, TrapsAndPortalsKeepTheirTemplatePosition) {
     game::Trap& trap = MakeTrap({3.5f, 0.75f});
     host.RunFrames(3);
     ExpectNear(portal.GetTransform().Position(), {1.5f, 2.25f, 0});
-    ExpectNear(trap.GetTransform().Position(), {4.f, 1.25f, 0});
+    ExpectNear(trap.GetTransform().Position(), {3.5f + 1.f / 3, 0.75f + 2.f / 3, 0});
     EXPECT_EQ(trap.grid.Get(), layout);
     EXPECT_EQ(portal.GetComponent<game::Portal>()->grid.Get(), layout);
 }
@@ -156,7 +160,7 @@ TEST_F(ItemsTest, HeadStaysMarkedAfterLeavingATrap) {
 
 TEST_F(ItemsTest, WallWithoutBodyPartInATrapOnlyLogs) {
     game::Trap& trap = MakeTrap({0, 0});
-    SceneObject& wall = Make("wall", {0.5f, 0.5f, 0});
+    SceneObject& wall = Make("wall", {1.f / 3, 2.f / 3, 0});
     wall.SetTag("Wall");
     wall.AddComponent<engine::BoxCollider2D>().size = {0.98f, 0.98f};
     wall.AddComponent<engine::Rigidbody2D>().bodyType = engine::RigidbodyType2D::Kinematic;
