@@ -1,0 +1,106 @@
+#include "game/flow/GamePlayScene.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/GamePlayController.h"
+#include "game/puzzle/ListenGamePad.h"
+
+namespace game {
+
+namespace {
+
+/// Share of the screen height, from the bottom, that the pad covers.
+constexpr float kPadShare = 0.25f;
+constexpr float kPadButtonSize = 150;
+constexpr float kMargin = 1;
+
+/// World bounds of the level's colliders (the snake's included), or none for an empty level.
+bool LevelBounds(const engine::SceneObject& level, engine::Vec2& min, engine::Vec2& max) {
+    min = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    max = {-min.x, -min.y};
+    bool any = false;
+    for (const engine::Collider* c : level.GetComponentsInChildren<engine::Collider>()) {
+        engine::Bounds2D b = c->Bounds();
+        min = {std::min(min.x, b.min.x), std::min(min.y, b.min.y)};
+        max = {std::max(max.x, b.max.x), std::max(max.y, b.max.y)};
+        any = true;
+    }
+    return any;
+}
+
+void FrameLevel(engine::Camera& camera, const engine::SceneObject* level) {
+    engine::Vec2 min{0, 0}, max{1, 1}, lo, hi;
+    if (level && LevelBounds(*level, lo, hi)) {
+        min = lo;
+        max = hi;
+    }
+    min -= engine::Vec2{kMargin, kMargin};
+    max += engine::Vec2{kMargin, kMargin};
+    const float aspect = static_cast<float>(engine::Engine::Current().ScreenWidth()) /
+                         static_cast<float>(std::max(1, engine::Engine::Current().ScreenHeight()));
+    // The level fills the screen above the pad: height / (1 - pad share), width / aspect.
+    const engine::Vec2 size = max - min;
+    const float half = std::max(size.y / (1 - kPadShare), size.x / aspect) / 2;
+    camera.orthographicSize = half;
+    const float centreY = (min.y + max.y) / 2 - half * kPadShare;
+    camera.GetTransform().SetPosition({(min.x + max.x) / 2, centreY, -10});
+}
+
+ListenGamePad& MakePad(engine::SceneObject& canvas, const char* name, const char* sprite, engine::Vec2 offset) {
+    engine::SceneObject& o = engine::SceneObject::Create(name, &canvas);
+    auto& rect = o.AddComponent<engine::RectTransform>();
+    rect.SetAnchors({0.5f, 0}, {0.5f, 0});
+    rect.sizeDelta = {kPadButtonSize, kPadButtonSize};
+    rect.SetAnchoredPosition(offset);
+    o.AddComponent<engine::Image>().sprite = sprite;
+    o.AddComponent<engine::PointerEvents>();
+    return o.AddComponent<ListenGamePad>();
+}
+
+}  // namespace
+
+GamePlayScene GamePlayScene::Build(const std::string& levelPath) {
+    GamePlayScene scene;
+    scene.level = engine::Resources::Instantiate(levelPath);
+
+    engine::SceneObject& cameraObject = engine::SceneObject::Create("Main Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    FrameLevel(camera, scene.level.Get());
+    scene.camera = &camera;
+
+    engine::SceneObject& canvas = engine::SceneObject::Create("GamePad");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::CanvasScaler>().MatchScreen();
+    const float step = kPadButtonSize * 1.05f, base = 60 + kPadButtonSize * 1.5f;
+    scene.pads[kUp] = &MakePad(canvas, "ButtonUp", "ui.padUp", {0, base + step});
+    scene.pads[kDown] = &MakePad(canvas, "ButtonDown", "ui.padDown", {0, base - step});
+    scene.pads[kLeft] = &MakePad(canvas, "ButtonLeft", "ui.padLeft", {-step, base});
+    scene.pads[kRight] = &MakePad(canvas, "ButtonRight", "ui.padRight", {step, base});
+
+    // The level's snake has subscribed to the direction actions while it was instantiated.
+    GamePlayController::RegisterEventGamePad(scene.pads[kUp].Get(), scene.pads[kDown].Get(), scene.pads[kLeft].Get(),
+                                             scene.pads[kRight].Get());
+    return scene;
+}
+
+engine::Vec2 GamePlayScene::PadScreenPosition(Pad pad) const {
+    const ListenGamePad* button = pads[pad].Get();
+    if (!button) return {};
+    auto* rect = button->Object().GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+    if (!canvas) return {};
+    return canvas->CanvasToScreen(rect->CanvasRect().Center());
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// A gameplay scene put together in code: a camera framing the level, the level template
+// instantiated, and the four pad buttons wired to the snake's direction actions.
+#include <string>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class ListenGamePad;
+
+class GamePlayScene {
+public:
+    /// Pad buttons in the order up, down, left, right.
+    enum Pad { kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kPadCount = 4 };
+
+    engine::Handle<engine::SceneObject> level;
+    engine::Handle<engine::Camera> camera;
+    engine::Handle<ListenGamePad> pads[kPadCount];
+
+    /// Builds the scene into the active scene from the level template at `levelPath`. Without
+    /// such a template the camera and the pad are still made and `level` is empty (the template
+    /// loader has logged why).
+    static GamePlayScene Build(const std::string& levelPath);
+
+    /// Centre of a pad button in screen pixels (origin bottom left), for scripted presses.
+    engine::Vec2 PadScreenPosition(Pad pad) const;
+};
+
+}  // namespace game
