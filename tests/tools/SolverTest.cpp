@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 namespace tools {
 namespace {
@@ -227,6 +228,48 @@ INSTANTIATE_TEST_SUITE_P(
         PassageCase{"LongerWithApples", ".....#######\n.bbHA.E~~~~#\n############\n",
                     {"exit (6, 1): needs ground on both sides and 5 passage cells straight on (longest run 4)"}}),
     [](const auto& tc) { return std::string(tc.param.name); });
+
+}  // namespace
+}  // namespace tools
+
+namespace tools {
+namespace {
+
+constexpr int kCampaignLevels = 70;
+/// Levels after the first ones teach nothing new in so few moves.
+constexpr int kTutorialLevels = 5;
+constexpr std::size_t kShortestAfterTutorial = 8;
+
+TEST(CampaignTest, EveryLevelIsSoundAndItsSolutionWins) {
+    std::set<std::vector<std::vector<game::LevelCell>>> grids;
+    std::set<std::string> titles;
+    for (int n = 1; n <= kCampaignLevels; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        std::filesystem::path path =
+            std::filesystem::path(BURROWFIG_ASSETS_DIR) / "levels" / ("Level_" + std::to_string(n) + ".txt");
+        game::LevelParseResult parsed = game::LoadLevelFile(path, {.requireSolution = true});
+        ASSERT_TRUE(parsed) << parsed.error;
+        const game::LevelFile& level = *parsed.level;
+        EXPECT_FALSE(level.title.empty());
+        EXPECT_TRUE(titles.insert(level.title).second) << "title used twice: " << level.title;
+        EXPECT_TRUE(grids.insert(level.rows).second) << "same grid as an earlier level";
+        EXPECT_LE(level.Width(), 12);
+        EXPECT_GE(level.Height(), 8);
+        EXPECT_LE(level.Height(), 16);
+        EXPECT_EQ(CheckExitPassages(level), std::vector<std::string>{});
+
+        SimulationResult run = Simulate(level, level.solution);
+        EXPECT_EQ(run.outcome, SimulationOutcome::Won);
+        EXPECT_EQ(run.movesTaken, static_cast<int>(level.solution.size())) << "the solution has wasted moves";
+
+        SolveResult best = Solve(level, {.maxStates = 1'000'000});
+        ASSERT_TRUE(best.solved) << "no solution within " << best.states << " states";
+        EXPECT_LE(best.moves.size(), level.solution.size());
+        if (n > kTutorialLevels) {
+            EXPECT_GE(best.moves.size(), kShortestAfterTutorial) << best.moves;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace tools

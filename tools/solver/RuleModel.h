@@ -59,7 +59,8 @@ struct ModelState {
     std::uint64_t apples = 0; ///< bit i set while apple i is uneaten
 };
 
-/// The static level in the model's padded raster, and the step function.
+/// The static level in the model's padded raster, and the step function. Steps use scratch space
+/// inside the model: one model serves one thread at a time.
 class RuleModel {
 public:
     /// Most apples a level may have for the model.
