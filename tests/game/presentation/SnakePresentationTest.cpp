@@ -247,6 +247,24 @@ TEST_F(SnakePresentationTest, GhostsBeyondThePoolAreMadeAndThenKept) {
     EXPECT_TRUE(std::any_of(made.begin(), made.end(), [&](auto& g) { return g.Get() == again; }));
 }
 
+TEST_F(SnakePresentationTest, GhostTailSitsOnTheTailForHalfAHeadStep) {
+    Load(kOpenField);
+    SceneObject* ghostTail = snake->ghosTail.Get();
+    ASSERT_NE(ghostTail, nullptr);
+    EXPECT_FALSE(ghostTail->ActiveSelf());
+    engine::Transform& tail = snake->bodyParts.back()->GetTransform();
+    for (bool flipX : {false, true}) {
+        SCOPED_TRACE(flipX);
+        snake->CreateGhostTail(tail, flipX);
+        EXPECT_EQ(ghostTail->Parent(), &tail.Object());
+        EXPECT_TRUE(ghostTail->ActiveSelf());
+        EXPECT_FLOAT_EQ(ghostTail->GetTransform().LocalPosition().x, flipX ? 0.4f : -0.4f);
+        Run(snake->headMoveDuration * 0.5 + 0.02);
+        EXPECT_FALSE(ghostTail->ActiveSelf());
+    }
+    EXPECT_EQ(snake->ghostPool.size(), 20u);  // it never joins the pool
+}
+
 struct ExpressionCase {
     const char* what;
     const char* grid;
