@@ -43,6 +43,9 @@ DesktopHost::DesktopHost(Engine& engine, DesktopOptions options) : engine_(engin
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The software renderer draws into the window's own pixel buffer; without this SDL would show
+    // that buffer through an OpenGL texture (on the offscreen driver, a second software GL).
+    if (options_.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("SDL could not start: ") + SDL_GetError();
         return;
@@ -199,27 +202,47 @@ void DesktopHost::SetTitle(const std::string& title) {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
-bool DesktopHost::SaveScreenshot(const std::string& path) {
+FramePixels DesktopHost::ReadFrame() {
+    FramePixels frame;
+    if (!ok_) return frame;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    // Read back the letter-boxed layout area only, at its drawn size.
+    // The letter-boxed layout area only, at its drawn size.
     SDL_Rect viewport;
     SDL_RenderGetViewport(renderer_, &viewport);
     float sx = 1, sy = 1;
     SDL_RenderGetScale(renderer_, &sx, &sy);
-    SDL_Rect area{int(viewport.x * sx), int(viewport.y * sy), int(viewport.w * sx), int(viewport.h * sy)};
+    SDL_Rect area{int(std::lround(viewport.x * sx)), int(std::lround(viewport.y * sy)), int(std::lround(viewport.w * sx)),
+                  int(std::lround(viewport.h * sy))};
     if (area.w <= 0 || area.h <= 0) area = {0, 0, w, h};
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!surface) return false;
     // Reading happens before the next present: draw the frame again to be sure the back buffer holds it.
     if (RenderSystem* render = engine_.GetSubsystem<RenderSystem>()) drawer_->Draw(render->LastDrawList());
     SDL_RenderSetLogicalSize(renderer_, 0, 0);
     SDL_RenderSetScale(renderer_, 1, 1);
-    const bool read = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, surface->pixels, surface->pitch) == 0;
+    std::vector<uint8_t> pixels(size_t(area.w) * size_t(area.h) * 4);
+    const bool read = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, pixels.data(), area.w * 4) == 0;
     SDL_RenderSetLogicalSize(renderer_, kW, kH);
-    bool saved = read && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!read) {
+        Log::Error(std::string("Could not read the frame back: ") + SDL_GetError());
+        return frame;
+    }
+    frame.width = area.w;
+    frame.height = area.h;
+    frame.rgba = std::move(pixels);
+    return frame;
+}
+
+bool DesktopHost::SaveScreenshot(const std::string& path) {
+    FramePixels frame = ReadFrame();
+    if (frame.Empty()) {
+        Log::Error("Could not write the screenshot " + path + ": the frame could not be read");
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
+                                                              frame.width * 4, SDL_PIXELFORMAT_RGBA32);
+    const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
     if (!saved) Log::Error("Could not write the screenshot " + path + ": " + SDL_GetError());
-    SDL_FreeSurface(surface);
+    if (surface) SDL_FreeSurface(surface);
     return saved;
 }
 

@@ -4,9 +4,11 @@
 // minimising as app focus and pause, sound through SDL2_mixer. It can also run a fixed number of
 // seconds at the fixed frame time and write the last frame as a PNG (works with SDL's offscreen
 // driver, without a display).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -16,6 +18,13 @@ struct SDL_Renderer;
 namespace engine {
 
 class SdlDrawListRenderer;
+
+/// The pixels of a drawn frame, top row first, four bytes a pixel in the order R, G, B, A.
+struct FramePixels {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    bool Empty() const { return rgba.empty(); }
+};
 
 struct DesktopOptions {
     int windowWidth = 450;   ///< initial window size in screen points (portrait)
@@ -49,7 +58,9 @@ public:
     bool RunAndScreenshot(double seconds, const std::string& path, double frameTime = 1.0 / 60.0);
     /// Draws the last built draw list and presents it.
     void Present();
-    /// Writes the letter-boxed layout area of the last frame as a PNG.
+    /// The letter-boxed layout area of the last frame at its drawn size; empty when it cannot be read.
+    FramePixels ReadFrame();
+    /// Writes `ReadFrame()` as a PNG.
     bool SaveScreenshot(const std::string& path);
     void SetTitle(const std::string& title);
 

@@ -1,0 +1,112 @@
+// The desktop host at the layout's full size, 720 x 1600, through SDL's software renderer on the
+// offscreen driver (no display needed):
+//   BM_DesktopFrame/N   one frame of level N: the engine's update (physics, tweens, spinning
+//                       saws and portals, UI) and the drawing of its draw list, incl. present
+//   BM_GamePeakMemory   the `burrowfig` binary playing a level with moves for a few seconds in
+//                       its own process; reports its peak resident set (max RSS) in MB
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/host/desktop/DesktopHost.h"
+#include "engine/render/RenderSystem.h"
+#include "game/assets/LevelResources.h"
+#include "game/flow/GamePlayScene.h"
+#include "game/flow/GameRuntime.h"
+
+namespace {
+
+void UseOffscreenDrivers() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+void BM_DesktopFrame(benchmark::State& state) {
+    UseOffscreenDrivers();
+    engine::Log::SetEcho(false);
+    engine::Engine engine;
+    game::AddGameSubsystems(engine);
+    engine::DesktopOptions options;
+    options.windowWidth = 720;
+    options.windowHeight = 1600;
+    options.softwareRenderer = true;
+    auto host = std::make_unique<engine::DesktopHost>(engine, options);
+    if (!host->Ok()) {
+        state.SkipWithError(("no offscreen window: " + host->Error()).c_str());
+        return;
+    }
+    game::RegisterGameResources();
+    game::LevelResources::RegisterCampaign(game::LevelsDirectory());
+    const game::GamePlayScene scene =
+        game::GamePlayScene::Build(game::LevelResources::kLevelPrefix + std::to_string(state.range(0)));
+    if (!scene.level) {
+        state.SkipWithError("no such level");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) host->RunFrame();  // textures and text load on the first frames
+    for (auto _ : state) host->RunFrame();
+    state.counters["items"] = static_cast<double>(engine::RenderSystem::Current()->LastDrawList().items.size());
+    host.reset();
+    engine::Resources::Clear();
+}
+BENCHMARK(BM_DesktopFrame)->Arg(1)->Arg(20)->Arg(44)->Arg(59)->Unit(benchmark::kMillisecond);
+
+/// The `burrowfig` binary beside the benchmarks' folder.
+std::filesystem::path GameBinary() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : self.parent_path().parent_path() / "burrowfig";
+}
+
+void BM_GamePeakMemory(benchmark::State& state) {
+    UseOffscreenDrivers();
+    const auto binary = GameBinary();
+    std::error_code ec;
+    if (binary.empty() || !std::filesystem::exists(binary, ec)) {
+        state.SkipWithError("the burrowfig binary is not built beside bench/");
+        return;
+    }
+    const auto dir = std::filesystem::temp_directory_path() / ("burrowfig_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir, ec);
+    const std::string level = std::to_string(state.range(0));
+    const std::string dataDir = (dir / "data").string(), shot = (dir / "last.png").string();
+    double peakMb = 0;
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (FILE* quiet = std::fopen("/dev/null", "w")) {
+                dup2(fileno(quiet), STDOUT_FILENO);
+                dup2(fileno(quiet), STDERR_FILENO);
+            }
+            // Five seconds of play after a few moves, then the last frame is written.
+            execl(binary.c_str(), binary.c_str(), "--level", level.c_str(), "--data-dir", dataDir.c_str(), "--moves",
+                  "RDLLULL", "--screenshot", shot.c_str(), "--after", "5", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the game did not run to its end");
+            break;
+        }
+        peakMb = std::max(peakMb, usage.ru_maxrss / 1024.0);  // kilobytes on Linux
+    }
+    state.counters["maxRSS_MB"] = peakMb;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_GamePeakMemory)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
