@@ -1,0 +1,108 @@
+// The arrow keys drive the gameplay pad exactly as pointer presses on its buttons do.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/flow/GamePlayScene.h"
+#include "game/flow/GameRuntime.h"
+#include "game/flow/KeyboardPad.h"
+#include "game/puzzle/ListenGamePad.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using game::GamePlayScene;
+
+class KeyboardPadTest : public testing_support::EngineTest {
+protected:
+    KeyboardPadTest() {
+        game::AddGameSubsystems(engine);
+        engine.SetScreenSize(720, 1600);
+        // Made before the buttons, as the desktop game does.
+        keyboard = &engine::SceneObject::Create("KeyboardPad").AddComponent<game::KeyboardPad>();
+        // No level: the camera and the pad are still made, and the buttons' actions are ours.
+        scene = GamePlayScene::Build("Level/NoSuchLevel");
+        for (size_t i = 0; i < keyboard->pads.size(); ++i) {
+            keyboard->pads[i] = scene.pads[i];
+            scene.pads[i]->onPointerDown = [this, i] { commands[i].push_back(engine.GetTime().frameCount); };
+        }
+        Run(0.1);
+    }
+
+    /// Frames of the commands of `pad` counted from the frame the press was taken.
+    std::vector<uint64_t> Relative(size_t pad, uint64_t start) const {
+        std::vector<uint64_t> out;
+        for (uint64_t f : commands[pad]) out.push_back(f - start);
+        return out;
+    }
+
+    game::KeyboardPad* keyboard = nullptr;
+    GamePlayScene scene;
+    std::vector<uint64_t> commands[GamePlayScene::kPadCount];
+};
+
+TEST_F(KeyboardPadTest, HeldKeyRepeatsOnTheFramesOfAHeldButton) {
+    // The pointer on the down button for 0.35 s...
+    const engine::Vec2 down = scene.PadScreenPosition(GamePlayScene::kDown);
+    host.PointerDown(down);
+    host.RunFrame();
+    const uint64_t pointerStart = engine.GetTime().frameCount;
+    Run(0.35 - 1.0 / 60);
+    host.PointerUp(down);
+    Run(0.3);
+
+    // ... and the up arrow held as long.
+    host.PressKey(engine::KeyCode::UpArrow);
+    host.RunFrame();
+    const uint64_t keyStart = engine.GetTime().frameCount;
+    EXPECT_TRUE(keyboard->Holds(GamePlayScene::kUp));
+    Run(0.35 - 1.0 / 60);
+    host.ReleaseKey(engine::KeyCode::UpArrow);
+    host.RunFrame();
+    EXPECT_FALSE(keyboard->Holds(GamePlayScene::kUp));
+    EXPECT_FALSE(scene.pads[GamePlayScene::kUp]->isPointer);
+    Run(0.3);
+
+    ASSERT_EQ(commands[GamePlayScene::kDown].size(), 4u);  // at 0, 0.1, 0.2 and 0.3 s
+    EXPECT_EQ(Relative(GamePlayScene::kUp, keyStart), Relative(GamePlayScene::kDown, pointerStart));
+    EXPECT_TRUE(commands[GamePlayScene::kLeft].empty());
+    EXPECT_TRUE(commands[GamePlayScene::kRight].empty());
+}
+
+TEST_F(KeyboardPadTest, EachArrowPressesItsOwnButton) {
+    const engine::KeyCode keys[] = {engine::KeyCode::UpArrow, engine::KeyCode::DownArrow, engine::KeyCode::LeftArrow,
+                                    engine::KeyCode::RightArrow};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        // Down and up within one frame: one command, nothing left held.
+        host.PressKey(keys[i]);
+        host.ReleaseKey(keys[i]);
+        Run(0.5);
+        EXPECT_EQ(commands[i].size(), 1u);
+        EXPECT_FALSE(scene.pads[i]->isPointer);
+    }
+}
+
+TEST_F(KeyboardPadTest, LosingFocusOrTheComponentLetsGoOfHeldButtons) {
+    host.PressKey(engine::KeyCode::LeftArrow);
+    host.RunFrame();
+    // The key's release happens while another window has the focus and never arrives.
+    host.SetAppFocused(false);
+    Run(0.5);
+    EXPECT_FALSE(scene.pads[GamePlayScene::kLeft]->isPointer);
+    EXPECT_EQ(commands[GamePlayScene::kLeft].size(), 1u);
+
+    host.SetAppFocused(true);
+    host.PressKey(engine::KeyCode::RightArrow);
+    host.RunFrame();
+    keyboard->SetEnabled(false);
+    Run(0.5);
+    EXPECT_FALSE(scene.pads[GamePlayScene::kRight]->isPointer);
+    EXPECT_EQ(commands[GamePlayScene::kRight].size(), 1u);
+    // A disabled pad takes no keys.
+    host.PressKey(engine::KeyCode::RightArrow);
+    Run(0.2);
+    EXPECT_EQ(commands[GamePlayScene::kRight].size(), 1u);
+}
+
+}  // namespace
