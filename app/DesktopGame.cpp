@@ -1,12 +1,16 @@
 #if BURROWFIG_HAS_DESKTOP
 #include "app/DesktopGame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
 #include "game/flow/GameRuntime.h"
@@ -15,6 +19,7 @@
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/SnakeController.h"
 #include "game/puzzle/Stone.h"
+#include "game/world/GameLayers.h"
 #include "game/world/LevelManager.h"
 
 namespace app {
@@ -34,6 +39,28 @@ std::optional<engine::KeyCode> KeyOf(char move) {
         case 'R': return engine::KeyCode::RightArrow;
         default: return std::nullopt;
     }
+}
+
+/// The sky behind the level, filling the camera's view (the screen is portrait like the picture),
+/// unless the gameplay scene brought a backdrop of its own on the background sorting layer.
+void AddBackdrop(const game::GamePlayScene& scene) {
+    engine::Camera* camera = scene.camera.Get();
+    if (!camera) return;
+    for (const engine::SpriteRenderer* r : engine::SpriteRenderer::Instances())
+        if (r->sortingLayerName == game::GameLayers::kSortBackground && r->IsActiveAndEnabled()) return;
+    auto sky = engine::Resources::Load<engine::Sprite>(std::string(engine::SpriteCatalog::kSpritePrefix) + "background.sky");
+    if (!sky) return;
+    const engine::Engine& engine = engine::Engine::Current();
+    const float viewHeight = 2 * camera->orthographicSize;
+    const float viewWidth = viewHeight * float(engine.ScreenWidth()) / float(std::max(1, engine.ScreenHeight()));
+    const engine::Vec2 units = sky->SizeInUnits();
+    const float scale = std::max(viewWidth / units.x, viewHeight / units.y);
+    engine::SceneObject& backdrop = engine::SceneObject::Create("Backdrop", &camera->Object());
+    backdrop.GetTransform().SetLocalPosition({0, 0, 20});
+    backdrop.GetTransform().SetLocalScale({scale, scale, 1});
+    auto& renderer = backdrop.AddComponent<engine::SpriteRenderer>(std::move(sky));
+    renderer.sortingLayerName = game::GameLayers::kSortBackground;
+    renderer.sortingOrder = -1000;
 }
 
 }  // namespace
@@ -112,6 +139,7 @@ void DesktopGame::BuildScene() {
     game::KeyboardPad& keyboard = keys.AddComponent<game::KeyboardPad>();
     scene_ = game::GamePlayScene::Build(levelPath_);
     for (size_t i = 0; i < keyboard.pads.size(); ++i) keyboard.pads[i] = scene_.pads[i];
+    AddBackdrop(scene_);
     host_->SetTitle(level_ > 0 ? "Burrowfig - Level " + std::to_string(level_) : "Burrowfig - " + levelPath_);
 
     // Until the screen framework opens the win and lose popups, the end of a level reloads the
