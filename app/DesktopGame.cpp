@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
+#include "game/audio/SoundManager.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/KeyboardPad.h"
 #include "game/flow/UserInfo.h"
@@ -117,6 +118,9 @@ std::string DesktopGame::Start(const LevelChoice& choice) {
         levelPath_ = ResolveLevelPath(game::LevelManager::ChooseLevelToPlay(game::UserInfo::Instance(), kTotalLevels));
     }
     if (!engine::Resources::LoadTemplate(levelPath_)) return "no level template at " + levelPath_;
+    // The sound manager with its pool of players lives across scenes and starts the background
+    // music when it starts.
+    if (!game::SoundManager::Exists()) engine::Resources::Instantiate("Prefabs/SoundManager");
     engine_.Scenes().LoadSceneAsync(kSceneName);
     return {};
 }
