@@ -104,18 +104,22 @@ protected:
     // ---- Level pieces ----
 
     /// A box centred on the cell anchor, where its object sits.
+    /// `offset` moves the box off the anchor (a box covering the cell has (1/6, -1/6)).
     static engine::SceneObject& Block(Cell c, const std::string& tag = "Wall", const std::string& layer = "Ground",
-                                      const std::string& name = "block", float size = kGroundSize) {
+                                      const std::string& name = "block", float size = kGroundSize,
+                                      engine::Vec2 offset = {}) {
         engine::SceneObject& o = engine::SceneObject::Create(name);
         o.SetTag(tag);
         o.SetLayer(engine::Layers::NameToLayer(layer));
         o.GetTransform().SetPosition(Anchor(c));
-        o.AddComponent<engine::BoxCollider2D>().size = {size, size};
+        auto& box = o.AddComponent<engine::BoxCollider2D>();
+        box.size = {size, size};
+        box.offset = offset;
         return o;
     }
     /// A row of ground blocks from x0 to x1 (inclusive).
-    static void Floor(int x0, int x1, int y) {
-        for (int x = x0; x <= x1; ++x) Block({x, y});
+    static void Floor(int x0, int x1, int y, engine::Vec2 offset = {}) {
+        for (int x = x0; x <= x1; ++x) Block({x, y}, "Wall", "Ground", "block", kGroundSize, offset);
     }
     static engine::SceneObject& AppleAt(Cell c) { return Block(c, "Apple", "Ground", "apple", kBoxSize); }
 
