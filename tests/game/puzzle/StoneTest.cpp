@@ -79,6 +79,15 @@ TEST_F(StoneTest, StonesAreNeverPushedUpOrDown) {
     EXPECT_EQ(CellOfStone(stone), (Cell{3, 2}));
 }
 
+TEST_F(StoneTest, SnakeSegmentInFrontBlocksAPush) {
+    Floor(-3, 8, 0);
+    MakeSnake({3, 1});
+    Stone& stone = StoneAt({0, 1});
+    Run(0.5);
+    EXPECT_FALSE(stone.CanPush(Vec2::Right()));  // the tail is in (1, 1)
+    EXPECT_TRUE(stone.CanPush(Vec2::Left()));
+}
+
 TEST_F(StoneTest, StoneTaggedColliderWithoutAStoneBlocksWithAWarning) {
     Floor(0, 8, 0);
     SnakeController& snake = MakeSnake({3, 1});
