@@ -99,6 +99,8 @@ std::string DesktopGame::Error() const { return host_->Ok() ? std::string() : ho
 
 std::string DesktopGame::Start(const LevelChoice& choice) {
     choice_ = choice;
+    if (auto head = engine::Resources::Load<engine::Sprite>(std::string(engine::SpriteCatalog::kSpritePrefix) + "head.head_idle"))
+        host_->SetIcon(head->texturePath);
     game::LevelResources::RegisterCampaign(game::LevelsDirectory());
     if (choice.file) {
         game::LevelParseResult parsed = game::LoadLevelFile(*choice.file);

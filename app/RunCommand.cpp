@@ -92,7 +92,9 @@ int Run(const app::CommandArgs& args) {
     }
 #if BURROWFIG_HAS_DESKTOP
     engine::DesktopOptions desktop;
+    desktop.fitToDisplay = true;
     if (options.screenshot) {
+        desktop.fitToDisplay = false;
         // Screenshots are drawn at the layout's own size by the software renderer, the same on
         // every machine.
         desktop.windowWidth = 720;

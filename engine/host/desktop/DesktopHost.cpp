@@ -51,13 +51,21 @@ DesktopHost::DesktopHost(Engine& engine, DesktopOptions options) : engine_(engin
         return;
     }
     IMG_Init(IMG_INIT_PNG);
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options_.windowWidth, options_.windowHeight,
+    int width = options_.windowWidth, height = options_.windowHeight;
+    SDL_Rect usable;
+    if (options_.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // Leave room for the title bar and the window's frame.
+        const double fit = std::min({1.0, 0.92 * usable.h / height, 0.95 * usable.w / width});
+        width = std::max(1, int(width * fit));
+        height = std::max(1, int(height * fit));
+    }
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error_ = std::string("the window could not open: ") + SDL_GetError();
         return;
     }
+
     if (!options_.softwareRenderer)
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -230,6 +238,17 @@ FramePixels DesktopHost::ReadFrame() {
     frame.height = area.h;
     frame.rgba = std::move(pixels);
     return frame;
+}
+
+void DesktopHost::SetIcon(const std::string& pngPath) {
+    if (!window_) return;
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (!icon) {
+        Log::Warning("No window icon: " + pngPath + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 bool DesktopHost::SaveScreenshot(const std::string& path) {

@@ -32,6 +32,8 @@ struct DesktopOptions {
     std::string title = "Burrowfig";
     /// Draw with SDL's software renderer (for screenshots and machines without a GPU).
     bool softwareRenderer = false;
+    /// Shrink the window, keeping its shape, when it would not fit the display's usable area.
+    bool fitToDisplay = false;
 };
 
 class DesktopHost {
@@ -63,6 +65,8 @@ public:
     /// Writes `ReadFrame()` as a PNG.
     bool SaveScreenshot(const std::string& path);
     void SetTitle(const std::string& title);
+    /// The window's icon from a PNG (logs a warning when it cannot be read).
+    void SetIcon(const std::string& pngPath);
 
 private:
     bool PumpEvents();  // false on quit
