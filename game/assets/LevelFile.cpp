@@ -302,8 +302,10 @@ LevelParseResult ParseLevelText(std::string_view text, std::string_view displayP
 }
 
 LevelParseResult LoadLevelFile(const std::filesystem::path& path, const LevelParseOptions& options) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, path.string() + ": error: cannot read the level file"};
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open()) return {std::nullopt, path.string() + ": error: cannot read the level file"};
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) return {std::nullopt, path.string() + ": error: cannot read the level file"};

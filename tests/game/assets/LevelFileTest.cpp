@@ -163,6 +163,7 @@ TEST(LevelFileTest, LoadsFilesAndReportsUnreadableOnes) {
     LevelParseResult missing = LoadLevelFile(dir / "nope.txt");
     EXPECT_FALSE(missing);
     EXPECT_EQ(missing.error, (dir / "nope.txt").string() + ": error: cannot read the level file");
+    EXPECT_EQ(LoadLevelFile(dir).error, dir.string() + ": error: cannot read the level file");
     std::filesystem::remove_all(dir);
 }
 
