@@ -15,6 +15,7 @@
 #include "engine/render/SpriteCatalog.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
+#include "game/assets/LevelResources.h"
 #include "game/audio/SoundManager.h"
 
 namespace game {
@@ -48,6 +49,7 @@ void RegisterGameResources() {
     engine::SpriteCatalog::LoadManifest(generated / "sprites" / "manifest.json");
     engine::AudioLibrary::RegisterFolder(generated / "sounds");
     SoundManager::RegisterTemplate();
+    LevelResources::RegisterCampaign(LevelsDirectory());
 }
 
 }  // namespace game

@@ -27,7 +27,7 @@ std::filesystem::path LevelsDirectory();
 /// The folder the art and sound generators wrote to at build time.
 std::filesystem::path GeneratedAssetsDirectory();
 
-/// Registers sprites, sounds and the game's own templates. Safe to call again.
+/// Registers sprites, sounds, the campaign's level templates and the game's own templates.
 void RegisterGameResources();
 
 }  // namespace game

@@ -1,0 +1,149 @@
+#include "game/flow/HeadlessPlay.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/Resources.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/GridLayout.h"
+#include "game/flow/GameRuntime.h"
+#include "game/puzzle/GameManager.h"
+#include "game/puzzle/SnakeController.h"
+#include "game/puzzle/Stone.h"
+#include "game/world/Apple.h"
+
+namespace game {
+
+namespace {
+
+engine::Vec2 DirectionOf(char move) {
+    switch (move) {
+        case 'U': return {0, 1};
+        case 'D': return {0, -1};
+        case 'L': return {-1, 0};
+        default: return {1, 0};
+    }
+}
+
+GamePlayScene::Pad PadOf(char move) {
+    switch (move) {
+        case 'U': return GamePlayScene::kUp;
+        case 'D': return GamePlayScene::kDown;
+        case 'L': return GamePlayScene::kLeft;
+        default: return GamePlayScene::kRight;
+    }
+}
+
+}  // namespace
+
+bool WorldAtRest(const engine::Engine& engine) {
+    if (const SnakeController* snake = engine.FindFirst<SnakeController>())
+        if (snake->isMoving || snake->autoMoving) return false;
+    for (const Stone* stone : engine.FindAll<Stone>()) {
+        if (stone->isMoving) return false;
+        const engine::Rigidbody2D* body = stone->rb.Get();
+        if (body && body->velocity.SqrMagnitude() > 1e-4f) return false;
+    }
+    return true;
+}
+
+std::string PlayReport::ToJson() const {
+    auto list = [](const std::vector<CellXY>& cells) {
+        std::string s = "[";
+        for (size_t i = 0; i < cells.size(); ++i)
+            s += (i ? "," : "") + ("[" + std::to_string(cells[i].x) + "," + std::to_string(cells[i].y) + "]");
+        return s + "]";
+    };
+    std::ostringstream out;
+    out << "{\"outcome\": \"" << outcome << "\", \"moves_sent\": " << movesSent << ", \"moves_taken\": " << movesTaken
+        << ", \"length\": " << length << ", \"snake\": " << list(snake) << ", \"stones\": " << list(stones)
+        << ", \"apples_left\": " << applesLeft << ", \"sim_time\": " << std::round(simTime * 1000) / 1000 << "}";
+    return out.str();
+}
+
+PlaySession::PlaySession() : host_(engine_) { AddGameSubsystems(engine_); }
+
+bool PlaySession::Start(const std::string& levelPath) {
+    if (!engine::Resources::LoadTemplate(levelPath)) return false;
+    scene_ = GamePlayScene::Build(levelPath);
+    GameManager& manager = GameManager::Instance();
+    won_ = manager.levelCompleteRequested.Connect([this] {
+        if (outcome_ == "playing") outcome_ = "won";
+    });
+    lost_ = manager.gameOverRequested.Connect([this] {
+        if (outcome_ == "playing") outcome_ = "lost";
+    });
+    return static_cast<bool>(scene_.level);
+}
+
+PlayReport PlaySession::Play(std::string_view moves) {
+    for (char move : moves) {
+        WaitForRest();
+        if (Ended()) break;
+        Press(move);
+    }
+    RunToEnd();
+    return Report();
+}
+
+void PlaySession::WaitForRest() {
+    int still = 0;
+    const double until = Now() + kRestLimit;
+    while (still < kRestFrames && Now() < until && !Ended()) {
+        host_.RunFrame();
+        still = WorldAtRest(engine_) ? still + 1 : 0;
+    }
+}
+
+bool PlaySession::Press(char move) {
+    ++sent_;
+    SnakeController* snake = engine_.FindFirst<SnakeController>();
+    const engine::Vec3 before = snake ? snake->GetTransform().Position() : engine::Vec3{};
+    const bool enteredBefore = snake && snake->autoMove;
+    const engine::Vec2 at = scene_.PadScreenPosition(PadOf(move));
+    host_.PointerDown(at);
+    host_.RunFrame();
+    bool started = false;
+    if (snake) {
+        // A step's head tween covers a good share of the cell in its first frame; a refused
+        // climb's bob and a blocked move do not come near that.
+        const engine::Vec2 moved = (snake->GetTransform().Position() - before).XY();
+        const engine::Vec2 d = DirectionOf(move);
+        started = moved.x * d.x + moved.y * d.y > 0.1f || (!enteredBefore && snake->autoMove);
+    }
+    host_.PointerUp(at);
+    host_.RunFrame();
+    if (started) ++taken_;
+    return started;
+}
+
+void PlaySession::RunToEnd() {
+    const double until = Now() + kEndLimit;
+    while (!Ended() && Now() < until) host_.RunFrame();
+}
+
+PlayReport PlaySession::Report() const {
+    PlayReport r;
+    r.outcome = outcome_;
+    r.movesSent = sent_;
+    r.movesTaken = taken_;
+    r.simTime = Now();
+    const engine::GridLayout* grid = GameManager::Exists() ? GameManager::Instance().grid.Get() : nullptr;
+    auto cell = [&](engine::Vec3 p) {
+        if (grid) {
+            const engine::CellPos c = grid->WorldToCell(p);
+            return CellXY{c.x, c.y};
+        }
+        return CellXY{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
+    };
+    if (const SnakeController* snake = engine_.FindFirst<SnakeController>()) {
+        r.length = static_cast<int>(snake->bodyParts.size());
+        for (const auto& part : snake->bodyParts)
+            if (const engine::SceneObject* o = part.Get()) r.snake.push_back(cell(o->GetTransform().Position()));
+    }
+    for (const Stone* stone : engine_.FindAll<Stone>()) r.stones.push_back(cell(stone->GetTransform().Position()));
+    r.applesLeft = static_cast<int>(engine_.FindAll<Apple>().size());
+    return r;
+}
+
+}  // namespace game
