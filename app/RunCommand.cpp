@@ -90,6 +90,21 @@ int Run(const app::CommandArgs& args) {
                      "with --screenshot, or run a headless command such as 'burrowfig play --headless --level 1')\n";
         return 1;
     }
+    // A level that cannot be read is named before any window opens.
+    if (options.levelFile) {
+        if (game::LevelParseResult parsed = game::LoadLevelFile(*options.levelFile); !parsed) {
+            std::cerr << parsed.error << "\n";
+            return 1;
+        }
+    } else if (options.level) {
+        const auto file = game::LevelsDirectory() / ("Level_" + std::to_string(*options.level) + ".txt");
+        game::LevelParseOptions campaign;
+        campaign.requireSolution = true;
+        if (game::LevelParseResult parsed = game::LoadLevelFile(file, campaign); !parsed) {
+            std::cerr << parsed.error << "\n";
+            return 1;
+        }
+    }
 #if BURROWFIG_HAS_DESKTOP
     engine::DesktopOptions desktop;
     desktop.fitToDisplay = true;
