@@ -202,3 +202,39 @@ TEST_F(DesktopFrameTest, HeadIsDrawnInItsCellLookingWhereTheSnakeFaces) {
 }
 
 }  // namespace
+
+namespace {
+
+using game::GamePlayScene;
+
+TEST_F(DesktopFrameTest, PassageMaskHidesTheHeadThatWentIn) {
+    scene = game::GamePlayScene::Build(levelPath);
+    ASSERT_TRUE(scene.level);
+    Run(0.5);
+    for (int i = 0; i < 4; ++i) Move(GamePlayScene::kRight);
+    game::SnakeController* snake = engine.FindFirst<game::SnakeController>();
+    ASSERT_NE(snake, nullptr);
+    const std::optional<Rgb> skin = DominantColour(snake->headSpriteRenderer.Get()->sprite->texturePath);
+    ASSERT_TRUE(skin);
+    // Seen in the open, next to the portal.
+    const engine::Vec2 before = snake->GetTransform().Position().XY();
+    engine::FramePixels frame = host->ReadFrame();
+    const auto near = [&](const uint8_t* p) { return Near(p, *skin); };
+    const PixelBox open = ToPixels(before - engine::Vec2{0.5f, 0.5f}, before + engine::Vec2{0.5f, 0.5f}, frame);
+    EXPECT_GT(Share(frame, open, near), 0.06);
+    // The passage's own art (its grassy lip) before anything went in.
+    const engine::Vec2 passage = before + engine::Vec2{2, 0};
+    const PixelBox inside = ToPixels(passage - engine::Vec2{0.45f, 0.45f}, passage + engine::Vec2{0.45f, 0.45f}, frame);
+    const double empty = Share(frame, inside, near);
+
+    // The last step right hits the portal; the run carries the head one cell on, into the passage.
+    scene.pads[GamePlayScene::kRight]->OnPointerDown({});
+    Run(1.0 / 60);
+    scene.pads[GamePlayScene::kRight]->OnPointerUp({});
+    for (int i = 0; i < 60 && (snake->GetTransform().Position().XY() - passage).Magnitude() > 1e-3f; ++i) Run(1.0 / 60);
+    ASSERT_LT((snake->GetTransform().Position().XY() - passage).Magnitude(), 1e-3f);
+    frame = host->ReadFrame();
+    EXPECT_LT(Share(frame, inside, near), empty + 0.005);
+}
+
+}  // namespace
