@@ -3,6 +3,8 @@
 // rectangle is the screen divided by its scale factor (see CanvasScaler), in canvas units, and its
 // children are laid out in it. Root canvases draw over the world, lower `sortingOrder` first; a
 // canvas nested in another is laid out and drawn as part of its parent's tree.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -18,6 +20,12 @@ enum class RenderMode {
 
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
+    /// Every canvas alive, in creation order (the UI system reads it each frame instead of
+    /// searching the scenes).
+    static const std::vector<Canvas*>& Instances();
+
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     /// The camera a scene pairs with this canvas; an overlay canvas is laid out and drawn

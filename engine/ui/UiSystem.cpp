@@ -86,8 +86,9 @@ void UiSystem::OnInput() {
 
 std::vector<Canvas*> UiSystem::RootCanvases() const {
     std::vector<Canvas*> roots;
-    for (Canvas* c : Engine::Current().FindAll<Canvas>())
-        if (c->IsActiveAndEnabled() && !c->IsPendingDestroy() && c->IsRootCanvas()) roots.push_back(c);
+    for (Canvas* c : Canvas::Instances())
+        if (c->IsActiveAndEnabled() && !c->IsPendingDestroy() && c->IsRootCanvas() && c->Object().GetScene()->IsLoaded())
+            roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return roots;

@@ -2,7 +2,7 @@
 // The UI's subsystem: delivers the frame's pointer events to the UI at the input stage and lists
 // the canvases' graphics in the frame's draw list.
 //
-// Order. Root canvases go by `sortingOrder` (ties: scene and hierarchy order); inside a canvas,
+// Order. Root canvases go by `sortingOrder` (ties: creation order); inside a canvas,
 // parents come before their children and earlier siblings before later ones. The draw list gets
 // them in that order (back to front); pointers hit the last raycast target in that order whose
 // rectangle contains them (the topmost). Inactive objects, disabled graphics and everything below

@@ -36,15 +36,22 @@ GamePlayScene::Pad PadOf(char move) {
 
 }  // namespace
 
-bool WorldAtRest(const engine::Engine& engine) {
-    if (const SnakeController* snake = engine.FindFirst<SnakeController>())
-        if (snake->isMoving || snake->autoMoving) return false;
-    for (const Stone* stone : engine.FindAll<Stone>()) {
+bool WorldAtRest(const SnakeController* snake, const std::vector<engine::Handle<Stone>>& stones) {
+    if (snake && (snake->isMoving || snake->autoMoving)) return false;
+    for (const auto& handle : stones) {
+        const Stone* stone = handle.Get();
+        if (!stone) continue;
         if (stone->isMoving) return false;
         const engine::Rigidbody2D* body = stone->rb.Get();
         if (body && body->velocity.SqrMagnitude() > 1e-4f) return false;
     }
     return true;
+}
+
+bool WorldAtRest(const engine::Engine& engine) {
+    std::vector<engine::Handle<Stone>> stones;
+    for (Stone* stone : engine.FindAll<Stone>()) stones.emplace_back(stone);
+    return WorldAtRest(engine.FindFirst<SnakeController>(), stones);
 }
 
 std::string PlayReport::ToJson() const {
@@ -73,6 +80,8 @@ bool PlaySession::Start(const std::string& levelPath) {
     lost_ = manager.gameOverRequested.Connect([this] {
         if (outcome_ == "playing") outcome_ = "lost";
     });
+    snake_ = engine_.FindFirst<SnakeController>();
+    for (Stone* stone : engine_.FindAll<Stone>()) stones_.emplace_back(stone);
     return static_cast<bool>(scene_.level);
 }
 
@@ -91,13 +100,13 @@ void PlaySession::WaitForRest() {
     const double until = Now() + kRestLimit;
     while (still < kRestFrames && Now() < until && !Ended()) {
         host_.RunFrame();
-        still = WorldAtRest(engine_) ? still + 1 : 0;
+        still = WorldAtRest(snake_.Get(), stones_) ? still + 1 : 0;
     }
 }
 
 bool PlaySession::Press(char move) {
     ++sent_;
-    SnakeController* snake = engine_.FindFirst<SnakeController>();
+    SnakeController* snake = snake_.Get();
     const engine::Vec3 before = snake ? snake->GetTransform().Position() : engine::Vec3{};
     const bool enteredBefore = snake && snake->autoMove;
     const engine::Vec2 at = scene_.PadScreenPosition(PadOf(move));
@@ -136,7 +145,7 @@ PlayReport PlaySession::Report() const {
         }
         return CellXY{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
     };
-    if (const SnakeController* snake = engine_.FindFirst<SnakeController>()) {
+    if (const SnakeController* snake = snake_.Get()) {
         r.length = static_cast<int>(snake->bodyParts.size());
         for (const auto& part : snake->bodyParts)
             if (const engine::SceneObject* o = part.Get()) r.snake.push_back(cell(o->GetTransform().Position()));

@@ -13,7 +13,12 @@
 
 namespace game {
 
+class SnakeController;
+class Stone;
+
 /// The snake at rest: move lock clear, no automatic run; no stone pushed, sliding or falling.
+bool WorldAtRest(const SnakeController* snake, const std::vector<engine::Handle<Stone>>& stones);
+/// The same for the level in the loaded scenes.
 bool WorldAtRest(const engine::Engine& engine);
 
 struct CellXY {
@@ -73,6 +78,9 @@ private:
     std::string outcome_ = "playing";
     int sent_ = 0, taken_ = 0;
     engine::ScopedConnection won_, lost_;
+    // A level makes its snake and stones at the start and never more: looked up once.
+    engine::Handle<SnakeController> snake_;
+    std::vector<engine::Handle<Stone>> stones_;
 };
 
 }  // namespace game

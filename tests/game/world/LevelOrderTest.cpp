@@ -8,6 +8,7 @@
 #include "game/flow/UserInfo.h"
 #include "game/world/GridManager.h"
 #include "game/world/LevelManager.h"
+#include "game/world/ToolCheat.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -121,6 +122,49 @@ TEST_F(LevelOrderTest, LevelManagerDestroysItsLevelWithIt) {
     SceneObject::Destroy(&manager.Object());
     host.RunFrames(2);
     EXPECT_FALSE(level);
+}
+
+}  // namespace
+
+namespace {
+
+class ToolCheatTest : public testing_support::EngineTest {
+protected:
+    ToolCheatTest() {
+        Prefs::Install(nullptr);
+        UserInfo::Reset();
+        engine.Scenes().RegisterScene("GamePlay", [](Scene&) {});
+        auto& o = SceneObject::Create("cheat");
+        cheat = &o.AddComponent<game::ToolCheat>();
+        field = &o.AddComponent<engine::Text>();
+        cheat->inputField = field;
+    }
+    game::ToolCheat* cheat;
+    engine::Text* field;
+};
+
+TEST_F(ToolCheatTest, ParsesSignedDecimalsWithWhiteSpaceOnly) {
+    struct Case {
+        const char* text;
+        std::optional<int> level;
+    };
+    for (const Case c : {Case{"12", 12}, Case{"  -3 ", -3}, Case{"+7", 7}, Case{"abc", std::nullopt},
+                         Case{"12a", std::nullopt}, Case{"", std::nullopt}, Case{"99999999999", std::nullopt},
+                         Case{"+-1", std::nullopt}}) {
+        EXPECT_EQ(game::ToolCheat::ParseLevelNumber(c.text), c.level) << c.text;
+    }
+}
+
+TEST_F(ToolCheatTest, StoresTheLevelAndRestartsTheGameplay) {
+    field->text = "abc";
+    cheat->OnLoadLevelSelected();
+    EXPECT_FALSE(Prefs::HasKey("CurrentLevel"));
+    field->text = "12";
+    cheat->OnLoadLevelSelected();
+    EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 12);
+    host.RunFrames(SceneManager::kLoadFrames + 1);
+    ASSERT_NE(engine.Scenes().ActiveScene(), nullptr);
+    EXPECT_EQ(engine.Scenes().ActiveScene()->Name(), "GamePlay");
 }
 
 }  // namespace
