@@ -1,6 +1,8 @@
 #include "engine/core/DataDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,14 +16,7 @@
 namespace engine {
 namespace {
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "burrowfig-data-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
+using testing_support::TempDir;
 
 /// Sets (or, with nullopt, unsets) environment variables while alive; restores them after.
 class ScopedEnv {

@@ -1,6 +1,8 @@
 #include "engine/core/Prefs.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -24,14 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "burrowfig-prefs-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
+using testing_support::TempDir;
 
 std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

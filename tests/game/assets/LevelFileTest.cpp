@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -150,8 +152,8 @@ TEST(LevelFileTest, CampaignLevelsNeedASolution) {
 }
 
 TEST(LevelFileTest, LoadsFilesAndReportsUnreadableOnes) {
-    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "levelfile_test";
-    std::filesystem::create_directories(dir);
+    const testing_support::TempDir temp("burrowfig-levelfile");
+    const std::filesystem::path& dir = temp.path;
     std::filesystem::path file = dir / "Level_1.txt";
     std::ofstream(file) << "title: On Disk\n---\n..H.E\n####!\n";
     LevelParseResult bad = LoadLevelFile(file);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -183,9 +185,8 @@ TEST_F(LevelTemplateTest, BrokenFileLogsItsErrorLineAndGivesNoLevel) {
 }
 
 TEST_F(LevelTemplateTest, CampaignProviderLoadsGoodFilesAndRefusesBrokenOnes) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / "burrowfig_campaign";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const testing_support::TempDir temp("burrowfig-campaign");
+    const auto& dir = temp.path;
     std::filesystem::copy_file(Fixture("apple_and_stone.txt"), dir / "Level_1.txt");
     std::filesystem::copy_file(Fixture("broken.txt"), dir / "Level_2.txt");
     std::filesystem::copy_file(Fixture("every_kind.txt"), dir / "Level_3.txt");  // no solution

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -22,9 +24,8 @@ struct RunResult {
 
 /// Runs the built binary with `args` (already quoted for the shell), a fresh data directory.
 RunResult RunBinary(const std::string& args) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / "burrowfig_play_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const testing_support::TempDir temp("burrowfig-play");
+    const auto& dir = temp.path;
     const std::string errFile = (dir / "stderr.txt").string();
     const std::string command =
         std::string("'") + BURROWFIG_BINARY + "' " + args + " --data-dir '" + (dir / "data").string() + "' 2>'" + errFile + "'";
