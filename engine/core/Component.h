@@ -13,7 +13,9 @@
 //   OnDestroy    once, when the destruction sweep at the end of the frame removes it
 //   OnAppPause / OnAppFocus   when the host reports them
 //
-// Within one hook kind, components run in the order they were created.
+// Within one hook kind, components run in the order they were created. A component destroyed
+// during a frame lives that frame out (its hooks still run) but lookups such as GetComponent
+// already skip it.
 #include <string>
 
 #include "engine/core/Handle.h"

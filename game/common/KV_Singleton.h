@@ -20,50 +20,50 @@
 
 namespace game {
 
+namespace detail {
+/// The record of one class's instance; it reads as none once that instance is destroyed.
+template <class T>
+engine::Handle<T>& RecordedInstance() {
+    static engine::Handle<T> instance;
+    return instance;
+}
+}  // namespace detail
+
 template <class T>
 class KV_Singleton : public engine::Component {
 public:
     static T& Instance() {
-        if (T* live = Recorded().Get()) return *live;
-        if (T* found = engine::Engine::Current().FindFirst<T>()) {
-            Recorded() = found;
-            return *found;
-        }
-        engine::SceneObject& object = engine::SceneObject::Create(std::string(T::kClassName));
-        T& created = object.AddComponent<T>();
-        Recorded() = &created;
-        return created;
+        auto& recorded = detail::RecordedInstance<T>();
+        if (T* live = recorded.Get()) return *live;
+        T* found = engine::Engine::Current().FindFirst<T>();
+        if (!found) found = &engine::SceneObject::Create(std::string(T::kClassName)).AddComponent<T>();
+        recorded = found;
+        return *found;
     }
-    static bool Exists() { return static_cast<bool>(Recorded()); }
-    static void Reset() { Recorded().Reset(); }
-
-private:
-    static engine::Handle<T>& Recorded() {
-        static engine::Handle<T> instance;
-        return instance;
-    }
+    static bool Exists() { return static_cast<bool>(detail::RecordedInstance<T>()); }
+    static void Reset() { detail::RecordedInstance<T>().Reset(); }
 };
 
 template <class T>
 class PersistentSingleton : public engine::Component {
 public:
     static T& Instance() {
-        if (T* live = Recorded().Get()) return *live;
+        if (T* live = detail::RecordedInstance<T>().Get()) return *live;
         if (T* found = engine::Engine::Current().FindFirst<T>()) {
             Adopt(*found);
             return *found;
         }
-        engine::SceneObject& object = engine::SceneObject::Create(std::string(T::kClassName) + " Auto-Generated");
-        return object.AddComponent<T>();  // its Awake records it
+        // Its Awake records it.
+        return engine::SceneObject::Create(std::string(T::kClassName) + " Auto-Generated").AddComponent<T>();
     }
-    static bool Exists() { return static_cast<bool>(Recorded()); }
+    static bool Exists() { return static_cast<bool>(detail::RecordedInstance<T>()); }
 
 protected:
     /// Records this instance, or destroys its object when another one is recorded. Returns whether
     /// this one is the instance; derived Awake hooks return early when it is not.
     bool ClaimInstance() {
         T* self = static_cast<T*>(this);
-        if (T* live = Recorded().Get(); live && live != self) {
+        if (T* live = detail::RecordedInstance<T>().Get(); live && live != self) {
             engine::SceneObject::Destroy(&this->Object());
             return false;
         }
@@ -74,14 +74,10 @@ protected:
 
 private:
     static void Adopt(T& instance) {
-        Recorded() = &instance;
+        detail::RecordedInstance<T>() = &instance;
         engine::SceneObject* root = &instance.Object();
         while (root->Parent()) root = root->Parent();
         engine::SceneObject::DontDestroyOnLoad(*root);
-    }
-    static engine::Handle<T>& Recorded() {
-        static engine::Handle<T> instance;
-        return instance;
     }
 };
 
@@ -89,24 +85,19 @@ template <class T>
 class PlainSingleton : public engine::Component {
 public:
     static T& Instance() {
-        if (T* live = Recorded().Get()) return *live;
+        auto& recorded = detail::RecordedInstance<T>();
+        if (T* live = recorded.Get()) return *live;
         if (T* found = engine::Engine::Current().FindFirst<T>()) {
-            Recorded() = found;
+            recorded = found;
             return *found;
         }
-        engine::SceneObject& object = engine::SceneObject::Create(std::string(T::kClassName));
-        return object.AddComponent<T>();
+        // Its Awake records it.
+        return engine::SceneObject::Create(std::string(T::kClassName)).AddComponent<T>();
     }
-    static bool Exists() { return static_cast<bool>(Recorded()); }
+    static bool Exists() { return static_cast<bool>(detail::RecordedInstance<T>()); }
 
 protected:
-    void Awake() override { Recorded() = static_cast<T*>(this); }
-
-private:
-    static engine::Handle<T>& Recorded() {
-        static engine::Handle<T> instance;
-        return instance;
-    }
+    void Awake() override { detail::RecordedInstance<T>() = static_cast<T*>(this); }
 };
 
 }  // namespace game
