@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
@@ -15,11 +14,10 @@
 #include "game/assets/LevelResources.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/GameRuntime.h"
+#include "game/flow/HeadlessPlay.h"
 #include "game/flow/KeyboardPad.h"
 #include "game/flow/UserInfo.h"
 #include "game/puzzle/GameManager.h"
-#include "game/puzzle/SnakeController.h"
-#include "game/puzzle/Stone.h"
 #include "game/world/GameLayers.h"
 #include "game/world/LevelManager.h"
 
@@ -66,17 +64,6 @@ void AddBackdrop(const game::GamePlayScene& scene) {
 
 }  // namespace
 
-bool WorldAtRest(const engine::Engine& engine) {
-    if (const game::SnakeController* snake = engine.FindFirst<game::SnakeController>())
-        if (snake->isMoving || snake->autoMoving) return false;
-    for (const game::Stone* stone : engine.FindAll<game::Stone>()) {
-        if (stone->isMoving) return false;
-        const engine::Rigidbody2D* body = stone->rb.Get();
-        if (body && body->velocity.SqrMagnitude() > 1e-4f) return false;
-    }
-    return true;
-}
-
 DesktopGame::DesktopGame(engine::DesktopOptions options) {
     game::AddGameSubsystems(engine_);
     host_ = std::make_unique<engine::DesktopHost>(engine_, std::move(options));
@@ -101,7 +88,6 @@ std::string DesktopGame::Start(const LevelChoice& choice) {
     choice_ = choice;
     if (auto head = engine::Resources::Load<engine::Sprite>(std::string(engine::SpriteCatalog::kSpritePrefix) + "head.head_idle"))
         host_->SetIcon(head->texturePath);
-    game::LevelResources::RegisterCampaign(game::LevelsDirectory());
     if (choice.file) {
         game::LevelParseResult parsed = game::LoadLevelFile(*choice.file);
         if (!parsed) return parsed.error;
@@ -187,13 +173,14 @@ int DesktopGame::RunScripted(const std::string& moves, double seconds, const std
     auto frame = [this] { return host_->RunFrame(kFrameTime); };
     auto now = [this] { return engine_.GetTime().unscaledTime; };
     // The first scene loads over a few frames.
-    for (double until = now() + kRestLimit; !scene_.level && now() < until;)
+    for (double until = now() + game::PlaySession::kRestLimit; !scene_.level && now() < until;)
         if (!frame()) return 0;
     for (char move : moves) {
         int still = 0;
-        for (double until = now() + kRestLimit; still < kRestFrames && now() < until && levelsEnded_ == 0;) {
+        const double until = now() + game::PlaySession::kRestLimit;
+        while (still < game::PlaySession::kRestFrames && now() < until && levelsEnded_ == 0) {
             if (!frame()) return 0;
-            still = WorldAtRest(engine_) ? still + 1 : 0;
+            still = game::WorldAtRest(engine_) ? still + 1 : 0;
         }
         if (levelsEnded_ > 0) break;
         const std::optional<engine::KeyCode> key = KeyOf(move);

@@ -21,16 +21,10 @@ struct LevelChoice {
     std::optional<std::filesystem::path> file;    ///< a level file; neither: the player's saved level
 };
 
-/// The snake is not moving, running through a passage or falling, and no stone slides or falls.
-bool WorldAtRest(const engine::Engine& engine);
-
 class DesktopGame {
 public:
     /// Seconds of real time between the end of a level and the load of the next scene.
     static constexpr double kReloadDelay = 1.5;
-    /// Frames in a row the world must be at rest before a scripted move, and the longest wait.
-    static constexpr int kRestFrames = 12;
-    static constexpr double kRestLimit = 5;
     static constexpr const char* kSceneName = "GamePlay";
 
     /// Adds the game's subsystems and opens the window. Check `Error()` before going on.
@@ -42,14 +36,15 @@ public:
     /// Empty when the window is up; else what went wrong.
     std::string Error() const;
 
-    /// Registers the level templates and loads the first gameplay scene. Returns an error message
-    /// (naming the file or level) or empty.
+    /// Loads the first gameplay scene (the game's resources are registered). Returns an error
+    /// message (naming the file or level) or empty.
     std::string Start(const LevelChoice& choice);
 
     /// Plays on the real clock until the window closes. Returns the exit status.
     int Run();
-    /// At the fixed frame time: sends each move once the world is at rest (stopping when the level
-    /// ends), runs `seconds` more, writes the last frame to `path`. Returns the exit status.
+    /// At the fixed frame time: sends each move once the world is at rest, as the headless play
+    /// session does (stopping when the level ends), runs `seconds` more, writes the last frame to
+    /// `path`. Returns the exit status.
     int RunScripted(const std::string& moves, double seconds, const std::string& path);
 
     engine::Engine& GetEngine() { return engine_; }

@@ -4,6 +4,7 @@
 //                       saws and portals, UI) and the drawing of its draw list, incl. present
 //   BM_GamePeakMemory   the `burrowfig` binary playing a level with moves for a few seconds in
 //                       its own process; reports its peak resident set (max RSS) in MB
+#if BURROWFIG_HAS_DESKTOP  // built only with the SDL2 desktop host
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -49,7 +50,6 @@ void BM_DesktopFrame(benchmark::State& state) {
         return;
     }
     game::RegisterGameResources();
-    game::LevelResources::RegisterCampaign(game::LevelsDirectory());
     const game::GamePlayScene scene =
         game::GamePlayScene::Build(game::LevelResources::kLevelPrefix + std::to_string(state.range(0)));
     if (!scene.level) {
@@ -110,3 +110,5 @@ void BM_GamePeakMemory(benchmark::State& state) {
 BENCHMARK(BM_GamePeakMemory)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#endif  // BURROWFIG_HAS_DESKTOP

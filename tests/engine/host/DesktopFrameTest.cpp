@@ -1,6 +1,7 @@
 // The desktop host draws a gameplay frame through SDL's offscreen driver and software renderer:
 // the picture is not blank, the head's colour sits in the head's cell and the head's eyes look
 // the way the snake faces. Skipped where SDL cannot start the offscreen driver.
+#if BURROWFIG_HAS_DESKTOP  // built only with the SDL2 desktop host
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -238,3 +239,5 @@ TEST_F(DesktopFrameTest, PassageMaskHidesTheHeadThatWentIn) {
 }
 
 }  // namespace
+
+#endif  // BURROWFIG_HAS_DESKTOP

@@ -1,6 +1,7 @@
 // The default command of the binary: its answer without a display, its argument errors, and a
 // scripted run on SDL's offscreen driver that writes the last frame and reloads the gameplay after
 // a level ends.
+#if BURROWFIG_HAS_DESKTOP  // built only with the SDL2 desktop host
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -144,3 +145,5 @@ TEST_F(RunCommandTest, ScriptedRunWritesTheFrameAndReloadsAfterTheLevelEnds) {
 }
 
 }  // namespace
+
+#endif  // BURROWFIG_HAS_DESKTOP
