@@ -32,6 +32,42 @@ std::vector<SDL_Rect> Subtract(const std::vector<SDL_Rect>& rects, const SDL_Rec
     return out;
 }
 
+/// Gives fully transparent pixels next to drawn ones the average colour of those neighbours (their
+/// alpha stays 0). Filtering then blends an edge with its own colour instead of the black that
+/// transparent pixels usually hold, which would leave a dark seam where two pieces meet.
+void BleedEdgeColours(SDL_Surface& s, int passes) {
+    auto* bytes = static_cast<uint8_t*>(s.pixels);
+    std::vector<uint8_t> filled(size_t(s.w) * size_t(s.h));
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) filled[size_t(y) * s.w + x] = bytes[y * s.pitch + x * 4 + 3] > 0;
+    std::vector<std::pair<int, int>> grown;
+    for (int pass = 0; pass < passes; ++pass) {
+        grown.clear();
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) {
+                if (filled[size_t(y) * s.w + x]) continue;
+                int r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= s.w || ny >= s.h || !filled[size_t(ny) * s.w + nx]) continue;
+                        const uint8_t* p = bytes + ny * s.pitch + nx * 4;
+                        r += p[0];
+                        g += p[1];
+                        b += p[2];
+                        ++n;
+                    }
+                if (n == 0) continue;
+                uint8_t* p = bytes + y * s.pitch + x * 4;
+                p[0] = uint8_t(r / n);
+                p[1] = uint8_t(g / n);
+                p[2] = uint8_t(b / n);
+                grown.emplace_back(x, y);
+            }
+        for (auto [x, y] : grown) filled[size_t(y) * s.w + x] = 1;
+    }
+}
+
 }  // namespace
 
 SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -49,10 +85,17 @@ SdlDrawListRenderer::~SdlDrawListRenderer() {
 SDL_Texture* SdlDrawListRenderer::TextureFor(const Sprite& sprite) {
     auto [it, inserted] = textures_.try_emplace(sprite.texturePath, nullptr);
     if (inserted) {
-        it->second = IMG_LoadTexture(renderer_, sprite.texturePath.c_str());
+        SDL_Surface* loaded = IMG_Load(sprite.texturePath.c_str());
+        SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (loaded) SDL_FreeSurface(loaded);
+        if (rgba) {
+            BleedEdgeColours(*rgba, 2);
+            it->second = SDL_CreateTextureFromSurface(renderer_, rgba);
+            SDL_FreeSurface(rgba);
+        }
         if (!it->second)
             Log::Error("Could not load the texture " + sprite.texturePath + " of sprite " + sprite.name + ": " +
-                       IMG_GetError());
+                       (rgba ? SDL_GetError() : IMG_GetError()));
         else
             SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_BLEND);
     }
@@ -74,14 +117,40 @@ SdlDrawListRenderer::Quad SdlDrawListRenderer::Place(const DrawItem& item, const
     // Quads square to the pixel grid get whole-pixel edges: neighbouring tiles then share their
     // edge exactly instead of leaving a hairline where both round away from it.
     const double quarterTurns = item.rotationDeg / 90.0;
-    if (std::fabs(quarterTurns - std::round(quarterTurns)) < 1e-4) {
+    const long turns = std::lround(quarterTurns);
+    if (std::fabs(quarterTurns - double(turns)) > 1e-4)
+        return {{left, top, w, h}, {item.pivot.x * w, (1 - item.pivot.y) * h}, -item.rotationDeg};
+    if (turns % 2 == 0) {
         const float right = std::round(left + w), bottom = std::round(top + h);
         left = std::round(left);
         top = std::round(top);
         w = right - left;
         h = bottom - top;
+        return {{left, top, w, h}, {item.pivot.x * w, (1 - item.pivot.y) * h}, -item.rotationDeg};
     }
-    return {{left, top, w, h}, {item.pivot.x * w, (1 - item.pivot.y) * h}, -item.rotationDeg};
+    // A quarter turn lays the quad across: the footprint it covers on screen is rounded outwards to
+    // whole pixels with even sides, so that it turns about a whole pixel and overlaps what it
+    // meets by under a pixel rather than leaving a gap, and the quad turns about its centre.
+    const float px = left + item.pivot.x * w, py = top + (1 - item.pivot.y) * h;
+    const float sign = (turns % 4 == 1 || turns % 4 == -3) ? 1.f : -1.f;  // +90 in world is -90 in SDL
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (const auto& [cx, cy] : {std::pair{left, top}, std::pair{left + w, top}, std::pair{left, top + h},
+                                 std::pair{left + w, top + h}}) {
+        // SDL turns clockwise on screen for a positive angle; the world's +90 is SDL's -90.
+        const float dx = cx - px, dy = cy - py;
+        const float rx = px + sign * dy, ry = py - sign * dx;
+        minX = std::min(minX, rx);
+        maxX = std::max(maxX, rx);
+        minY = std::min(minY, ry);
+        maxY = std::max(maxY, ry);
+    }
+    float fl = std::floor(minX + 1e-3f), fr = std::ceil(maxX - 1e-3f), ft = std::floor(minY + 1e-3f),
+          fb = std::ceil(maxY - 1e-3f);
+    if (int(fr - fl) % 2) fr += 1;
+    if (int(fb - ft) % 2) fb += 1;
+    const float fw = fb - ft, fh = fr - fl;  // the quad's own width lies along the screen's height
+    const float centreX = (fl + fr) / 2, centreY = (ft + fb) / 2;
+    return {{centreX - fw / 2, centreY - fh / 2, fw, fh}, {fw / 2, fh / 2}, -item.rotationDeg};
 }
 
 void SdlDrawListRenderer::DrawSprite(const DrawItem& item, const DrawList& list) {
