@@ -15,6 +15,15 @@
 // - A fall that needs a fifth cell (the fall time-out) or leaves the grid downwards kills.
 // - A command straight back into the neck is ignored; up is refused while the whole snake stands
 //   in one column with the head on top (every segment but the tail last moved up).
+// - The snake tests its support only after its own steps: a snake laid out in the air waits for its
+//   first step. Within a step it lands first, then loose stones drop; if that takes its support away
+//   it falls again.
+//
+// Not modelled: in the game the second fall check of a step starts a second fall half a cell behind
+// the first, so a snake that fell after a plain step rests half a cell low until its next plain
+// step snaps it back. A growth in between keeps the low body, and its own fall may then end a cell
+// early. Solutions that mean to match the game should not eat straight after such a fall and fall
+// again (the campaign's do not; check-levels replays them in the game).
 #include "game/assets/LevelFile.h"
 
 #include <cstdint>
