@@ -22,8 +22,9 @@
 // Not modelled: in the game the second fall check of a step starts a second fall half a cell behind
 // the first, so a snake that fell after a plain step rests half a cell low until its next plain
 // step snaps it back. A growth in between keeps the low body, and its own fall may then end a cell
-// early. Solutions that mean to match the game should not eat straight after such a fall and fall
-// again (the campaign's do not; check-levels replays them in the game).
+// early. Solutions that mean to match the game should avoid eating straight after such a fall and
+// falling again; the campaign's solutions reach the same cells in both after every move, and
+// check-levels replays them in the game.
 #include "game/assets/LevelFile.h"
 
 #include <cstdint>
