@@ -1,7 +1,8 @@
 // The desktop host at the layout's full size, 720 x 1600, through SDL's software renderer on the
 // offscreen driver (no display needed):
-//   BM_DesktopFrame/N   one frame of level N: the engine's update (physics, tweens, spinning
-//                       saws and portals, UI) and the drawing of its draw list, incl. present
+//   BM_DesktopFrame/N   one frame of level N with the sky behind it: the engine's update
+//                       (physics, tweens, spinning saws and portals, UI) and the drawing of its
+//                       draw list, incl. present
 //   BM_GamePeakMemory   the `burrowfig` binary playing a level with moves for a few seconds in
 //                       its own process; reports its peak resident set (max RSS) in MB
 #if BURROWFIG_HAS_DESKTOP  // built only with the SDL2 desktop host
@@ -23,7 +24,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/host/desktop/DesktopHost.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/assets/LevelResources.h"
 #include "game/flow/GamePlayScene.h"
 #include "game/flow/GameRuntime.h"
@@ -55,6 +58,14 @@ void BM_DesktopFrame(benchmark::State& state) {
     if (!scene.level) {
         state.SkipWithError("no such level");
         return;
+    }
+    // The sky the desktop game lays behind the level: one full-screen picture a frame.
+    if (auto sky = engine::Resources::Load<engine::Sprite>("Sprites/background.sky"); sky && scene.camera) {
+        engine::SceneObject& backdrop = engine::SceneObject::Create("Backdrop", &scene.camera.Get()->Object());
+        const float scale = 2 * scene.camera.Get()->orthographicSize / sky->SizeInUnits().y;
+        backdrop.GetTransform().SetLocalScale({scale, scale, 1});
+        auto& renderer = backdrop.AddComponent<engine::SpriteRenderer>(std::move(sky));
+        renderer.sortingLayerName = "Background";
     }
     for (int i = 0; i < 30; ++i) host->RunFrame();  // textures and text load on the first frames
     for (auto _ : state) host->RunFrame();

@@ -32,6 +32,14 @@ std::vector<SDL_Rect> Subtract(const std::vector<SDL_Rect>& rects, const SDL_Rec
     return out;
 }
 
+bool IsOpaque(const SDL_Surface& s) {
+    const auto* bytes = static_cast<const uint8_t*>(s.pixels);
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x)
+            if (bytes[y * s.pitch + x * 4 + 3] != 255) return false;
+    return true;
+}
+
 /// Gives fully transparent pixels next to drawn ones the average colour of those neighbours (their
 /// alpha stays 0). Filtering then blends an edge with its own colour instead of the black that
 /// transparent pixels usually hold, which would leave a dark seam where two pieces meet.
@@ -88,8 +96,10 @@ SDL_Texture* SdlDrawListRenderer::TextureFor(const Sprite& sprite) {
         SDL_Surface* loaded = IMG_Load(sprite.texturePath.c_str());
         SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         if (loaded) SDL_FreeSurface(loaded);
+        bool opaque = false;
         if (rgba) {
-            BleedEdgeColours(*rgba, 2);
+            opaque = IsOpaque(*rgba);
+            if (!opaque) BleedEdgeColours(*rgba, 2);
             it->second = SDL_CreateTextureFromSurface(renderer_, rgba);
             SDL_FreeSurface(rgba);
         }
@@ -98,6 +108,7 @@ SDL_Texture* SdlDrawListRenderer::TextureFor(const Sprite& sprite) {
                        (rgba ? SDL_GetError() : IMG_GetError()));
         else
             SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_BLEND);
+        if (it->second && opaque) opaqueTextures_.insert(it->second);
     }
     return it->second;
 }
@@ -161,8 +172,12 @@ void SdlDrawListRenderer::DrawSprite(const DrawItem& item, const DrawList& list)
     int textureHeight = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, nullptr, &textureHeight);
     SDL_SetTextureColorMod(texture, Uint8(item.color.r * 255), Uint8(item.color.g * 255), Uint8(item.color.b * 255));
-    SDL_SetTextureAlphaMod(texture, Uint8(std::clamp(item.color.a, 0.f, 1.f) * 255));
+    const Uint8 alpha = Uint8(std::clamp(item.color.a, 0.f, 1.f) * 255);
+    SDL_SetTextureAlphaMod(texture, alpha);
     const Quad q = Place(item, list);
+    // An opaque picture drawn unturned and untinted in alpha replaces what is below: a plain copy.
+    const bool copy = alpha == 255 && q.angle == 0 && opaqueTextures_.contains(texture);
+    SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // The sprite's rect counts from the texture's bottom; SDL's from its top.
     SDL_Rect src{int(sprite->rect.x), int(textureHeight - sprite->rect.y - sprite->rect.height), int(sprite->rect.width),
                  int(sprite->rect.height)};

@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -49,6 +50,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::map<std::string, SDL_Texture*> textures_;  // by texture path
+    std::set<SDL_Texture*> opaqueTextures_;         // every pixel fully opaque
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     struct TextKey {
         std::string text, font;
