@@ -16,15 +16,6 @@ namespace game {
 
 namespace {
 
-engine::Vec2 DirectionOf(char move) {
-    switch (move) {
-        case 'U': return {0, 1};
-        case 'D': return {0, -1};
-        case 'L': return {-1, 0};
-        default: return {1, 0};
-    }
-}
-
 GamePlayScene::Pad PadOf(char move) {
     switch (move) {
         case 'U': return GamePlayScene::kUp;
@@ -106,20 +97,12 @@ void PlaySession::WaitForRest() {
 
 bool PlaySession::Press(char move) {
     ++sent_;
-    SnakeController* snake = snake_.Get();
-    const engine::Vec3 before = snake ? snake->GetTransform().Position() : engine::Vec3{};
-    const bool enteredBefore = snake && snake->autoMove;
+    bool started = false;
+    engine::ScopedConnection watch;
+    if (SnakeController* snake = snake_.Get()) watch = snake->moveStarted.Connect([&started] { started = true; });
     const engine::Vec2 at = scene_.PadScreenPosition(PadOf(move));
     host_.PointerDown(at);
     host_.RunFrame();
-    bool started = false;
-    if (snake) {
-        // A step's head tween covers a good share of the cell in its first frame; a refused
-        // climb's bob and a blocked move do not come near that.
-        const engine::Vec2 moved = (snake->GetTransform().Position() - before).XY();
-        const engine::Vec2 d = DirectionOf(move);
-        started = moved.x * d.x + moved.y * d.y > 0.1f || (!enteredBefore && snake->autoMove);
-    }
     host_.PointerUp(at);
     host_.RunFrame();
     if (started) ++taken_;

@@ -311,6 +311,7 @@ void SnakeController::Move(Vec3 newHeadPosition, bool isFinish) {
     if (isMoving) return;
     StopRoutine(delaySetMove);
     isMoving = true;
+    if (!isFinish) moveStarted.Emit();
     PlaySound("worm", isFinish ? 0.3f : 0.5f);
 
     const size_t n = bodyParts.size();
@@ -469,6 +470,7 @@ void SnakeController::Grow() {
     if (isMoving) return;
     StopRoutine(delaySetMove);
     isMoving = true;
+    moveStarted.Emit();
 
     const size_t n = bodyParts.size();
     assert(n >= 2);
@@ -601,6 +603,7 @@ engine::Routine SnakeController::ReCheckFall() {
 void SnakeController::StartAutoMove() {
     if (autoMoving) return;
     autoMoving = true;
+    moveStarted.Emit();
     autoMoveRoutine = StartRoutine(AutoMove());
 }
 

@@ -143,6 +143,10 @@ public:
     /// Radius in which the head looks for apples to turn its eyes to.
     float appleDetectionRadius = 1.5f;
 
+    /// A command started a step, a growth (pushes step too) or the exit run; the automatic
+    /// steps of the run do not count again. For reports and statistics; the rules do not use it.
+    engine::Signal<> moveStarted;
+
     // ---- Body and move step ----
 
     /// Lays the snake out anew: head at the start cell, body running back from it and hanging
