@@ -40,28 +40,6 @@ std::optional<engine::KeyCode> KeyOf(char move) {
     }
 }
 
-/// The sky behind the level, filling the camera's view (the screen is portrait like the picture),
-/// unless the gameplay scene brought a backdrop of its own on the background sorting layer.
-void AddBackdrop(const game::GamePlayScene& scene) {
-    engine::Camera* camera = scene.camera.Get();
-    if (!camera) return;
-    for (const engine::SpriteRenderer* r : engine::SpriteRenderer::Instances())
-        if (r->sortingLayerName == game::GameLayers::kSortBackground && r->IsActiveAndEnabled()) return;
-    auto sky = engine::Resources::Load<engine::Sprite>(std::string(engine::SpriteCatalog::kSpritePrefix) + "background.sky");
-    if (!sky) return;
-    const engine::Engine& engine = engine::Engine::Current();
-    const float viewHeight = 2 * camera->orthographicSize;
-    const float viewWidth = viewHeight * float(engine.ScreenWidth()) / float(std::max(1, engine.ScreenHeight()));
-    const engine::Vec2 units = sky->SizeInUnits();
-    const float scale = std::max(viewWidth / units.x, viewHeight / units.y);
-    engine::SceneObject& backdrop = engine::SceneObject::Create("Backdrop", &camera->Object());
-    backdrop.GetTransform().SetLocalPosition({0, 0, 20});
-    backdrop.GetTransform().SetLocalScale({scale, scale, 1});
-    auto& renderer = backdrop.AddComponent<engine::SpriteRenderer>(std::move(sky));
-    renderer.sortingLayerName = game::GameLayers::kSortBackground;
-    renderer.sortingOrder = -1000;
-}
-
 }  // namespace
 
 DesktopGame::DesktopGame(engine::DesktopOptions options) {
@@ -131,7 +109,6 @@ void DesktopGame::BuildScene() {
     game::KeyboardPad& keyboard = keys.AddComponent<game::KeyboardPad>();
     scene_ = game::GamePlayScene::Build(levelPath_);
     for (size_t i = 0; i < keyboard.pads.size(); ++i) keyboard.pads[i] = scene_.pads[i];
-    AddBackdrop(scene_);
     host_->SetTitle(level_ > 0 ? "Burrowfig - Level " + std::to_string(level_) : "Burrowfig - " + levelPath_);
 
     // Until the screen framework opens the win and lose popups, the end of a level reloads the

@@ -1,5 +1,7 @@
 #include "game/assets/LevelTemplate.h"
 
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -178,10 +180,34 @@ std::vector<LevelPos> PassageOf(const LevelFile& level, LevelPos exit, std::set<
     return cells;
 }
 
+/// The way into an exit: the direction whose side cells are ground and that leads on into passage
+/// or out of the grid. None for an exit that could only be entered from outside.
+std::optional<LevelPos> EntryDirectionOf(const LevelFile& level, LevelPos exit) {
+    for (LevelPos d : {LevelPos{1, 0}, LevelPos{-1, 0}, LevelPos{0, -1}, LevelPos{0, 1}}) {
+        const LevelPos side1{exit.x + d.y, exit.y + d.x}, side2{exit.x - d.y, exit.y - d.x};
+        const LevelPos ahead{exit.x + d.x, exit.y + d.y}, behind{exit.x - d.x, exit.y - d.y};
+        const LevelCell next = level.At(ahead);
+        const bool inGrid = ahead.x >= 0 && ahead.y >= 0 && ahead.x < level.Width() && ahead.y < level.Height();
+        if (IsGround(level, side1.x, side1.y) && IsGround(level, side2.x, side2.y) &&
+            !IsGround(level, behind.x, behind.y) && (next == LevelCell::Passage || !inGrid))
+            return d;
+    }
+    return std::nullopt;
+}
+
 void BuildExits(const LevelFile& level, SceneObject& root) {
+    // The run carries the snake its length plus two cells straight on from the exit: the mask
+    // reaches that far for the longest snake the level allows, out of the grid if need be.
+    const int longest = 3 + static_cast<int>(level.apples.size());
     std::set<LevelPos> taken;
     for (LevelPos p : level.exits) {
         std::vector<LevelPos> passage = PassageOf(level, p, taken);
+        if (std::optional<LevelPos> d = EntryDirectionOf(level, p)) {
+            for (int k = 1; k <= longest + 3; ++k) {
+                const LevelPos c{p.x + k * d->x, p.y + k * d->y};
+                if (std::find(passage.begin(), passage.end(), c) == passage.end()) passage.push_back(c);
+            }
+        }
         SceneObject& mask = Place(root, "ExitMask", p, {});
         for (LevelPos c : passage) {
             SceneObject& cellMask = Place(mask, "PassageMask", c, LevelTemplate::Anchor(c));

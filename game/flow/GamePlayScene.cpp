@@ -8,6 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GamePlayController.h"
 #include "game/puzzle/ListenGamePad.h"
+#include "game/world/GameLayers.h"
 
 namespace game {
 
@@ -68,6 +71,24 @@ ListenGamePad& MakePad(engine::SceneObject& canvas, const char* name, const char
     return o.AddComponent<ListenGamePad>();
 }
 
+/// The sky behind the level, attached to the camera and filling its view (the screen is portrait
+/// like the picture).
+void AddBackdrop(engine::Camera& camera) {
+    auto sky = engine::Resources::Load<engine::Sprite>(std::string(engine::SpriteCatalog::kSpritePrefix) + "background.sky");
+    if (!sky) return;
+    const engine::Engine& engine = engine::Engine::Current();
+    const float viewHeight = 2 * camera.orthographicSize;
+    const float viewWidth = viewHeight * float(engine.ScreenWidth()) / float(std::max(1, engine.ScreenHeight()));
+    const engine::Vec2 units = sky->SizeInUnits();
+    const float scale = std::max(viewWidth / units.x, viewHeight / units.y);
+    engine::SceneObject& backdrop = engine::SceneObject::Create("Backdrop", &camera.Object());
+    backdrop.GetTransform().SetLocalPosition({0, 0, 20});
+    backdrop.GetTransform().SetLocalScale({scale, scale, 1});
+    auto& renderer = backdrop.AddComponent<engine::SpriteRenderer>(std::move(sky));
+    renderer.sortingLayerName = GameLayers::kSortBackground;
+    renderer.sortingOrder = -1000;
+}
+
 }  // namespace
 
 GamePlayScene GamePlayScene::Build(const std::string& levelPath) {
@@ -77,6 +98,7 @@ GamePlayScene GamePlayScene::Build(const std::string& levelPath) {
     engine::SceneObject& cameraObject = engine::SceneObject::Create("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     FrameLevel(camera, scene.level.Get());
+    AddBackdrop(camera);
     scene.camera = &camera;
 
     engine::SceneObject& canvas = engine::SceneObject::Create("GamePad");
