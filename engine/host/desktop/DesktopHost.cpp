@@ -181,12 +181,18 @@ int DesktopHost::Run() {
             SDL_Delay(50);
             continue;
         }
+        // The game's vertical-sync setting; without sync, its target frame rate (60 by default).
+        const bool wantSync = Time::VSyncCount() > 0;
+        if (wantSync != syncApplied_) {
+            SDL_RenderSetVSync(renderer_, wantSync ? 1 : 0);
+            syncApplied_ = wantSync;
+        }
         Frame(delta);
-        // Without vertical sync (software renderer) keep to about 60 frames a second.
         const double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_PRESENTVSYNC) && spent < 1 / 60.0)
-            SDL_Delay(Uint32((1 / 60.0 - spent) * 1000));
+        const bool synced = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        const double frame = 1.0 / (Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60);
+        if (!synced && spent < frame) SDL_Delay(Uint32((frame - spent) * 1000));
     }
     Prefs::Save();
     return 0;
