@@ -13,6 +13,7 @@
 #include "engine/core/Prefs.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
+#include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
 #include "game/world/LevelManager.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kCampaignLevels = game::LevelManager::kReplayLast;
+constexpr int kCampaignLevels = game::GamePlayController::TOTAL_LEVEL;
 constexpr int kTutorialLevels = 5;
 constexpr size_t kMinimumMoves = 8;
 

@@ -13,6 +13,7 @@
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
 #include "game/audio/SoundManager.h"
+#include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
 #include "game/flow/KeyboardPad.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr double kFrameTime = 1.0 / 60.0;
 
 /// Levels the campaign has before the random replays begin.
-constexpr int kTotalLevels = game::LevelManager::kReplayLast;
+constexpr int kTotalLevels = game::GamePlayController::TOTAL_LEVEL;
 
 std::optional<engine::KeyCode> KeyOf(char move) {
     switch (move) {

@@ -12,6 +12,9 @@ class ListenGamePad;
 class GamePlayController : public KV_Singleton<GamePlayController> {
 public:
     static constexpr const char* kClassName = "GamePlayController";
+    static constexpr const char* NAME = "GamePlay";
+    /// Campaign levels; after the last one the game serves replays.
+    static constexpr int TOTAL_LEVEL = 70;
 
     /// Class-wide direction actions; empty until a snake subscribes its move handlers.
     static engine::Signal<> OnUpButton;
