@@ -16,7 +16,6 @@
 #include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
-#include "game/world/LevelManager.h"
 #include "tools/solver/LevelMechanics.h"
 #include "tools/solver/Simulation.h"
 #include "tools/solver/Solver.h"
