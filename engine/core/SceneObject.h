@@ -34,7 +34,10 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     /// Physics/rendering layer index, 0..31 (see Layers).
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        layer_ = layer;
+        ++Transform::changeStamp_;
+    }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const;

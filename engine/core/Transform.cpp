@@ -38,6 +38,7 @@ Vec3 Transform::Position() const {
 void Transform::SetPosition(Vec3 worldPosition) {
     const Transform* parent = Parent();
     localPosition_ = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+    ++changeStamp_;
 }
 
 float Transform::RotationZ() const {
@@ -48,6 +49,7 @@ float Transform::RotationZ() const {
 void Transform::SetRotationZ(float worldDegrees) {
     const Transform* parent = Parent();
     localRotationZ_ = parent ? worldDegrees - parent->RotationZ() : worldDegrees;
+    ++changeStamp_;
 }
 
 Vec3 Transform::LossyScale() const {

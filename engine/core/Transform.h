@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation about the depth axis and scale of a scene object, relative to its parent.
 // A transform is part of its `SceneObject` and lives exactly as long as it.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -17,12 +18,21 @@ public:
     Transform* Parent() const;
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++changeStamp_;
+    }
     /// Degrees about the depth axis; kept as set (not wrapped), so 720 stays 720.
     float LocalRotationZ() const { return localRotationZ_; }
-    void SetLocalRotationZ(float degrees) { localRotationZ_ = degrees; }
+    void SetLocalRotationZ(float degrees) {
+        localRotationZ_ = degrees;
+        ++changeStamp_;
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++changeStamp_;
+    }
 
     Vec3 Position() const;
     void SetPosition(Vec3 worldPosition);
@@ -36,10 +46,17 @@ public:
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
+    /// Process-wide count of changes to any transform, layer, parent or active flag: while it stays
+    /// the same, every object's pose, layer and place in the hierarchy are as they were.
+    static uint64_t ChangeStamp() { return changeStamp_; }
+
     /// "name (Transform)", the text form used in names and log lines.
     std::string ToString() const;
 
 private:
+    friend class SceneObject;
+    static inline uint64_t changeStamp_ = 0;
+
     SceneObject* owner_;
     Vec3 localPosition_{};
     float localRotationZ_ = 0;
