@@ -129,6 +129,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
     entries_.insert(it, e);
     for (size_t i = at; i < entries_.size(); ++i) entries_[i].collider->entryIndex_ = i;
     c.world_ = this;
+    gridStale_ = true;
+    uncomputed_ = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
@@ -139,6 +141,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     DestroyOwnBody(entries_[at]);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
     slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(at));
+    gridStale_ = true;
     for (size_t i = at; i < entries_.size(); ++i) entries_[i].collider->entryIndex_ = i;
     c.world_ = nullptr;
 
@@ -279,40 +282,109 @@ void PhysicsWorld::Recompute(Entry& e) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    const uint64_t stamp = Transform::ChangeStamp();
     BeginPass();
     for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        Refresh(e);
-        slots_[i] = {e.world.boundsMin, e.world.boundsMax, 1u << (e.object->Layer() & 31)};
+        Refresh(entries_[i]);
+        WriteSlot(i);
     }
+    walked_ = true;
+    walkedStamp_ = stamp;
+    uncomputed_ = false;
+}
+
+void PhysicsWorld::WriteSlot(size_t i) {
+    const Entry& e = entries_[i];
+    Slot& slot = slots_[i];
+    slot.min = e.world.boundsMin;
+    slot.max = e.world.boundsMax;
+    slot.layerBit = 1u << (e.object->Layer() & 31);
+    const Collider& c = *e.collider;
+    slot.offset = &c.offset;
+    if (c.ShapeKind() == Shape2D::Kind::Box) {
+        const Vec2& size = static_cast<const BoxCollider2D&>(c).size;
+        slot.dimX = &size.x;
+        slot.dimY = &size.y;
+    } else {
+        slot.dimX = slot.dimY = &static_cast<const CircleCollider2D&>(c).radius;
+    }
+    const bool box = c.ShapeKind() == Shape2D::Kind::Box;
+    slot.seen[0] = Bits(e.offset.x);
+    slot.seen[1] = Bits(e.offset.y);
+    slot.seen[2] = Bits(e.dims.x);
+    slot.seen[3] = Bits(box ? e.dims.y : e.dims.x);
+    if (!gridStale_) grid_.Move(static_cast<uint32_t>(i), slot.min, slot.max);
+}
+
+inline uint32_t PhysicsWorld::Slot::FieldDiff() const {
+    return (Bits(offset->x) ^ seen[0]) | (Bits(offset->y) ^ seen[1]) | (Bits(*dimX) ^ seen[2]) | (Bits(*dimY) ^ seen[3]);
+}
+
+void PhysicsWorld::PrepareQuery() {
+    BeginPass();
+    if (uncomputed_) {
+        uncomputed_ = false;
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].computedAt == 0) {
+                Recompute(entries_[i]);
+                WriteSlot(i);
+            }
+    }
+    if (Physics2D::autoSyncTransforms) {
+        const uint64_t stamp = Transform::ChangeStamp();
+        if (!walked_ || stamp != walkedStamp_) {
+            // Something moved, turned, scaled, changed layer, parent or activity: look at all.
+            for (size_t i = 0; i < entries_.size(); ++i) {
+                Refresh(entries_[i]);
+                WriteSlot(i);
+            }
+            walked_ = true;
+            walkedStamp_ = stamp;
+        } else {
+            // Poses, layers and parents are as at the last full pass; only a collider's own
+            // fields can have changed since.
+            uint32_t diff = 0;
+            for (const Slot& slot : slots_) diff |= slot.FieldDiff();
+            if (diff != 0)
+                for (size_t i = 0; i < entries_.size(); ++i)
+                    if (slots_[i].FieldDiff() != 0) {
+                        Recompute(entries_[i]);
+                        WriteSlot(i);
+                    }
+        }
+    }
+    if (gridStale_ || grid_.NeedsRebuild()) RebuildGrid();
+}
+
+void PhysicsWorld::RebuildGrid() {
+    std::vector<Bounds2D> bounds(slots_.size());
+    for (size_t i = 0; i < slots_.size(); ++i) bounds[i] = {slots_[i].min, slots_[i].max};
+    grid_.Rebuild(bounds);
+    gridStale_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Queries
 
 template <class F>
-void PhysicsWorld::ForEachCandidate(LayerMask mask, Vec2 min, Vec2 max, F&& visit) {
+void PhysicsWorld::ForEachCandidate(LayerMask mask, Vec2 min, Vec2 max, F&& visit, const Vec2* segment) {
     const bool triggers = Physics2D::queriesHitTriggers;
-    const bool sync = Physics2D::autoSyncTransforms;
-    BeginPass();
-    const size_t count = entries_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Slot& slot = slots_[i];
-        if (sync) {
-            Entry& e = entries_[i];
-            const int layer = e.object->Layer() & 31;
-            if (!((mask >> layer) & 1u)) continue;
-            if (Stale(e)) {
-                Recompute(e);
-                slot = {e.world.boundsMin, e.world.boundsMax, 1u << layer};
-            }
-        } else if (entries_[i].computedAt == 0) {  // added since the last pass
-            Entry& e = entries_[i];
-            Recompute(e);
-            slot = {e.world.boundsMin, e.world.boundsMax, 1u << (e.object->Layer() & 31)};
-        } else if (!(mask & slot.layerBit)) {
-            continue;
-        }
+    PrepareQuery();
+    candidates_.clear();
+    auto add = [this](uint32_t i) { candidates_.push_back(i); };
+    if (!std::isfinite(min.x) || !std::isfinite(min.y) || !std::isfinite(max.x) || !std::isfinite(max.y)) {
+        // No cells to pick: every collider meets the tests below.
+        for (uint32_t i = 0; i < entries_.size(); ++i) add(i);
+    } else {
+        if (segment)
+            grid_.VisitSegment(segment[0], segment[1], add);
+        else
+            grid_.Visit(min, max, add);
+        std::sort(candidates_.begin(), candidates_.end());  // creation order
+    }
+    for (uint32_t i : candidates_) {
+        const Slot& slot = slots_[i];
+        if (!(mask & slot.layerBit)) continue;
         if (slot.min.x > max.x || min.x > slot.max.x || slot.min.y > max.y || min.y > slot.max.y) continue;
         Entry& e = entries_[i];
         const Collider& c = *e.collider;
@@ -333,13 +405,18 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
     const Vec2 min{std::min(origin.x, end.x), std::min(origin.y, end.y)};
     const Vec2 max{std::max(origin.x, end.x), std::max(origin.y, end.y)};
     const bool endless = std::isinf(distance);
-    ForEachCandidate(mask, min, max, [&](Entry& e) {
-        if (auto entry = e.world.Raycast(origin, dir, distance)) {
-            const float fraction = endless || distance == 0 ? 0.f : entry->distance / distance;
-            hits.push_back({e.collider, entry->point, entry->normal, entry->distance, fraction});
-        }
-        return false;
-    });
+    // A ray longer than its reach may hit beyond the end of the segment: then the whole rectangle.
+    const Vec2 segment[2] = {origin, end};
+    ForEachCandidate(
+        mask, min, max,
+        [&](Entry& e) {
+            if (auto entry = e.world.Raycast(origin, dir, distance)) {
+                const float fraction = endless || distance == 0 ? 0.f : entry->distance / distance;
+                hits.push_back({e.collider, entry->point, entry->normal, entry->distance, fraction});
+            }
+            return false;
+        },
+        distance <= reach ? segment : nullptr);
     // Candidates come in creation order, so a stable sort breaks distance ties by it.
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });

@@ -12,10 +12,15 @@
 //   4. trigger contacts: enter and exit hooks for the pairs whose overlap began or ended
 //
 // Queries read the transforms as they are at the moment of the call (they do not wait for a step),
-// so game code may move an object and query at once. That costs a look at every collider's
-// transforms per query; code that makes many queries between moves may switch
+// so game code may move an object and query at once. A query looks at every collider's transforms
+// only when some transform, layer, parent or active flag changed since the last look
+// (`Transform::ChangeStamp`); otherwise it compares just the colliders' own fields (offset, size,
+// radius) with those their geometry was computed from. Code may also switch
 // `Physics2D::autoSyncTransforms` off and call `SyncTransforms` after moving things, and queries
 // then see the colliders (poses, shapes, layers) as of that call or of the last physics step.
+// Candidates come from a uniform grid over the colliders' bounds (`BroadPhaseGrid`), kept up to
+// date as bounds change; every candidate then meets the same bounds and exact shape tests as if all
+// colliders were tried, so the grid changes no result.
 // A collider is matched only when its layer is in the mask; a collider destroyed this frame is no
 // longer matched (nor touches triggers). Where several colliders qualify, results are ordered by
 // the colliders' creation order.
@@ -39,6 +44,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
+#include "engine/physics/BroadPhaseGrid.h"
 #include "engine/physics/RaycastHit2D.h"
 #include "engine/physics/Shape2D.h"
 
@@ -150,11 +156,21 @@ private:
         int fixtureLayer = 0;
     };
 
-    /// The part of an entry that every query scans: bounds and layer, packed densely. Bounds are
-    /// those of the last computation; the layer is that of the last full pass.
+    /// The part of an entry that queries read for each candidate, packed densely: bounds and layer
+    /// (bounds of the last computation; the layer of the last full pass or computation), and the
+    /// collider fields the geometry was computed from, for the check of queries that find no
+    /// transform changed.
     struct Slot {
         Vec2 min, max;
         uint32_t layerBit = 0;
+        /// Bits of offset x, y and the two dimensions (a circle's radius twice) as computed.
+        uint32_t seen[4] = {};
+        /// The collider's fields themselves.
+        const Vec2* offset = nullptr;
+        const float* dimX = nullptr;
+        const float* dimY = nullptr;
+        /// Nonzero when a field differs from `seen`.
+        uint32_t FieldDiff() const;
     };
 
     struct TriggerPair {
@@ -180,9 +196,16 @@ private:
     uint64_t AncestorChange(int index);
     int AncestorRecord(const SceneObject* object);
     bool Ignored(int layerA, int layerB) const { return (ignore_[layerA & 31] >> (layerB & 31)) & 1u; }
-    /// Query candidates: in the mask, fresh, bounds overlapping, alive and (if so set) not triggers.
+    /// Copies entry i's bounds, layer and fields into its slot and moves it in the grid.
+    void WriteSlot(size_t i);
+    /// Brings what queries read up to date: the geometry (as `autoSyncTransforms` says) and the grid.
+    void PrepareQuery();
+    void RebuildGrid();
+    /// Query candidates: in the mask, fresh, bounds overlapping, alive and (if so set) not triggers,
+    /// in creation order. With `segment` (a ray of finite length from min to max's corners, given as
+    /// its two ends) the grid is walked along the segment instead of over the whole rectangle.
     template <class F>
-    void ForEachCandidate(LayerMask mask, Vec2 min, Vec2 max, F&& visit);
+    void ForEachCandidate(LayerMask mask, Vec2 min, Vec2 max, F&& visit, const Vec2* segment = nullptr);
     template <class Test>
     Collider* FirstOverlap(LayerMask mask, const Shape2D& query, Test&& test);
     template <class Test>
@@ -209,6 +232,12 @@ private:
     std::map<PairKey, TriggerPair> contacts_;
     std::vector<Ancestor> ancestors_;
     std::map<const SceneObject*, int> ancestorIndex_;
+    BroadPhaseGrid grid_;                // items are entry indices
+    std::vector<uint32_t> candidates_;  // reused by each query
+    bool gridStale_ = true;             // entries were added or removed since the grid was built
+    bool uncomputed_ = false;           // some entry was added and has no geometry yet
+    bool walked_ = false;               // walkedStamp_ holds a full pass
+    uint64_t walkedStamp_ = 0;          // Transform::ChangeStamp() at the last full pass
     uint64_t changeClock_ = 1;
     uint32_t pass_ = 1;
     bool rebindAll_ = false;
