@@ -7,8 +7,8 @@ namespace engine {
 /// scales scales the radius.
 class CircleCollider2D : public Collider {
 public:
-    CircleCollider2D() : Collider(Shape2D::Kind::Circle) {}
-    float radius = 0.5f;
+    CircleCollider2D() : Collider(Shape2D::Kind::Circle), radius(Fields().dims.x) { radius = 0.5f; }
+    float& radius;
 };
 
 }  // namespace engine

@@ -15,10 +15,15 @@ namespace {
 uint64_t gNextColliderIndex = 1;
 }
 
-Collider::Collider(Shape2D::Kind kind) : kind_(kind), creationIndex_(gNextColliderIndex++) {}
+Collider::Collider(Shape2D::Kind kind)
+    : fieldRow_(ColliderFields::Allocate(*this)),
+      offset(ColliderFields::Row(fieldRow_).offset),
+      kind_(kind),
+      creationIndex_(gNextColliderIndex++) {}
 
 Collider::~Collider() {
     if (world_) world_->RemoveCollider(*this, false);
+    ColliderFields::Release(fieldRow_);
 }
 
 void Collider::OnEnable() {

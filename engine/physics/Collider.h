@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/ColliderFields.h"
 #include "engine/physics/Shape2D.h"
 
 namespace engine {
@@ -23,11 +24,16 @@ struct Bounds2D {
 };
 
 class Collider : public Component {
+    uint32_t fieldRow_;  // first: the shape fields below refer into its row
+
 public:
     ~Collider() override;
+    Collider(const Collider&) = delete;
+    Collider& operator=(const Collider&) = delete;
 
-    /// Shape centre in the object's local space (scaled with the object).
-    Vec2 offset{};
+    /// Shape centre in the object's local space (scaled with the object). Like the dimensions of
+    /// the derived colliders, it reads and writes as a plain field; it lives in `ColliderFields`.
+    Vec2& offset;
     /// Reports contacts through the trigger hooks instead of colliding.
     bool isTrigger = false;
 
@@ -50,6 +56,7 @@ public:
 
 protected:
     explicit Collider(Shape2D::Kind kind);
+    ColliderFields& Fields() { return ColliderFields::Row(fieldRow_); }
     void OnEnable() final;
     void OnDisable() final;
 

@@ -296,28 +296,9 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::WriteSlot(size_t i) {
     const Entry& e = entries_[i];
     Slot& slot = slots_[i];
-    slot.min = e.world.boundsMin;
-    slot.max = e.world.boundsMax;
-    slot.layerBit = 1u << (e.object->Layer() & 31);
-    const Collider& c = *e.collider;
-    slot.offset = &c.offset;
-    if (c.ShapeKind() == Shape2D::Kind::Box) {
-        const Vec2& size = static_cast<const BoxCollider2D&>(c).size;
-        slot.dimX = &size.x;
-        slot.dimY = &size.y;
-    } else {
-        slot.dimX = slot.dimY = &static_cast<const CircleCollider2D&>(c).radius;
-    }
-    const bool box = c.ShapeKind() == Shape2D::Kind::Box;
-    slot.seen[0] = Bits(e.offset.x);
-    slot.seen[1] = Bits(e.offset.y);
-    slot.seen[2] = Bits(e.dims.x);
-    slot.seen[3] = Bits(box ? e.dims.y : e.dims.x);
+    slot = {e.world.boundsMin, e.world.boundsMax, 1u << (e.object->Layer() & 31)};
+    ColliderFields::SetSeen(e.collider->fieldRow_, e.offset, e.dims);
     if (!gridStale_) grid_.Move(static_cast<uint32_t>(i), slot.min, slot.max);
-}
-
-inline uint32_t PhysicsWorld::Slot::FieldDiff() const {
-    return (Bits(offset->x) ^ seen[0]) | (Bits(offset->y) ^ seen[1]) | (Bits(*dimX) ^ seen[2]) | (Bits(*dimY) ^ seen[3]);
 }
 
 void PhysicsWorld::PrepareQuery() {
@@ -343,14 +324,16 @@ void PhysicsWorld::PrepareQuery() {
         } else {
             // Poses, layers and parents are as at the last full pass; only a collider's own
             // fields can have changed since.
-            uint32_t diff = 0;
-            for (const Slot& slot : slots_) diff |= slot.FieldDiff();
-            if (diff != 0)
-                for (size_t i = 0; i < entries_.size(); ++i)
-                    if (slots_[i].FieldDiff() != 0) {
-                        Recompute(entries_[i]);
-                        WriteSlot(i);
+            if (ColliderFields::AnyChanged())
+                ColliderFields::ForEachChanged([this](uint32_t row) {
+                    const Collider& c = ColliderFields::Owner(row);
+                    if (c.world_ == this) {
+                        Recompute(entries_[c.entryIndex_]);
+                        WriteSlot(c.entryIndex_);
+                    } else if (!c.world_) {
+                        ColliderFields::MarkSeen(row);  // computed afresh once registered
                     }
+                });
         }
     }
     if (gridStale_ || grid_.NeedsRebuild()) RebuildGrid();

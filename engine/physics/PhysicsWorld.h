@@ -15,7 +15,7 @@
 // so game code may move an object and query at once. A query looks at every collider's transforms
 // only when some transform, layer, parent or active flag changed since the last look
 // (`Transform::ChangeStamp`); otherwise it compares just the colliders' own fields (offset, size,
-// radius) with those their geometry was computed from. Code may also switch
+// radius; a dense table, `ColliderFields`) with those their geometry was computed from. Code may also switch
 // `Physics2D::autoSyncTransforms` off and call `SyncTransforms` after moving things, and queries
 // then see the colliders (poses, shapes, layers) as of that call or of the last physics step.
 // Candidates come from a uniform grid over the colliders' bounds (`BroadPhaseGrid`), kept up to
@@ -156,21 +156,11 @@ private:
         int fixtureLayer = 0;
     };
 
-    /// The part of an entry that queries read for each candidate, packed densely: bounds and layer
-    /// (bounds of the last computation; the layer of the last full pass or computation), and the
-    /// collider fields the geometry was computed from, for the check of queries that find no
-    /// transform changed.
+    /// The part of an entry that queries read for each candidate, packed densely: bounds of the
+    /// last computation; the layer of the last full pass or computation.
     struct Slot {
         Vec2 min, max;
         uint32_t layerBit = 0;
-        /// Bits of offset x, y and the two dimensions (a circle's radius twice) as computed.
-        uint32_t seen[4] = {};
-        /// The collider's fields themselves.
-        const Vec2* offset = nullptr;
-        const float* dimX = nullptr;
-        const float* dimY = nullptr;
-        /// Nonzero when a field differs from `seen`.
-        uint32_t FieldDiff() const;
     };
 
     struct TriggerPair {
@@ -196,7 +186,8 @@ private:
     uint64_t AncestorChange(int index);
     int AncestorRecord(const SceneObject* object);
     bool Ignored(int layerA, int layerB) const { return (ignore_[layerA & 31] >> (layerB & 31)) & 1u; }
-    /// Copies entry i's bounds, layer and fields into its slot and moves it in the grid.
+    /// Copies entry i's bounds and layer into its slot and moves it in the grid; marks the
+    /// collider's fields as seen.
     void WriteSlot(size_t i);
     /// Brings what queries read up to date: the geometry (as `autoSyncTransforms` says) and the grid.
     void PrepareQuery();
