@@ -13,18 +13,6 @@ constexpr int kRoom = 4;
 
 }  // namespace
 
-int BroadPhaseGrid::Column(float x) const {
-    const float c = std::floor((x - originX_) * inverse_);
-    if (!(c >= 0)) return -1;  // NaN too
-    return c >= static_cast<float>(columns_) ? columns_ : static_cast<int>(c);
-}
-
-int BroadPhaseGrid::Row(float y) const {
-    const float c = std::floor((y - originY_) * inverse_);
-    if (!(c >= 0)) return -1;
-    return c >= static_cast<float>(rows_) ? rows_ : static_cast<int>(c);
-}
-
 BroadPhaseGrid::Range BroadPhaseGrid::RangeOf(Vec2 min, Vec2 max, bool& inside) const {
     inside = true;
     if (!Finite(min) || !Finite(max)) return {};

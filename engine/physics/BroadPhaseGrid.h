@@ -49,8 +49,13 @@ private:
     };
 
     /// Cell column / row of a coordinate, clamped to -1..n (out of the grid on either side).
-    int Column(float x) const;
-    int Row(float y) const;
+    int Column(float x) const { return Cell((x - originX_) * inverse_, columns_); }
+    int Row(float y) const { return Cell((y - originY_) * inverse_, rows_); }
+    static int Cell(float scaled, int count) {
+        const float c = std::floor(scaled);
+        if (!(c >= 0)) return -1;  // NaN too
+        return c >= static_cast<float>(count) ? count : static_cast<int>(c);
+    }
     /// Where the rectangle goes; sets `inside` false when it reaches past the grid's area.
     Range RangeOf(Vec2 min, Vec2 max, bool& inside) const;
     void Insert(uint32_t item, const Range& r);
