@@ -59,6 +59,7 @@ public:
             auto& rb = o.AddComponent<Rigidbody2D>();
             rb.constraints = RigidbodyConstraints2D::FreezeRotation;
             o.AddComponent<BoxCollider2D>();
+            stone_ = &o;
         }
         // A snake of 30 kinematic segments on the middle ledge.
         for (int i = 0; i < 30; ++i) {
@@ -92,11 +93,18 @@ public:
         return found;
     }
 
+    /// Resizes one stone's collider without moving anything, as a shape change at run time does.
+    void ResizeStone(int frame) {
+        auto* box = stone_->GetComponent<BoxCollider2D>();
+        box->size = frame % 2 ? Vec2{0.9f, 0.9f} : Vec2{1, 1};
+    }
+
     Engine& GetEngine() { return engine_; }
 
 private:
     Engine engine_;
     SceneObject* root_ = nullptr;
+    SceneObject* stone_ = nullptr;
     std::vector<Transform*> segments_;
     LayerMask groundMask_ = 0;
 };
@@ -152,5 +160,17 @@ void BM_PhysicsQueriesOnly(benchmark::State& state) {
     state.SetLabel("1000 rays + 1000 overlaps");
 }
 BENCHMARK(BM_PhysicsQueriesOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsQueriesAfterResize(benchmark::State& state) {
+    Level level;
+    int frame = 0, found = 0;
+    for (auto _ : state) {
+        level.ResizeStone(++frame);  // no transform changed: only the collider's own fields
+        found += level.Query(frame);
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetLabel("1000 rays + 1000 overlaps after one collider's size changed");
+}
+BENCHMARK(BM_PhysicsQueriesAfterResize)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
