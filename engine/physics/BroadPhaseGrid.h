@@ -88,10 +88,12 @@ void BroadPhaseGrid::VisitCells(int x0, int y0, int x1, int y1, F& visit) {
     if (y0 < 0) y0 = 0;
     if (x1 >= columns_) x1 = columns_ - 1;
     if (y1 >= rows_) y1 = rows_ - 1;
-    for (int y = y0; y <= y1; ++y)
+    for (int y = y0; y <= y1; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(columns_);
         for (int x = x0; x <= x1; ++x)
-            for (uint32_t item : cells_[static_cast<size_t>(y) * static_cast<size_t>(columns_) + static_cast<size_t>(x)])
+            for (uint32_t item : cells_[row + static_cast<size_t>(x)])
                 if (Fresh(item)) visit(item);
+    }
 }
 
 template <class F>

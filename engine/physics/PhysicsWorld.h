@@ -14,8 +14,11 @@
 // Queries read the transforms as they are at the moment of the call (they do not wait for a step),
 // so game code may move an object and query at once. A query looks at every collider's transforms
 // only when some transform, layer, parent or active flag changed since the last look
-// (`Transform::ChangeStamp`); otherwise it compares just the colliders' own fields (offset, size,
-// radius; a dense table, `ColliderFields`) with those their geometry was computed from. Code may also switch
+// (`Transform::ChangeStamp`); otherwise it only compares the colliders' own fields (offset, size,
+// radius), kept in one dense table (`ColliderFields`), with those their geometry was computed
+// from. Either way a query sees exactly what a look at everything would. (A field changed on a
+// collider of another live world keeps that comparison finding something, so queries then also
+// scan the table row by row: slower, not different.) Code may also switch
 // `Physics2D::autoSyncTransforms` off and call `SyncTransforms` after moving things, and queries
 // then see the colliders (poses, shapes, layers) as of that call or of the last physics step.
 // Candidates come from a uniform grid over the colliders' bounds (`BroadPhaseGrid`), kept up to

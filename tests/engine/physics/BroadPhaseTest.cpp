@@ -246,7 +246,10 @@ TEST(BroadPhaseGridTest, VisitsEveryItemWhoseBoundsShareAPointWithTheRegion) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> at(-20, 20), extent(0, 3);
     std::vector<Bounds2D> items;
-    for (int i = 0; i < 50; ++i) items.push_back({{float(i % 10), float(i / 10)}, {float(i % 10) + 1, float(i / 10) + 1}});
+    for (int i = 0; i < 50; ++i) {
+        const Vec2 corner{static_cast<float>(i % 10), static_cast<float>(i / 10)};
+        items.push_back({corner, corner + Vec2{1, 1}});
+    }
     for (int i = 0; i < 150; ++i) {
         const Vec2 min{at(rng), at(rng)};
         items.push_back({min, min + Vec2{extent(rng), extent(rng)}});
