@@ -21,6 +21,7 @@
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PlayerMaskTrigger.h"
 #include "game/puzzle/Stone.h"
+#include "game/world/CellAnchor.h"
 
 namespace game {
 
@@ -140,9 +141,7 @@ engine::Routine SnakeController::DelayCallBackByTime(std::function<void()> callb
 Vec3 SnakeController::SnapToGrid(Vec3 position) const {
     const engine::GridLayout* layout = grid.Get();
     if (!layout) return {position.x, position.y, 0};
-    const Vec3 corner = layout->CellToWorld(layout->WorldToCell(position));
-    const Vec3 size = layout->cellSize;
-    return {corner.x + size.x / 3.f, corner.y + size.y / 1.5f, 0};
+    return CellAnchor(*layout, position);
 }
 
 MoveDirection SnakeController::ConvertVectorToDirection(Vec2 dir) {
