@@ -30,8 +30,15 @@ void UserInfo::SaveWinLevel(int level) {
 
 void UserInfo::AdvanceToNextLevel() {
     const int level = currentLevel_;
-    if (level <= 100) SaveWinLevel(level);
-    SaveLevel(level + 1);
+    // Both values in one flush: a failure or a kill between them cannot record the win without
+    // the level it unlocks.
+    if (level <= 100) {
+        winLevel_ = level;
+        Prefs::SetInt(kWinLevel, level);
+    }
+    currentLevel_ = level + 1;
+    Prefs::SetInt(kCurrentLevel, level + 1);
+    Prefs::Save();
     engine::Log::Info("level ++");
 }
 
