@@ -8,6 +8,8 @@
 
 #include "app/Command.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/TextEscape.h"
 #include "engine/core/Resources.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
@@ -83,7 +85,7 @@ int RunPlay(const app::CommandArgs& args) {
         game::LevelParseResult parsed = game::LoadLevelFile(*options.levelFile);
         if (!parsed) return Fail(parsed.error);
         std::optional<std::string> registered = game::LevelResources::RegisterLevelFile(*options.levelFile);
-        if (!registered) return Fail("cannot load " + options.levelFile->string());
+        if (!registered) return Fail("cannot load " + engine::EscapeText(options.levelFile->string()));
         levelPath = *registered;
     } else {
         const std::filesystem::path file = game::LevelsDirectory() / ("Level_" + std::to_string(*options.level) + ".txt");
@@ -96,7 +98,14 @@ int RunPlay(const app::CommandArgs& args) {
     if (!engine::Resources::LoadTemplate(levelPath)) return Fail("no level template at " + levelPath);
 
     session.Start(levelPath);
-    std::cout << session.Play(options.moves).ToJson() << std::endl;
+    game::PlayReport report = session.Play(options.moves);
+    // What the run stored (a win's progress) must reach the file; a failed save is never hidden.
+    report.saved = engine::Prefs::Save();
+    std::cout << report.ToJson() << std::endl;
+    if (!report.saved) {
+        std::cerr << "burrowfig play: progress not saved: " << engine::Prefs::Store().FlushError() << "\n";
+        return 1;
+    }
     return 0;
 }
 

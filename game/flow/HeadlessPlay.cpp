@@ -55,7 +55,8 @@ std::string PlayReport::ToJson() const {
     std::ostringstream out;
     out << "{\"outcome\": \"" << outcome << "\", \"moves_sent\": " << movesSent << ", \"moves_taken\": " << movesTaken
         << ", \"length\": " << length << ", \"snake\": " << list(snake) << ", \"stones\": " << list(stones)
-        << ", \"apples_left\": " << applesLeft << ", \"sim_time\": " << std::round(simTime * 1000) / 1000 << "}";
+        << ", \"apples_left\": " << applesLeft << ", \"sim_time\": " << std::round(simTime * 1000) / 1000
+        << ", \"saved\": " << (saved ? "true" : "false") << "}";
     return out.str();
 }
 

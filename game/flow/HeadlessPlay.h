@@ -36,6 +36,7 @@ struct PlayReport {
     std::vector<CellXY> stones;
     int applesLeft = 0;
     double simTime = 0;  ///< seconds of the fixed frame clock
+    bool saved = true;   ///< whether everything the run stored reached the preferences store's file
 
     /// One JSON object, keys in the documented order.
     std::string ToJson() const;
