@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/GridLayout.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "game/puzzle/GridGravity.h"
 
 namespace game {

@@ -35,8 +35,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
-#include "game/puzzle/BodyPartInfo.h"
-#include "game/puzzle/MoveDirection.h"
+#include "game/world/BodyPartInfo.h"
+#include "game/world/MoveDirection.h"
 
 namespace engine {
 struct Sprite;

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "engine/core/Engine.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
-#include "game/puzzle/BodyPartInfo.h"
+#include "game/world/BodyPartInfo.h"
 #include "game/puzzle/GameManager.h"
 
 namespace game {

@@ -17,7 +17,7 @@
 #include "engine/render/SpriteMask.h"
 #include "game/assets/LevelResources.h"
 #include "game/flow/GameRuntime.h"
-#include "game/puzzle/BodyPartInfo.h"
+#include "game/world/BodyPartInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PlayerMaskTrigger.h"
 #include "game/puzzle/SnakeController.h"

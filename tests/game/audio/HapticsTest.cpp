@@ -3,7 +3,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/platform/Vibrator.h"
 #include "game/audio/HapticManager.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
 #include "game/audio/SoundManager.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

@@ -12,7 +12,7 @@
 #include "game/assets/LevelTemplate.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/SnakeController.h"
 #include "game/puzzle/Stone.h"

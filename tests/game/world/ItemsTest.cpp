@@ -11,7 +11,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/assets/LevelTemplate.h"
 #include "game/assets/SnakeTemplate.h"
-#include "game/puzzle/BodyPartInfo.h"
+#include "game/world/BodyPartInfo.h"
 #include "game/world/Apple.h"
 #include "game/world/ChangeSortingLayer.h"
 #include "game/world/Portal.h"

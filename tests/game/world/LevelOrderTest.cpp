@@ -5,7 +5,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "game/world/GridManager.h"
 #include "game/world/LevelManager.h"
 #include "game/world/ToolCheat.h"
