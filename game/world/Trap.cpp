@@ -4,11 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "game/world/BodyPartInfo.h"
-#include "game/puzzle/GameManager.h"
 
 namespace game {
-
-void Trap::Awake() { grid = GameManager::Instance().grid; }
 
 void Trap::OnTriggerEnter(engine::Collider& other) {
     engine::SceneObject& o = other.Object();

@@ -10,7 +10,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelTemplate.h"
-#include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
 #include "game/progress/UserInfo.h"
 #include "game/puzzle/GameManager.h"
@@ -39,9 +38,6 @@ protected:
         engine::Prefs::Install(nullptr);
         game::UserInfo::Reset();
         game::GameManager::Reset();
-        for (auto* action : {&game::GamePlayController::OnUpButton, &game::GamePlayController::OnDownButton,
-                             &game::GamePlayController::OnLeftButton, &game::GamePlayController::OnRightButton})
-            action->DisconnectAll();
         game::AddGameSubsystems(engine);
     }
 
