@@ -86,6 +86,10 @@ PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))), filter_(std::make_unique<LayerFilter>(*this)) {
     world_->SetContactFilter(filter_.get());
     if (!Engine::HasCurrent()) return;
+    Engine& engine = Engine::Current();
+    engine_ = &engine;
+    settings_ = &engine.GetOrAddSubsystem<PhysicsSettings>();
+    fields_ = &engine.GetOrAddSubsystem<ColliderFieldTable>();
     for (Rigidbody2D* rb : Engine::Current().FindAll<Rigidbody2D>())
         if (rb->IsActiveAndEnabled()) AddBody(*rb);
     for (Collider* c : Engine::Current().FindAll<Collider>())
@@ -282,7 +286,7 @@ void PhysicsWorld::Recompute(Entry& e) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    const uint64_t stamp = Transform::ChangeStamp();
+    const uint64_t stamp = ChangeStamp();
     BeginPass();
     for (size_t i = 0; i < entries_.size(); ++i) {
         Refresh(entries_[i]);
@@ -297,7 +301,7 @@ void PhysicsWorld::WriteSlot(size_t i) {
     const Entry& e = entries_[i];
     Slot& slot = slots_[i];
     slot = {e.world.boundsMin, e.world.boundsMax, 1u << (e.object->Layer() & 31)};
-    ColliderFields::SetSeen(e.collider->fieldRow_, e.offset, e.dims);
+    e.collider->fieldTable_->SetSeen(e.collider->fieldRow_, e.offset, e.dims);
     if (!gridStale_) grid_.Move(static_cast<uint32_t>(i), slot.min, slot.max);
 }
 
@@ -311,8 +315,8 @@ void PhysicsWorld::PrepareQuery() {
                 WriteSlot(i);
             }
     }
-    if (Physics2D::autoSyncTransforms) {
-        const uint64_t stamp = Transform::ChangeStamp();
+    if (settings_->autoSyncTransforms) {
+        const uint64_t stamp = ChangeStamp();
         if (!walked_ || stamp != walkedStamp_) {
             // Something moved, turned, scaled, changed layer, parent or activity: look at all.
             for (size_t i = 0; i < entries_.size(); ++i) {
@@ -324,14 +328,14 @@ void PhysicsWorld::PrepareQuery() {
         } else {
             // Poses, layers and parents are as at the last full pass; only a collider's own
             // fields can have changed since.
-            if (ColliderFields::AnyChanged())
-                ColliderFields::ForEachChanged([this](uint32_t row) {
-                    const Collider& c = ColliderFields::Owner(row);
+            if (fields_->AnyChanged())
+                fields_->ForEachChanged([this](uint32_t row) {
+                    const Collider& c = fields_->Owner(row);
                     if (c.world_ == this) {
                         Recompute(entries_[c.entryIndex_]);
                         WriteSlot(c.entryIndex_);
                     } else if (!c.world_) {
-                        ColliderFields::MarkSeen(row);  // computed afresh once registered
+                        fields_->MarkSeen(row);  // computed afresh once registered
                     }
                 });
         }
@@ -351,7 +355,7 @@ void PhysicsWorld::RebuildGrid() {
 
 template <class F>
 void PhysicsWorld::ForEachCandidate(LayerMask mask, Vec2 min, Vec2 max, F&& visit, const Vec2* segment) {
-    const bool triggers = Physics2D::queriesHitTriggers;
+    const bool triggers = settings_->queriesHitTriggers;
     PrepareQuery();
     candidates_.clear();
     auto add = [this](uint32_t i) { candidates_.push_back(i); };
