@@ -178,6 +178,7 @@ private:
     void AddBody(Rigidbody2D& rb);
     void RemoveBody(Rigidbody2D& rb);
 
+    // The geometry cache (PhysicsWorldColliderCache.cpp).
     /// Starts a pass of cache checks (a query or a step): ancestors are read again.
     void BeginPass() { ++pass_; }
     bool Stale(Entry& e);
@@ -195,6 +196,7 @@ private:
     /// Brings what queries read up to date: the geometry (as `autoSyncTransforms` says) and the grid.
     void PrepareQuery();
     void RebuildGrid();
+    // Queries (PhysicsWorld.cpp).
     /// Query candidates: in the mask, fresh, bounds overlapping, alive and (if so set) not triggers,
     /// in creation order. With `segment` (a ray of finite length from min to max's corners, given as
     /// its two ends) the grid is walked along the segment instead of over the whole rectangle.
@@ -205,18 +207,21 @@ private:
     template <class Test>
     std::vector<Collider*> AllOverlaps(LayerMask mask, const Shape2D& query, Test&& test);
 
+    // Bodies to and from Box2D (PhysicsWorldBodySync.cpp).
     void SyncBodies(float dt);
+    void ApplyMass(Rigidbody2D& rb);
+    void WriteBack();
+    void WakeTouching(b2Body* body);
+    void WakeOverlapping(b2Body* body);
+    // Colliders to fixtures (PhysicsWorldFixtureSync.cpp).
     void SyncColliders();
     void Bind(Entry& e);
     void SyncFixture(Entry& e);
     void DestroyFixture(Entry& e);
     void DestroyOwnBody(Entry& e);
-    void ApplyMass(Rigidbody2D& rb);
-    void WriteBack();
+    // Trigger contacts (PhysicsWorldTriggers.cpp).
     void UpdateTriggers();
     void Dispatch(const PairKey& key, const TriggerPair& pair, bool enter);
-    void WakeTouching(b2Body* body);
-    void WakeOverlapping(b2Body* body);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<LayerFilter> filter_;
