@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Signal.h"
 #include "engine/host/desktop/DesktopHost.h"
+#include "game/common/SceneNames.h"
 #include "game/flow/GamePlayScene.h"
 
 namespace app {
@@ -29,7 +30,7 @@ public:
     /// Seconds of real time the notice of a failed save stays on screen.
     static constexpr double kSaveNoticeTime = 6;
     static constexpr const char* kSaveNoticeText = "Progress cannot be saved on this device";
-    static constexpr const char* kSceneName = "GamePlay";
+    static constexpr const char* kSceneName = game::SceneNames::kGamePlay;
 
     /// Adds the game's subsystems and opens the window. Check `Error()` before going on.
     explicit DesktopGame(engine::DesktopOptions options);

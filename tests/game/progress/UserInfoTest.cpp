@@ -4,7 +4,7 @@
 
 #include "engine/core/Prefs.h"
 #include "engine/core/SqlitePrefsStore.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -13,13 +13,8 @@ using game::UserInfo;
 
 namespace {
 
-class UserInfoTest : public testing_support::EngineTest {
-protected:
-    UserInfoTest() {
-        Prefs::Install(nullptr);  // a fresh in-memory store
-        UserInfo::Reset();
-    }
-};
+// Each test's engine starts with a fresh in-memory store and no UserInfo on record.
+using UserInfoTest = testing_support::EngineTest;
 
 TEST_F(UserInfoTest, FreshInstallStartsOnLevelOneWithEverythingOn) {
     UserInfo& info = UserInfo::Instance();
@@ -71,7 +66,6 @@ TEST_F(UserInfoTest, AWinReachesTheFileInOneTransaction) {
     SqlitePrefsStore second(file);
     EXPECT_EQ(second.GetInt(UserInfo::kCurrentLevel), 10);
     EXPECT_EQ(second.GetInt(UserInfo::kWinLevel), 9);
-    Prefs::Install(nullptr);
 }
 
 TEST_F(UserInfoTest, NewInstanceReReadsTheStore) {
