@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test. Under CI (CI=true)
-# or with --sanitize the suite then runs a second time built with ASan and UBSan.
+# or with --sanitize the suite then runs a second time built with ASan and UBSan. Under CI or with
+# --fuzz each fuzz target then runs for FUZZ_SECONDS (default 45) from its seeds (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -8,6 +9,9 @@ jobs=$(nproc)
 sanitize=0
 [ "${CI:-}" = "true" ] && sanitize=1
 [ "${1:-}" = "--sanitize" ] && sanitize=1
+fuzz=0
+[ "${CI:-}" = "true" ] && fuzz=1
+[ "${1:-}" = "--fuzz" ] && fuzz=1
 
 cmake -S . -B build -DBURROWFIG_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
@@ -19,4 +23,8 @@ if [ "$sanitize" = 1 ]; then
   cmake --build build-asan -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+fi
+
+if [ "$fuzz" = 1 ]; then
+  bash scripts/fuzz.sh "${FUZZ_SECONDS:-45}"
 fi

@@ -32,10 +32,26 @@ constexpr const char* kCreateSchema =
     "PRAGMA user_version = 1;"
     "COMMIT;";
 
-/// Codes that mean the file holds something other than a sound SQLite database.
+/// Whether a failure comes from what the file holds (not a database, damaged, a format SQLite does
+/// not know) rather than from its surroundings (a lock, permissions, the disk, memory): such a
+/// file is no store we can read, while the others may pass.
 bool IsUnreadable(int code) {
-    int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_FULL:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+        case SQLITE_NOLFS:
+            return false;
+        default:
+            return true;
+    }
 }
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + EscapeText(path.string()) + "\""; }
@@ -249,8 +265,9 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
     }
     sqlite3_busy_timeout(c.db, static_cast<int>(busyTimeout.count()));
 
-    // Reads every page, so a damaged file is found now rather than by a later flush.
-    Statement check = c.Prepare("PRAGMA quick_check", code);
+    // Reads every page and checks each index against its table, so a damaged file is found now
+    // rather than by a later flush (an index out of step with the rows would send writes astray).
+    Statement check = c.Prepare("PRAGMA integrity_check(1)", code);
     if (!check) return failOrFaulty(code);
     code = sqlite3_step(check.get());
     if (code != SQLITE_ROW) {
