@@ -407,8 +407,9 @@ void SqlitePrefsStore::Open(std::chrono::milliseconds busyTimeout) {
         return StayInMemory(attempt.error);
     }
     std::vector<std::pair<std::string, PrefsValue>> rows = std::move(attempt.rows);
-    const std::string kept = rows.empty() ? "starting with empty preferences"
-                                          : "kept the " + Plural(static_cast<int>(rows.size()), "readable value", "readable values");
+    const std::string kept =
+        rows.empty() ? "starting with empty preferences"
+                     : "kept the " + Plural(static_cast<int>(rows.size()), "readable value", "readable values");
     if (attempt.newerVersion) {
         for (auto& [key, value] : rows) Load(std::move(key), std::move(value));
         const std::string why = "it was written by a newer version of the game (store version " +
@@ -423,7 +424,8 @@ void SqlitePrefsStore::Open(std::chrono::milliseconds busyTimeout) {
             Log::Warning(name + " cannot be read in full (" + attempt.fault + "), " + kept + "; it is read-only (" +
                          readOnly + "), preferences will not be saved");
         else
-            Log::Warning(name + " is read-only (" + readOnly + "): playing with the stored progress, progress will not be saved");
+            Log::Warning(name + " is read-only (" + readOnly +
+                         "): playing with the stored progress, progress will not be saved");
         return StayInMemory("it is read-only: " + readOnly);
     }
     if (!attempt.fault.empty()) {
@@ -442,7 +444,8 @@ void SqlitePrefsStore::Open(std::chrono::milliseconds busyTimeout) {
         if (!attempt.connection) {
             for (auto& [key, value] : rows) Load(std::move(key), std::move(value));
             const std::string why = attempt.error.empty() ? attempt.fault : attempt.error;
-            Log::Error("Cannot open preferences store " + Quoted(path_) + ": " + why + "; preferences will not be saved");
+            Log::Error("Cannot open preferences store " + Quoted(path_) + ": " + why +
+                       "; preferences will not be saved");
             return StayInMemory(why);
         }
         // The kept values go into the fresh file with the next flush, made at once.
@@ -459,7 +462,8 @@ SqlitePrefsStore::~SqlitePrefsStore() = default;
 
 bool SqlitePrefsStore::Commit(const PrefsChanges& changes, std::string& error) {
     if (!connection_) {
-        error = "store " + Quoted(path_) + (notSaved_.empty() ? std::string(" is not open") : " is not written: " + notSaved_);
+        error = "store " + Quoted(path_) +
+                (notSaved_.empty() ? std::string(" is not open") : " is not written: " + notSaved_);
         return false;
     }
     Connection& c = *connection_;
