@@ -57,7 +57,7 @@ TEST_F(UserInfoTest, VibrationStatusOtherThanOneReadsAsOffAndTogglesOn) {
     Prefs::SetInt("Vibrate_Burrowfig", 2);
     UserInfo& info = UserInfo::Instance();
     EXPECT_FALSE(info.GameSettings().vibration);
-    info.SetVibrateStatus(UserInfo::Toggled(info.GetVibrateStatus()));
+    info.SetVibrateStatus(game::ProgressStore::Toggled(info.GetVibrateStatus()));
     EXPECT_EQ(Prefs::GetInt("Vibrate_Burrowfig"), 1);
     EXPECT_TRUE(info.GameSettings().vibration);
     Prefs::SetInt("Vibrate_Burrowfig", 0);
