@@ -131,6 +131,26 @@ engine::Collider* SnakeController::FirstHitAhead(Vec2 dir) const {
     return nullptr;
 }
 
+BodyPartInfo& SnakeController::MakeSegment(const std::shared_ptr<const engine::ObjectTemplate>& bodyTemplate,
+                                           Vec3 position, bool freshRecord) {
+    engine::SceneObject* part = bodyTemplate ? engine::Resources::Instantiate(*bodyTemplate) : nullptr;
+    if (!part) {
+        engine::Log::Error(std::string("SnakeController: body template ") + (bodyTemplate == bodyTemplate1 ? "1" : "2") +
+                           " is missing; the segment has no looks or collider");
+        part = &engine::SceneObject::Create("body");
+    }
+    part->GetTransform().SetLocalScale({gridSize, gridSize, gridSize});
+    part->GetTransform().SetPosition(SnapToGrid(position));
+    BodyPartInfo* record = part->GetComponent<BodyPartInfo>();
+    if (record && freshRecord) {
+        engine::SceneObject::Destroy(record);
+        record = nullptr;
+    }
+    if (!record) record = &part->AddComponent<BodyPartInfo>();
+    record->colorSetIndex = bodyTemplate == bodyTemplate1 ? 1 : 2;
+    return *record;
+}
+
 engine::Routine SnakeController::DelayCallBackByTime(std::function<void()> callback, double seconds) {
     co_await engine::WaitSeconds{seconds};
     if (callback) callback();
@@ -174,23 +194,11 @@ void SnakeController::Initialize(Vec3 startPosition, Vec2 initialDirection, int 
         if (!engine::Physics2D::OverlapCircle(below, gridSize * kSupportRadius, groundLayer) && isFallWhenCreate)
             hanging = true;
 
-        engine::SceneObject* part = nullptr;
-        if (bodyTemplate) {
-            part = engine::Resources::Instantiate(*bodyTemplate);
-        } else {
-            engine::Log::Error("SnakeController: body template " + std::string(lookOne ? "1" : "2") +
-                               " is missing; the segment has no looks or collider");
-            part = &engine::SceneObject::Create("body");
-        }
-        part->SetName("body_" + std::to_string(k));
-        part->GetTransform().SetLocalScale({gridSize, gridSize, gridSize});
-        part->GetTransform().SetPosition(SnapToGrid(p));
-        BodyPartInfo* record = part->GetComponent<BodyPartInfo>();
-        if (!record) record = &part->AddComponent<BodyPartInfo>();
-        if (hanging) record->currentDirection = MoveDirection::Up;
-        record->colorSetIndex = bodyTemplate == bodyTemplate1 ? 1 : 2;
+        BodyPartInfo& record = MakeSegment(bodyTemplate, p, false);
+        record.Object().SetName("body_" + std::to_string(k));
+        if (hanging) record.currentDirection = MoveDirection::Up;
 
-        bodyParts.emplace_back(part);
+        bodyParts.emplace_back(&record.Object());
         ++k;
         if (k >= length) break;
         lookOne = useColor1Next;
@@ -482,19 +490,8 @@ void SnakeController::Grow() {
     for (size_t i = n - 1; i >= 1; --i) Segment(i)->SetPosition(Segment(i - 1)->Position());
     Segment(0)->SetPosition(SnapToGrid(h + Vec3(direction * gridSize)));
 
-    const auto bodyTemplate = GetNextBodyTemplate();
-    engine::SceneObject* part = nullptr;
-    if (bodyTemplate) {
-        part = engine::Resources::Instantiate(*bodyTemplate);
-    } else {
-        engine::Log::Error("SnakeController: the next body template is missing; the segment has no looks or collider");
-        part = &engine::SceneObject::Create("body");
-    }
-    part->GetTransform().SetLocalScale({gridSize, gridSize, gridSize});
-    part->GetTransform().SetPosition(SnapToGrid(recorded[n - 1]));
-    if (BodyPartInfo* carried = part->GetComponent<BodyPartInfo>()) engine::SceneObject::Destroy(carried);
-    BodyPartInfo& fresh = part->AddComponent<BodyPartInfo>();
-    fresh.colorSetIndex = bodyTemplate == bodyTemplate1 ? 1 : 2;
+    BodyPartInfo& fresh = MakeSegment(GetNextBodyTemplate(), recorded[n - 1], true);
+    engine::SceneObject* part = &fresh.Object();
     engine::SpriteRenderer* newRenderer = part->GetComponent<engine::SpriteRenderer>();
     if (newRenderer) newRenderer->sortingOrder = 1;
 

@@ -246,6 +246,13 @@ private:
     bool StandsUpright() const;
     engine::Transform* Segment(size_t i) const;
     BodyPartInfo* Record(size_t i) const;
+    /// The one way a body segment is made, for the initial layout and for growth: an object from
+    /// `bodyTemplate` (a bare one, after an error, when the template is missing), scaled to gridSize
+    /// at the cell anchor of `position`, with a record whose look follows the template. With
+    /// `freshRecord` a record the template carries is replaced by a new one; otherwise it is kept.
+    /// Not yet in bodyParts.
+    BodyPartInfo& MakeSegment(const std::shared_ptr<const engine::ObjectTemplate>& bodyTemplate, engine::Vec3 position,
+                              bool freshRecord);
     /// Destroys segments 1 .. n-1 and empties the list.
     void DestroyBody();
     /// The refused climb: a 0.2-unit bob up and back.
