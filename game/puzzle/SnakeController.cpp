@@ -124,11 +124,27 @@ bool SnakeController::StandsUpright() const {
     return true;
 }
 
-engine::Collider* SnakeController::FirstHitAhead(Vec2 dir) const {
+Ahead SnakeController::LookAhead(Vec2 dir) const {
     const Vec3 head = GetTransform().Position();
-    for (const auto& hit : engine::Physics2D::RaycastAll(head.XY(), dir, gridSize))
-        if (hit.collider && &hit.collider->Object() != &Object()) return hit.collider;
-    return nullptr;
+    for (const auto& hit : engine::Physics2D::RaycastAll(head.XY(), dir, gridSize)) {
+        if (!hit.collider || &hit.collider->Object() == &Object()) continue;
+        const engine::SceneObject& other = hit.collider->Object();
+        AheadKind kind = AheadKind::Other;
+        if (other.CompareTag("Apple"))
+            kind = AheadKind::Apple;
+        else if (other.CompareTag("Stone"))
+            kind = AheadKind::Stone;
+        else if (other.CompareTag("Wall"))
+            kind = AheadKind::Wall;
+        else if (other.CompareTag("Goal"))
+            kind = AheadKind::Goal;
+        else if (other.CompareTag("Mask"))
+            kind = AheadKind::Mask;
+        else if (other.CompareTag("Kill") || other.CompareTag("Saw"))
+            kind = AheadKind::Hazard;
+        return {kind, hit.collider};
+    }
+    return {};
 }
 
 BodyPartInfo& SnakeController::MakeSegment(const std::shared_ptr<const engine::ObjectTemplate>& bodyTemplate,
@@ -260,55 +276,61 @@ void SnakeController::HandleMovement() {
     isEatingApple = false;
 
     const Vec3 next = GetTransform().Position() + Vec3(direction * gridSize);
-    engine::Collider* hit = FirstHitAhead(direction);
-    if (!hit) {
-        Move(next, false);
-        return;
-    }
-
-    engine::SceneObject& other = hit->Object();
-    if (other.CompareTag("Apple")) {
-        EatApple(other);
-    } else if (other.CompareTag("Stone")) {
-        Stone* stone = other.GetComponent<Stone>();
-        if (stone && stone->TryPush(direction, moveDuration)) {
-            PlaySound("move_stone");
+    const Ahead ahead = LookAhead(direction);
+    switch (ahead.kind) {
+        case AheadKind::Nothing:
             Move(next, false);
-            return;
+            break;
+        case AheadKind::Apple:
+            EatApple(ahead.collider->Object());
+            break;
+        case AheadKind::Stone: {
+            Stone* stone = ahead.collider->Object().GetComponent<Stone>();
+            if (stone && stone->TryPush(direction, moveDuration)) {
+                PlaySound("move_stone");
+                Move(next, false);
+                return;
+            }
+            if (stone)
+                engine::Log::Info("Detect Stone blocked!");
+            else
+                engine::Log::Warning("Collider with tag 'Stone' found, but no Stone script attached!");
+            OnSetMove(false);
+            Vibrate();
+            PlaySound("stop");
+            break;
         }
-        if (stone)
-            engine::Log::Info("Detect Stone blocked!");
-        else
-            engine::Log::Warning("Collider with tag 'Stone' found, but no Stone script attached!");
-        OnSetMove(false);
-        Vibrate();
-        PlaySound("stop");
-    } else if (other.CompareTag("Wall")) {
-        Vibrate();
-        PlaySound("stop");
-    } else if (other.CompareTag("Goal")) {
-        engine::Log::Info("Hit Goal");
-        Move(next, false);
-    } else if (other.CompareTag("Mask")) {
-        autoMove = true;
-        if (PlayerMaskTrigger* trigger = other.GetComponent<PlayerMaskTrigger>())
-            trigger->OnEnableMask();
-        else
-            engine::Log::Warning("Collider with tag 'Mask' found, but no PlayerMaskTrigger attached!");
-        StartAutoMove();
-    } else if (other.CompareTag("Kill") || other.CompareTag("Saw")) {
-        IsDeath = true;
-        Vibrate();
-        PlaySound("thorn");
-        Move(next, false);
-        StartRoutine(DelayCallBackByTime([] { GameManager::Instance().GameOver(); }, kGameOverDelay));
-    } else {
-        Vibrate();
-        PlaySound("stop");
-        engine::Log::Info("Hit Wall or Self");
-        OnSetMove(false);
-        CheckForSnakeFall();
-        OnChangeEmoji();
+        case AheadKind::Wall:
+            Vibrate();
+            PlaySound("stop");
+            break;
+        case AheadKind::Goal:
+            engine::Log::Info("Hit Goal");
+            Move(next, false);
+            break;
+        case AheadKind::Mask:
+            autoMove = true;
+            if (PlayerMaskTrigger* trigger = ahead.collider->Object().GetComponent<PlayerMaskTrigger>())
+                trigger->OnEnableMask();
+            else
+                engine::Log::Warning("Collider with tag 'Mask' found, but no PlayerMaskTrigger attached!");
+            StartAutoMove();
+            break;
+        case AheadKind::Hazard:
+            IsDeath = true;
+            Vibrate();
+            PlaySound("thorn");
+            Move(next, false);
+            StartRoutine(DelayCallBackByTime([] { GameManager::Instance().GameOver(); }, kGameOverDelay));
+            break;
+        case AheadKind::Other:
+            Vibrate();
+            PlaySound("stop");
+            engine::Log::Info("Hit Wall or Self");
+            OnSetMove(false);
+            CheckForSnakeFall();
+            OnChangeEmoji();
+            break;
     }
 }
 
@@ -421,14 +443,22 @@ bool SnakeController::CanMove() {
     for (const Vec2 candidate : kCandidates) {
         if (candidate == -lastInputDirection) continue;
         if (candidate == Vec2::Up() && StandsUpright()) continue;
-        engine::Collider* hit = FirstHitAhead(candidate);
-        if (!hit) return true;
-        const engine::SceneObject& other = hit->Object();
-        if (other.CompareTag("Apple") || other.CompareTag("Goal") || other.CompareTag("Mask") ||
-            other.CompareTag("Kill") || other.CompareTag("Saw"))
-            return true;
-        if (other.CompareTag("Stone"))
-            if (const Stone* stone = other.GetComponent<Stone>(); stone && stone->CanPush(candidate)) return true;
+        const Ahead ahead = LookAhead(candidate);
+        switch (ahead.kind) {
+            case AheadKind::Nothing:
+            case AheadKind::Apple:
+            case AheadKind::Goal:
+            case AheadKind::Mask:
+            case AheadKind::Hazard:
+                return true;
+            case AheadKind::Stone:
+                if (const Stone* stone = ahead.collider->Object().GetComponent<Stone>(); stone && stone->CanPush(candidate))
+                    return true;
+                break;
+            case AheadKind::Wall:
+            case AheadKind::Other:
+                break;
+        }
     }
     return false;
 }

@@ -62,6 +62,23 @@ enum class HEAD_STATUS : int32_t {
     LOOK = 5,
 };
 
+/// What the head's look-ahead meets first, by the tag of the collider's object.
+enum class AheadKind {
+    Nothing,  ///< no collider within one cell
+    Apple,    ///< "Apple": eaten
+    Stone,    ///< "Stone": pushed when it can move
+    Wall,     ///< "Wall": ground or the snake's own body
+    Goal,     ///< "Goal": walked into
+    Mask,     ///< "Mask": the exit entrance, starts the automatic run
+    Hazard,   ///< "Kill" or "Saw": walked into, then the game is over
+    Other,    ///< any other tag: blocks
+};
+
+struct Ahead {
+    AheadKind kind = AheadKind::Nothing;
+    engine::Collider* collider = nullptr;  ///< what was met; none for Nothing
+};
+
 /// The pictures of one segment look (look 1 also serves the head's set).
 struct SnakeSpriteSet {
     SpriteRef tailHorizontal;
@@ -175,6 +192,10 @@ public:
     static MoveDirection ConvertVectorToDirection(engine::Vec2 dir);
     /// End-of-step bookkeeping: positions back on the anchors, body directions rolled over.
     void UpdateBodyMoveDirect();
+    /// The one look-ahead, asked by the move step and by CanMove: the first collider along `dir`
+    /// from the head, within gridSize, that is not the head's own (triggers count; the layer
+    /// "Ignore Raycast" is not seen).
+    Ahead LookAhead(engine::Vec2 dir) const;
     /// Whether any direction is open for a next move.
     bool CanMove();
     /// When no direction is open, emits noMoveLeft.
@@ -240,8 +261,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    /// The first collider along `dir` from the head, length gridSize, that is not the head's own.
-    engine::Collider* FirstHitAhead(engine::Vec2 dir) const;
     /// Every segment but the tail currently moves up: the snake stands on its tail.
     bool StandsUpright() const;
     engine::Transform* Segment(size_t i) const;
