@@ -80,10 +80,7 @@ protected:
         levelPath = *path;
     }
 
-    void TearDown() override {
-        host.reset();
-        engine::Resources::Clear();
-    }
+    void TearDown() override { host.reset(); }
 
     void Run(double seconds) {
         for (int i = 0; i < int(seconds * 60 + 0.5); ++i) ASSERT_TRUE(host->RunFrame());

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Prefs.h"
 #include "engine/platform/Vibrator.h"
 #include "game/audio/HapticManager.h"
 #include "game/progress/UserInfo.h"
@@ -16,8 +15,6 @@ namespace {
 class HapticsTest : public testing_support::EngineTest {
 protected:
     HapticsTest() {
-        Prefs::Install(nullptr);
-        game::UserInfo::Reset();
         auto owned = std::make_unique<RecordingVibrator>();
         vibrator = owned.get();
         Vibrator::Install(std::move(owned));

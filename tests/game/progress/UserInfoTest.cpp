@@ -9,13 +9,8 @@ using game::UserInfo;
 
 namespace {
 
-class UserInfoTest : public testing_support::EngineTest {
-protected:
-    UserInfoTest() {
-        Prefs::Install(nullptr);  // a fresh in-memory store
-        UserInfo::Reset();
-    }
-};
+// Each test's engine starts with a fresh in-memory store and no UserInfo on record.
+using UserInfoTest = testing_support::EngineTest;
 
 TEST_F(UserInfoTest, FreshInstallStartsOnLevelOneWithEverythingOn) {
     UserInfo& info = UserInfo::Instance();

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -28,9 +27,6 @@ namespace {
 class GameManagerTest : public testing_support::EngineTest {
 protected:
     GameManagerTest() {
-        engine::Prefs::Install(nullptr);
-        game::UserInfo::Reset();
-        GameManager::Reset();
         engine.AddSubsystem<engine::PhysicsWorld>();
         engine.AddSubsystem<engine::TweenManager>();
         game::GameLayers::Define();

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -35,9 +34,6 @@ struct LevelCase {
 class LevelPlayTest : public testing_support::EngineTest, public ::testing::WithParamInterface<LevelCase> {
 protected:
     LevelPlayTest() {
-        engine::Prefs::Install(nullptr);
-        game::UserInfo::Reset();
-        game::GameManager::Reset();
         game::AddGameSubsystems(engine);
     }
 

@@ -12,7 +12,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Signal.h"
@@ -62,10 +61,6 @@ protected:
     static constexpr float kGroundSize = 0.98f;  ///< ground blocks and other cell blocks
 
     PuzzleTest() {
-        engine::Prefs::Install(nullptr);
-        game::UserInfo::Reset();
-        game::GameManager::Reset();
-
         engine.AddSubsystem<engine::PhysicsWorld>();
         engine.AddSubsystem<engine::TweenManager>();
         engine.AddSubsystem<engine::AudioSystem>();

@@ -21,11 +21,6 @@ constexpr int kTotal = 70;
 
 class LevelOrderTest : public testing_support::EngineTest {
 protected:
-    LevelOrderTest() {
-        Prefs::Install(nullptr);
-        UserInfo::Reset();
-        LevelManager::Reset();
-    }
     UserInfo& Info() { return UserInfo::Instance(); }
     /// A new gameplay scene: a fresh UserInfo re-reads the store.
     int StartLevel() {
