@@ -94,21 +94,58 @@ void SnakeController::OnDestroy() {
 
 // ---- Helpers ----
 
-engine::Transform* SnakeController::Segment(size_t i) const {
-    assert(i < bodyParts.size());
-    engine::SceneObject* part = bodyParts[i].Get();
-    assert(part && "a snake segment was destroyed behind the snake's back");
-    return &part->GetTransform();
+bool SnakeController::BodyIntact() const {
+    if (checkedParts_.size() >= 2 && checkedParts_ == bodyParts) {
+        bool whole = true;
+        for (size_t i = 0; whole && i < bodyParts.size(); ++i) whole = bodyParts[i] && records_[i];
+        if (whole) return true;
+    }
+    checkedParts_.clear();
+    records_.clear();
+    const char* fault = nullptr;
+    size_t at = 0;
+    if (bodyParts.size() < 2) fault = "has fewer than two segments";
+    for (size_t i = 0; !fault && i < bodyParts.size(); ++i) {
+        at = i;
+        const engine::SceneObject* part = bodyParts[i].Get();
+        if (!part)
+            fault = "lost a segment";
+        else if (BodyPartInfo* record = FindRecord(*part))
+            records_.emplace_back(record);
+        else
+            fault = "has a segment without its BodyPartInfo";
+    }
+    if (!fault) {
+        checkedParts_ = bodyParts;
+        return true;
+    }
+    records_.clear();
+    if (!reportedBrokenBody_) {
+        reportedBrokenBody_ = true;
+        engine::Log::Error(std::string("SnakeController: the body ") + fault + " (segment " + std::to_string(at) +
+                           " of " + std::to_string(bodyParts.size()) + "); the snake does nothing more");
+    }
+    return false;
 }
 
-BodyPartInfo* SnakeController::Record(size_t i) const {
-    const engine::SceneObject& part = Segment(i)->Object();
+BodyPartInfo* SnakeController::FindRecord(const engine::SceneObject& part) {
     if (BodyPartInfo* record = part.GetComponent<BodyPartInfo>()) return record;
     // An object marked for destruction hides its components from GetComponent until the sweep.
     for (size_t k = 0; k < part.ComponentCount(); ++k)
         if (auto* record = dynamic_cast<BodyPartInfo*>(&part.ComponentAt(k))) return record;
-    assert(false && "every snake segment carries a BodyPartInfo");
     return nullptr;
+}
+
+engine::Transform* SnakeController::Segment(size_t i) const {
+    assert(i < bodyParts.size() && bodyParts[i] && "callers check BodyIntact first");
+    return &bodyParts[i]->GetTransform();
+}
+
+BodyPartInfo* SnakeController::Record(size_t i) const {
+    // Growth appends a segment in the middle of an operation; the check then takes it in.
+    if (i >= records_.size() || checkedParts_[i] != bodyParts[i]) BodyIntact();
+    assert(i < records_.size() && records_[i] && "callers check BodyIntact first");
+    return records_[i].Get();
 }
 
 void SnakeController::DestroyBody() {
@@ -232,7 +269,7 @@ void SnakeController::MoveLeft() { TryMove(Vec2::Left()); }
 void SnakeController::MoveRight() { TryMove(Vec2::Right()); }
 
 void SnakeController::TryMove(Vec2 newDirection) {
-    if (isMoving || IsDeath) return;
+    if (isMoving || IsDeath || !BodyIntact()) return;
     if (newDirection == -lastInputDirection) return;
     direction = newDirection;
     if (newDirection == Vec2::Up() && StandsUpright()) {
@@ -337,14 +374,13 @@ void SnakeController::HandleMovement() {
 // ---- The step ----
 
 void SnakeController::Move(Vec3 newHeadPosition, bool isFinish) {
-    if (isMoving) return;
+    if (isMoving || !BodyIntact()) return;
     StopRoutine(delaySetMove);
     isMoving = true;
     if (!isFinish) moveStartedSignal_.Emit();
     PlaySound("worm", isFinish ? 0.3f : 0.5f);
 
     const size_t n = bodyParts.size();
-    assert(n >= 2);
     BodyPartInfo* head = Record(0);
     head->lastDirection = head->currentDirection;
     head->currentDirection = ConvertVectorToDirection(direction);
@@ -431,6 +467,7 @@ void SnakeController::OnMoving() {
 }
 
 void SnakeController::UpdateBodyMoveDirect() {
+    if (!BodyIntact()) return;
     for (size_t i = 0; i < bodyParts.size(); ++i) Segment(i)->SetPosition(SnapToGrid(Segment(i)->Position()));
     for (size_t i = 1; i < bodyParts.size(); ++i) {
         BodyPartInfo* record = Record(i);
@@ -439,6 +476,7 @@ void SnakeController::UpdateBodyMoveDirect() {
 }
 
 bool SnakeController::CanMove() {
+    if (!BodyIntact()) return false;
     static constexpr Vec2 kCandidates[] = {Vec2::Up(), Vec2::Down(), Vec2::Left(), Vec2::Right()};
     for (const Vec2 candidate : kCandidates) {
         if (candidate == -lastInputDirection) continue;
@@ -469,8 +507,11 @@ void SnakeController::CheckCanMove() {
 
 void SnakeController::OnCheckBodyStatus() {
     if (autoMove) return;
-    for (size_t i = 0; i < bodyParts.size(); ++i) {
-        if (Record(i)->isDeath && !IsDeath) {
+    // Every physics step: a segment that is gone or has no record is skipped, not reported.
+    for (const auto& part : bodyParts) {
+        const engine::SceneObject* segment = part.Get();
+        const BodyPartInfo* record = segment ? FindRecord(*segment) : nullptr;
+        if (record && record->isDeath && !IsDeath) {
             isMoving = false;
             IsDeath = true;
             GameManager::Instance().GameOver();
@@ -504,13 +545,12 @@ std::shared_ptr<const engine::ObjectTemplate> SnakeController::GetNextBodyTempla
 }
 
 void SnakeController::Grow() {
-    if (isMoving) return;
+    if (isMoving || !BodyIntact()) return;
     StopRoutine(delaySetMove);
     isMoving = true;
     moveStartedSignal_.Emit();
 
     const size_t n = bodyParts.size();
-    assert(n >= 2);
     const Vec3 h = GetTransform().Position();
     lastInputDirection = direction;
 
@@ -572,7 +612,7 @@ void SnakeController::OnGrowComplete() {
 // ---- Falling ----
 
 void SnakeController::CheckForSnakeFall() {
-    if (autoMove) return;
+    if (autoMove || !BodyIntact()) return;
     for (size_t i = 0; i < bodyParts.size(); ++i) {
         const Vec2 below = Segment(i)->Position().XY() + Vec2(0, -gridSize);
         engine::Collider* support = engine::Physics2D::OverlapCircle(below, gridSize * kSupportRadius, groundLayer);

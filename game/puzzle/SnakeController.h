@@ -263,6 +263,12 @@ protected:
 private:
     /// Every segment but the tail currently moves up: the snake stands on its tail.
     bool StandsUpright() const;
+    /// Whether the body can be walked: head and tail at least, every segment still there with its
+    /// record. Logs an error the first time it is not. Every operation that walks the body asks it
+    /// first, in every build, and otherwise does nothing; Segment and Record may then assume it.
+    bool BodyIntact() const;
+    /// The segment's record, also while its object waits for destruction; none when it has none.
+    static BodyPartInfo* FindRecord(const engine::SceneObject& part);
     engine::Transform* Segment(size_t i) const;
     BodyPartInfo* Record(size_t i) const;
     /// The one way a body segment is made, for the initial layout and for growth: an object from
@@ -287,6 +293,11 @@ private:
     engine::Routine DelaySetMove(bool isFinish);
 
     engine::Connection upConnection_, downConnection_, leftConnection_, rightConnection_;
+    /// The segments BodyIntact last found whole, and their records, so that the check and Record
+    /// cost a handle test each while the body is unchanged.
+    mutable std::vector<engine::Handle<engine::SceneObject>> checkedParts_;
+    mutable std::vector<engine::Handle<BodyPartInfo>> records_;
+    mutable bool reportedBrokenBody_ = false;
 };
 
 }  // namespace game
