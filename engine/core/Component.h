@@ -16,6 +16,7 @@
 // Within one hook kind, components run in the order they were created. A component destroyed
 // during a frame lives that frame out (its hooks still run) but lookups such as GetComponent
 // already skip it.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Handle.h"
@@ -45,6 +46,9 @@ public:
 
     template <class T>
     T* GetComponent() const;
+
+    /// The number of the type it was added as (AddComponent<T>), for look-ups by type.
+    uint32_t ConcreteTypeSlot() const { return concreteType_; }
 
     /// Starts a routine owned by this component: its first step runs inside this call. The routine
     /// ends when it returns, is stopped, or this component's object is deactivated or destroyed.
@@ -83,6 +87,7 @@ private:
     bool startQueued_ = false;
     bool pendingDestroy_ = false;
     bool destroyed_ = false;       // OnDestroy has run
+    uint32_t concreteType_ = UINT32_MAX;  // detail::ComponentTypeSlot of its type; max: unknown
 };
 
 /// Lets engine subsystems (physics) call trigger hooks without widening Component's interface.

@@ -16,6 +16,8 @@ namespace engine {
 namespace {
 
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+/// Bitwise, so that NaN bounds read as unchanged and -0 as a change (which only costs a move).
+bool Same(Vec2 a, Vec2 b) { return (Bits(a.x) == Bits(b.x)) & (Bits(a.y) == Bits(b.y)); }
 
 Vec2 Dims(const Collider& c) {
     if (c.ShapeKind() == Shape2D::Kind::Box) return static_cast<const BoxCollider2D&>(c).size;
@@ -126,9 +128,11 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::WriteSlot(size_t i) {
     const Entry& e = entries_[i];
     Slot& slot = slots_[i];
+    // Most colliders stay put from pass to pass: the grid then has nothing to do.
+    const bool moved = !Same(slot.min, e.world.boundsMin) || !Same(slot.max, e.world.boundsMax);
     slot = {e.world.boundsMin, e.world.boundsMax, 1u << (e.object->Layer() & 31)};
     e.collider->fieldTable_->SetSeen(e.collider->fieldRow_, e.offset, e.dims);
-    if (!gridStale_) grid_.Move(static_cast<uint32_t>(i), slot.min, slot.max);
+    if (moved && !gridStale_) grid_.Move(static_cast<uint32_t>(i), slot.min, slot.max);
 }
 
 void PhysicsWorld::PrepareQuery() {
