@@ -125,7 +125,10 @@ void Engine::RegisterComponent(Component& c) { components_.push_back(&c); }
 void Engine::UnregisterComponent(Component& c) {
     // Recent components are the likeliest to go (ghosts, segments): search from the back.
     auto it = std::find(components_.rbegin(), components_.rend(), &c);
-    if (it != components_.rend()) *it = nullptr;
+    if (it != components_.rend()) {
+        *it = nullptr;
+        ++goneComponents_;
+    }
     std::erase(pendingStart_, &c);
 }
 
@@ -224,8 +227,10 @@ void Engine::DestroyNow(std::unique_ptr<SceneObject> object) {
 
 void Engine::CompactComponents() {
     // Components null their entry on destruction; squeeze the list once enough have gone.
-    const size_t dead = std::count(components_.begin(), components_.end(), nullptr);
-    if (dead > 64 && dead * 2 > components_.size()) std::erase(components_, nullptr);
+    if (goneComponents_ > 64 && goneComponents_ * 2 > components_.size()) {
+        std::erase(components_, nullptr);
+        goneComponents_ = 0;
+    }
 }
 
 void Engine::SetAppPaused(bool paused) {

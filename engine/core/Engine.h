@@ -177,6 +177,7 @@ private:
     std::vector<Subsystem*> bySlot_;          // by SubsystemSlot
     uint64_t changeStamp_ = 0;
     std::vector<Component*> components_;  // creation order; null where one has gone
+    size_t goneComponents_ = 0;           // the nulls in components_
     std::vector<Component*> pendingStart_;
     std::vector<Handle<SceneObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;

@@ -193,6 +193,11 @@ private:
     /// Copies entry i's bounds and layer into its slot and moves it in the grid; marks the
     /// collider's fields as seen.
     void WriteSlot(size_t i);
+    /// Computes the geometry of colliders added since the last pass.
+    void ComputeNew();
+    /// Brings every collider's geometry and slot up to its transforms, object and fields now;
+    /// looks at every collider only when the engine's change stamp moved since the last look.
+    void CatchUp();
     /// Brings what queries read up to date: the geometry (as `autoSyncTransforms` says) and the grid.
     void PrepareQuery();
     void RebuildGrid();

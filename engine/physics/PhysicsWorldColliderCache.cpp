@@ -114,15 +114,8 @@ void PhysicsWorld::Recompute(Entry& e) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    const uint64_t stamp = ChangeStamp();
     BeginPass();
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Refresh(entries_[i]);
-        WriteSlot(i);
-    }
-    walked_ = true;
-    walkedStamp_ = stamp;
-    uncomputed_ = false;
+    CatchUp();
 }
 
 void PhysicsWorld::WriteSlot(size_t i) {
@@ -135,41 +128,48 @@ void PhysicsWorld::WriteSlot(size_t i) {
     if (moved && !gridStale_) grid_.Move(static_cast<uint32_t>(i), slot.min, slot.max);
 }
 
+void PhysicsWorld::ComputeNew() {
+    if (!uncomputed_) return;
+    uncomputed_ = false;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].computedAt == 0) {
+            Recompute(entries_[i]);
+            WriteSlot(i);
+        }
+}
+
+void PhysicsWorld::CatchUp() {
+    ComputeNew();
+    const uint64_t stamp = ChangeStamp();
+    if (!walked_ || stamp != walkedStamp_) {
+        // Something moved, turned, scaled, changed layer, parent or activity: look at all.
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            Refresh(entries_[i]);
+            WriteSlot(i);
+        }
+        walked_ = true;
+        walkedStamp_ = stamp;
+    } else if (fields_->AnyChanged()) {
+        // Poses, layers and parents are as at the last full pass; only a collider's own fields
+        // can have changed since.
+        fields_->ForEachChanged([this](uint32_t row) {
+            const Collider& c = fields_->Owner(row);
+            if (c.world_ == this) {
+                Recompute(entries_[c.entryIndex_]);
+                WriteSlot(c.entryIndex_);
+            } else if (!c.world_) {
+                fields_->MarkSeen(row);  // computed afresh once registered
+            }
+        });
+    }
+}
+
 void PhysicsWorld::PrepareQuery() {
     BeginPass();
-    if (uncomputed_) {
-        uncomputed_ = false;
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].computedAt == 0) {
-                Recompute(entries_[i]);
-                WriteSlot(i);
-            }
-    }
-    if (settings_->autoSyncTransforms) {
-        const uint64_t stamp = ChangeStamp();
-        if (!walked_ || stamp != walkedStamp_) {
-            // Something moved, turned, scaled, changed layer, parent or activity: look at all.
-            for (size_t i = 0; i < entries_.size(); ++i) {
-                Refresh(entries_[i]);
-                WriteSlot(i);
-            }
-            walked_ = true;
-            walkedStamp_ = stamp;
-        } else {
-            // Poses, layers and parents are as at the last full pass; only a collider's own
-            // fields can have changed since.
-            if (fields_->AnyChanged())
-                fields_->ForEachChanged([this](uint32_t row) {
-                    const Collider& c = fields_->Owner(row);
-                    if (c.world_ == this) {
-                        Recompute(entries_[c.entryIndex_]);
-                        WriteSlot(c.entryIndex_);
-                    } else if (!c.world_) {
-                        fields_->MarkSeen(row);  // computed afresh once registered
-                    }
-                });
-        }
-    }
+    if (settings_->autoSyncTransforms)
+        CatchUp();
+    else
+        ComputeNew();
     if (gridStale_ || grid_.NeedsRebuild()) RebuildGrid();
 }
 

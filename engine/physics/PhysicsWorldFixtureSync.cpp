@@ -42,6 +42,7 @@ void PhysicsWorld::SyncColliders() {
         ancestors_.clear();
         ancestorIndex_.clear();
         for (Entry& e : entries_) e.computedAt = 0;
+        uncomputed_ = true;
     }
     SyncTransforms();
     if (rebindAll_) {
