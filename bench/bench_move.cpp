@@ -17,7 +17,7 @@
 #include "engine/render/GridLayout.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
-#include "game/puzzle/BodyPartInfo.h"
+#include "game/world/BodyPartInfo.h"
 #include "game/puzzle/SnakeController.h"
 #include "game/world/GameLayers.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/platform/Vibrator.h"
 #include "game/audio/HapticManager.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "game/audio/SoundManager.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

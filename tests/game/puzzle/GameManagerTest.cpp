@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GridLayout.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/GridGravity.h"
 #include "game/puzzle/GridSnapper.h"

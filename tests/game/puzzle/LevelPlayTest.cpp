@@ -9,8 +9,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelTemplate.h"
-#include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
+#include "game/progress/UserInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/SnakeController.h"
 #include "game/puzzle/Stone.h"
@@ -34,9 +34,6 @@ struct LevelCase {
 class LevelPlayTest : public testing_support::EngineTest, public ::testing::WithParamInterface<LevelCase> {
 protected:
     LevelPlayTest() {
-        for (auto* action : {&game::GamePlayController::OnUpButton, &game::GamePlayController::OnDownButton,
-                             &game::GamePlayController::OnLeftButton, &game::GamePlayController::OnRightButton})
-            action->DisconnectAll();
         game::AddGameSubsystems(engine);
     }
 

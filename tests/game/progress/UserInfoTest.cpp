@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Prefs.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
