@@ -61,9 +61,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine's own versions do nothing and mark the hook as unused, so that the frame loop
+    // stops calling it on this component.
+    virtual void FixedUpdate() { unusedHooks_ |= kFixedUpdateHook; }
+    virtual void Update() { unusedHooks_ |= kUpdateHook; }
+    virtual void LateUpdate() { unusedHooks_ |= kLateUpdateHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnAppPause(bool paused) {}
@@ -87,6 +89,8 @@ private:
     bool startQueued_ = false;
     bool pendingDestroy_ = false;
     bool destroyed_ = false;       // OnDestroy has run
+    static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    uint8_t unusedHooks_ = 0;      // per-frame hooks its class leaves to the base
     uint32_t concreteType_ = UINT32_MAX;  // detail::ComponentTypeSlot of its type; max: unknown
 };
 

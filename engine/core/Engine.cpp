@@ -148,11 +148,11 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::ForEachComponent(void (*call)(Component&)) {
+void Engine::ForEachComponent(void (*call)(Component&), uint8_t hook) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && LifecycleRunner::Started(*c) && c->IsActiveAndEnabled()) call(*c);
+        if (c && !(c->unusedHooks_ & hook) && LifecycleRunner::Started(*c) && c->IsActiveAndEnabled()) call(*c);
     }
 }
 
@@ -177,17 +177,17 @@ void Engine::Tick(double realDeltaSeconds) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        ForEachComponent(&LifecycleRunner::FixedUpdate);
+        ForEachComponent(&LifecycleRunner::FixedUpdate, Component::kFixedUpdateHook);
         for (auto& s : subsystems_) s.system->OnPhysicsStep(t.fixedDeltaTime);
         t.inFixedStep = false;
         routines_.ResumePhysicsStep();
     }
 
     RunStarts();
-    ForEachComponent(&LifecycleRunner::Update);
+    ForEachComponent(&LifecycleRunner::Update, Component::kUpdateHook);
     routines_.ResumeFrameWaits();
     for (auto& s : subsystems_) s.system->OnAnimate();
-    ForEachComponent(&LifecycleRunner::LateUpdate);
+    ForEachComponent(&LifecycleRunner::LateUpdate, Component::kLateUpdateHook);
     scenes_.Process();
     for (auto& s : subsystems_) s.system->OnDraw();
     routines_.ResumeEndOfFrame();

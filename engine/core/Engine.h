@@ -159,7 +159,7 @@ private:
     template <class F>
     void VisitObjects(F&& visit) const;
     void RunStarts();
-    void ForEachComponent(void (*call)(Component&));
+    void ForEachComponent(void (*call)(Component&), uint8_t hook);
     void Sweep();
     void CompactComponents();
     void AddSubsystemAt(uint32_t slot, std::unique_ptr<Subsystem> system);
