@@ -10,6 +10,11 @@ int ProgressStore::Level(int fallback) const { return prefs_.GetInt(kCurrentLeve
 void ProgressStore::SaveLevel(int level) { SetFlushed(kCurrentLevel, level); }
 void ProgressStore::SaveWinLevel(int level) { SetFlushed(kWinLevel, level); }
 
+void ProgressStore::SaveWin(int wonLevel, int nextLevel) {
+    if (wonLevel != kNoWin) prefs_.SetInt(kWinLevel, wonLevel);
+    SetFlushed(kCurrentLevel, nextLevel);
+}
+
 int ProgressStore::CurrentPlay() const { return prefs_.GetInt(kCurrentPlay, kDefaultPlay); }
 void ProgressStore::SetCurrentPlay(int level) { prefs_.SetInt(kCurrentPlay, level); }
 int ProgressStore::LastPlay() const { return prefs_.GetInt(kLastPlay, kDefaultPlay); }

@@ -40,6 +40,10 @@ public:
     void SaveLevel(int level);
     /// Stores the last won level and flushes.
     void SaveWinLevel(int level);
+    /// A win: the won level (unless kNoWin) and the level counter in one flush, so that a failure
+    /// or a kill between them cannot record the win without the level it unlocks.
+    void SaveWin(int wonLevel, int nextLevel);
+    static constexpr int kNoWin = -1;
 
     /// The replay bookkeeping; writes are not flushed (the store is written on quit and pause).
     int CurrentPlay() const;

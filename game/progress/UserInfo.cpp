@@ -31,8 +31,10 @@ void UserInfo::SaveWinLevel(int level) {
 
 void UserInfo::AdvanceToNextLevel() {
     const int level = currentLevel_;
-    if (level <= kLastRecordedWin) SaveWinLevel(level);
-    SaveLevel(level + 1);
+    const bool recordWin = level <= kLastRecordedWin;
+    if (recordWin) winLevel_ = level;
+    currentLevel_ = level + 1;
+    Store().SaveWin(recordWin ? level : ProgressStore::kNoWin, level + 1);
     engine::Log::Info("level ++");
 }
 

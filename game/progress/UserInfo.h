@@ -25,7 +25,8 @@ public:
     void SaveLevel(int level);
     /// Stores the last won level and flushes.
     void SaveWinLevel(int level);
-    /// A won or skipped level: records levels up to 100 as won and moves the counter on by one.
+    /// A won or skipped level: records levels up to 100 as won and moves the counter on by one,
+    /// both in one flush.
     void AdvanceToNextLevel();
 
     int GetCurrentPlay() const;

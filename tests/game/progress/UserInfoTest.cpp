@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/Prefs.h"
+#include "engine/core/SqlitePrefsStore.h"
 #include "game/progress/UserInfo.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 using game::UserInfo;
@@ -38,6 +42,30 @@ TEST_F(UserInfoTest, AdvancingRecordsWonLevelsUpToOneHundred) {
         EXPECT_EQ(Prefs::GetInt("Win_Level"), c.expectedWin);
         EXPECT_TRUE(log.Contains(LogLevel::Info, "level ++"));
     }
+}
+
+TEST_F(UserInfoTest, AWinReachesTheFileInOneTransaction) {
+    const testing_support::TempDir dir;
+    const auto file = dir.path / "prefs.sqlite";
+    Prefs::Install(std::make_unique<SqlitePrefsStore>(file));
+    UserInfo::Instance().SaveLevel(9);
+    // Each write transaction moves the file change counter in the database header by one.
+    auto commits = [&] {
+        std::ifstream in(file, std::ios::binary);
+        unsigned char header[28] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        return header[24] << 24 | header[25] << 16 | header[26] << 8 | header[27];
+    };
+    const int before = commits();
+
+    UserInfo::Instance().AdvanceToNextLevel();
+
+    EXPECT_EQ(commits(), before + 1);
+    EXPECT_FALSE(Prefs::Store().HasPendingChanges());
+    // What another process opening the file now sees: the win and the level it unlocks.
+    SqlitePrefsStore second(file);
+    EXPECT_EQ(second.GetInt(game::ProgressStore::kCurrentLevel), 10);
+    EXPECT_EQ(second.GetInt(game::ProgressStore::kWinLevel), 9);
 }
 
 TEST_F(UserInfoTest, NewInstanceReReadsTheStore) {
