@@ -141,16 +141,24 @@ Problems CheckHazardsMatter(const game::LevelFile& level, int shortest, const Qu
         if (verdicts[i].moves != shortest) continue;
         const char* name = HazardName(kind);
         if (Mentions(level.notes, {kind == game::LevelCell::Spikes ? "spike" : name})) continue;
-        problems.push_back(std::string("the ") + name + " at " + Cell(cells[i]) +
-                           " changes nothing (the shortest way is as long without it)");
+        problems.push_back(std::string(name) + " at " + Cell(cells[i]) +
+                           ": the shortest way is as long without it, and the notes name no way it closes");
     }
     return problems;
 }
 
 std::vector<game::LevelPos> RemovableGround(const game::LevelFile& level, int shortest, const QualityLimits& limits) {
+    // The border and the ground that walls an exit or its passage in are the frame, not the puzzle.
+    auto framesExit = [&](game::LevelPos p) {
+        for (game::LevelPos n : {game::LevelPos{p.x + 1, p.y}, game::LevelPos{p.x - 1, p.y}, game::LevelPos{p.x, p.y + 1},
+                                 game::LevelPos{p.x, p.y - 1}})
+            if (level.At(n) == game::LevelCell::Exit || level.At(n) == game::LevelCell::Passage) return true;
+        return false;
+    };
     std::vector<game::LevelPos> inner;
     for (game::LevelPos p : level.walls)
-        if (p.x > 0 && p.y > 0 && p.x + 1 < level.Width() && p.y + 1 < level.Height()) inner.push_back(p);
+        if (p.x > 0 && p.y > 0 && p.x + 1 < level.Width() && p.y + 1 < level.Height() && !framesExit(p))
+            inner.push_back(p);
     const std::vector<Variant> verdicts = SolveWithout(level, inner, limits);
     std::vector<game::LevelPos> removable;
     for (std::size_t i = 0; i < inner.size(); ++i)
