@@ -4,6 +4,7 @@
 #include "tools/solver/Solver.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <functional>
@@ -147,22 +148,50 @@ Problems CheckHazardsMatter(const game::LevelFile& level, int shortest, const Qu
     return problems;
 }
 
-std::vector<game::LevelPos> RemovableGround(const game::LevelFile& level, int shortest, const QualityLimits& limits) {
-    // The border and the ground that walls an exit or its passage in are the frame, not the puzzle.
-    auto framesExit = [&](game::LevelPos p) {
-        for (game::LevelPos n : {game::LevelPos{p.x + 1, p.y}, game::LevelPos{p.x - 1, p.y}, game::LevelPos{p.x, p.y + 1},
-                                 game::LevelPos{p.x, p.y - 1}})
-            if (level.At(n) == game::LevelCell::Exit || level.At(n) == game::LevelCell::Passage) return true;
+std::vector<game::LevelPos> RemovableGround(const game::LevelFile& level, const StateSpace& space,
+                                            const QualityLimits& limits) {
+    using game::LevelCell;
+    using game::LevelPos;
+    const int w = level.Width(), h = level.Height();
+    auto inGrid = [&](LevelPos p) { return p.x >= 0 && p.y >= 0 && p.x < w && p.y < h; };
+    auto neighbours = [](LevelPos p) {
+        return std::array<LevelPos, 4>{LevelPos{p.x + 1, p.y}, LevelPos{p.x - 1, p.y}, LevelPos{p.x, p.y + 1},
+                                       LevelPos{p.x, p.y - 1}};
+    };
+    // The outside: grid cells that are not ground and that nothing ever reaches, joined to the
+    // grid's edge. Ground touching it (or the edge) is the frame's skin, not the puzzle.
+    std::vector<std::uint8_t> outside(static_cast<std::size_t>(w * h), 0);
+    std::vector<LevelPos> open;
+    auto enter = [&](LevelPos p) {
+        if (!inGrid(p) || level.At(p) == LevelCell::Wall || space.Touched(level, p)) return;
+        auto& o = outside[static_cast<std::size_t>(p.y * w + p.x)];
+        if (o) return;
+        o = 1;
+        open.push_back(p);
+    };
+    for (int x = 0; x < w; ++x) enter({x, 0}), enter({x, h - 1});
+    for (int y = 0; y < h; ++y) enter({0, y}), enter({w - 1, y});
+    while (!open.empty()) {
+        const LevelPos p = open.back();
+        open.pop_back();
+        for (LevelPos n : neighbours(p)) enter(n);
+    }
+    auto isFrame = [&](LevelPos p) {
+        if (p.x == 0 || p.y == 0 || p.x == w - 1 || p.y == h - 1) return true;
+        for (LevelPos n : neighbours(p)) {
+            const LevelCell c = level.At(n);
+            if (c == LevelCell::Exit || c == LevelCell::Passage) return true;  // walls an exit in
+            if (inGrid(n) && outside[static_cast<std::size_t>(n.y * w + n.x)]) return true;
+        }
         return false;
     };
-    std::vector<game::LevelPos> inner;
-    for (game::LevelPos p : level.walls)
-        if (p.x > 0 && p.y > 0 && p.x + 1 < level.Width() && p.y + 1 < level.Height() && !framesExit(p))
-            inner.push_back(p);
+    std::vector<LevelPos> inner;
+    for (LevelPos p : level.walls)
+        if (!isFrame(p)) inner.push_back(p);
     const std::vector<Variant> verdicts = SolveWithout(level, inner, limits);
-    std::vector<game::LevelPos> removable;
+    std::vector<LevelPos> removable;
     for (std::size_t i = 0; i < inner.size(); ++i)
-        if (verdicts[i].moves == shortest) removable.push_back(inner[i]);
+        if (verdicts[i].moves == space.shortest) removable.push_back(inner[i]);
     return removable;
 }
 
@@ -176,7 +205,7 @@ LevelQuality AssessLevel(const game::LevelFile& level, const QualityLimits& limi
     for (Problems found : {CheckStaysInFrame(level, q.space), CheckExitEntries(level, q.space),
                            CheckItemsNeeded(level, limits), CheckHazardsMatter(level, q.space.shortest, limits)})
         q.problems.insert(q.problems.end(), found.begin(), found.end());
-    q.removableGround = RemovableGround(level, q.space.shortest, limits);
+    q.removableGround = RemovableGround(level, q.space, limits);
     return q;
 }
 

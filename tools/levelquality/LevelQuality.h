@@ -11,7 +11,7 @@
 //   it as bait (an apple or stone the notes say is a trap, bait, a decoy or to be left alone).
 // - Hazards: without any one spike, saw or trap cell the shortest solution changes, unless the
 //   notes name that kind of hazard (they say which wrong way it closes).
-// Figures: the ground cells inside the border (and not walling an exit in) that could go without changing the length of the
+// Figures: the ground cells inside the frame that could go without changing the length of the
 // shortest solution, and the reachable states from which the exit can no longer be reached.
 #include "game/assets/LevelFile.h"
 #include "tools/levelquality/StateSpace.h"
@@ -35,9 +35,11 @@ Problems CheckStaysInFrame(const game::LevelFile& level, const StateSpace& space
 Problems CheckExitEntries(const game::LevelFile& level, const StateSpace& space);
 Problems CheckItemsNeeded(const game::LevelFile& level, const QualityLimits& limits);
 Problems CheckHazardsMatter(const game::LevelFile& level, int shortest, const QualityLimits& limits);
-/// Ground cells off the grid's border and not beside an exit or its passage whose removal leaves the
-/// shortest solution as long.
-std::vector<game::LevelPos> RemovableGround(const game::LevelFile& level, int shortest, const QualityLimits& limits);
+/// Ground cells whose removal leaves the shortest solution as long, leaving out the frame: the
+/// border, the ground walling an exit or its passage in, and ground that touches the unreachable
+/// space joined to the grid's edge (a ceiling, the outside of a wall).
+std::vector<game::LevelPos> RemovableGround(const game::LevelFile& level, const StateSpace& space,
+                                            const QualityLimits& limits);
 
 struct LevelQuality {
     Problems problems;

@@ -84,10 +84,16 @@ StateSpace ExploreStates(const game::LevelFile& level, std::int64_t maxStates) {
     ModelState next;
     std::vector<game::LevelPos> cells;
     space.complete = true;
+    space.touched.assign(static_cast<std::size_t>(level.Width() * level.Height()), 0);
+    auto touch = [&](game::LevelPos p) {
+        if (InGrid(level, p)) space.touched[static_cast<std::size_t>(p.y * level.Width() + p.x)] = 1;
+    };
     for (std::size_t i = 0; i < store.Count(); ++i) {
         codec.Decode(store.Key(i), current);
         cells.clear();
         for (int c : current.snake) cells.push_back(model.Pos(c));
+        for (game::LevelPos p : cells) touch(p);
+        for (int c : current.stones) touch(model.Pos(c));
         inFrame.push_back(InsideFrame(level, cells) ? 1 : 0);
         wins.push_back(0);
         for (Move m : kMoves) {

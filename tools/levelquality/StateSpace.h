@@ -23,6 +23,13 @@ struct StateSpace {
     std::int64_t deadEnds = 0;
     /// Exits entered from outside the grid or from their own passage, one line each.
     std::vector<std::string> backdoorEntries;
+    /// Grid cells some reachable state puts a segment or a stone in, row-major from y = 0.
+    std::vector<std::uint8_t> touched;
+
+    bool Touched(const game::LevelFile& level, game::LevelPos p) const {
+        return p.x >= 0 && p.y >= 0 && p.x < level.Width() && p.y < level.Height() &&
+               touched[static_cast<std::size_t>(p.y * level.Width() + p.x)] != 0;
+    }
 };
 
 /// Explores the level from its start, storing at most `maxStates` states.
