@@ -1,4 +1,5 @@
 #include "game/assets/LevelFile.h"
+#include "tools/levelquality/LevelQuality.h"
 #include "tools/solver/ExitPassageCheck.h"
 #include "tools/solver/Simulation.h"
 #include "tools/solver/Solver.h"
@@ -272,44 +273,6 @@ namespace {
 
 constexpr int kCampaignLevels = 70;
 
-/// The level with the cell at p emptied (its entry taken out of the lists the model reads).
-game::LevelFile Without(game::LevelFile level, game::LevelPos p) {
-    level.rows[static_cast<std::size_t>(p.y)][static_cast<std::size_t>(p.x)] = game::LevelCell::Empty;
-    std::erase_if(level.apples, [&](const game::LevelApple& a) { return a.pos == p; });
-    std::erase(level.stones, p);
-    return level;
-}
-
-/// Apples and stones the level could do without (the start's supports excepted: they shape the
-/// snake's layout), and hazard kinds that do not change the shortest way.
-std::vector<std::string> NeedlessParts(const game::LevelFile& level, std::size_t shortest) {
-    std::vector<std::string> needless;
-    std::vector<game::LevelPos> items = level.stones;
-    for (const auto& a : level.apples) items.push_back(a.pos);
-    for (game::LevelPos p : items) {
-        bool holdsStart = std::any_of(level.snake.begin(), level.snake.end(),
-                                      [&](game::LevelPos s) { return s.x == p.x && s.y == p.y + 1; });
-        if (holdsStart) continue;
-        SolveResult r = Solve(Without(level, p), {.maxStates = 1'000'000});
-        if (r.solved && r.moves.size() <= shortest)
-            needless.push_back("item at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
-    }
-    for (game::LevelCell kind : {game::LevelCell::Spikes, game::LevelCell::Saw, game::LevelCell::Trap}) {
-        game::LevelFile cleared = level;
-        bool any = false;
-        for (auto& row : cleared.rows)
-            for (auto& c : row) {
-                if (c != kind) continue;
-                c = game::LevelCell::Empty;
-                any = true;
-            }
-        if (!any) continue;
-        SolveResult r = Solve(cleared, {.maxStates = 1'000'000});
-        if (!r.solved || r.moves.size() >= shortest)
-            needless.push_back(std::string("hazard '") + game::LevelCellChar(kind) + "'");
-    }
-    return needless;
-}
 /// Levels after the first ones teach nothing new in so few moves.
 constexpr int kTutorialLevels = 5;
 constexpr std::size_t kShortestAfterTutorial = 8;
@@ -342,7 +305,7 @@ TEST(CampaignTest, EveryLevelIsSoundItsSolutionWinsAndEveryPartCounts) {
         if (n > kTutorialLevels) {
             EXPECT_GE(best.moves.size(), kShortestAfterTutorial) << best.moves;
         }
-        EXPECT_EQ(NeedlessParts(level, best.moves.size()), std::vector<std::string>{});
+        EXPECT_EQ(AssessLevel(level).problems, std::vector<std::string>{});
     }
 }
 

@@ -64,8 +64,8 @@ TEST_F(UserInfoTest, AWinReachesTheFileInOneTransaction) {
     EXPECT_FALSE(Prefs::Store().HasPendingChanges());
     // What another process opening the file now sees: the win and the level it unlocks.
     SqlitePrefsStore second(file);
-    EXPECT_EQ(second.GetInt(UserInfo::kCurrentLevel), 10);
-    EXPECT_EQ(second.GetInt(UserInfo::kWinLevel), 9);
+    EXPECT_EQ(second.GetInt(game::ProgressStore::kCurrentLevel), 10);
+    EXPECT_EQ(second.GetInt(game::ProgressStore::kWinLevel), 9);
 }
 
 TEST_F(UserInfoTest, NewInstanceReReadsTheStore) {
@@ -80,7 +80,7 @@ TEST_F(UserInfoTest, VibrationStatusOtherThanOneReadsAsOffAndTogglesOn) {
     Prefs::SetInt("Vibrate_Burrowfig", 2);
     UserInfo& info = UserInfo::Instance();
     EXPECT_FALSE(info.GameSettings().vibration);
-    info.SetVibrateStatus(UserInfo::Toggled(info.GetVibrateStatus()));
+    info.SetVibrateStatus(game::ProgressStore::Toggled(info.GetVibrateStatus()));
     EXPECT_EQ(Prefs::GetInt("Vibrate_Burrowfig"), 1);
     EXPECT_TRUE(info.GameSettings().vibration);
     Prefs::SetInt("Vibrate_Burrowfig", 0);
