@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,12 +26,16 @@ struct StatementDeleter {
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 constexpr int kSchemaVersion = 1;
-constexpr const char* kCreateSchema =
-    "BEGIN;"
+/// The table as SQLite keeps its text; with the key's index it is the whole of a store's schema.
+constexpr std::string_view kPrefsTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
-    " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), value);"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), value)";
+constexpr int kSchemaEntries = 2;
+
+std::string CreateSchema() {
+    return "BEGIN; " + std::string(kPrefsTable) + "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
+           "; COMMIT;";
+}
 
 /// Whether a failure comes from what the file holds (not a database, damaged, a format SQLite does
 /// not know) rather than from its surroundings (a lock, permissions, the disk, memory): such a
@@ -300,6 +305,18 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
         attempt.newerVersion = version;
     } else if (version != kSchemaVersion) {
         return faulty("an unknown store version " + std::to_string(version));
+    } else if (attempt.fault.empty()) {
+        // Our version must come with exactly our table: another constraint, trigger or index could
+        // refuse every write.
+        Statement table = c.Prepare("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", code);
+        if (!table) return failOrFaulty(code);
+        code = sqlite3_step(table.get());
+        if (code != SQLITE_ROW && code != SQLITE_DONE) {
+            c.lastError = sqlite3_errmsg(c.db);
+            return failOrFaulty(sqlite3_reset(table.get()));
+        }
+        if (code != SQLITE_ROW || ColumnText(table.get(), 0) != kPrefsTable || tables != kSchemaEntries)
+            attempt.fault = "a store of another layout";
     }
     const bool writable = !readOnly && attempt.fault.empty() && attempt.newerVersion == 0;
     // Rollback journal with a full sync at each commit: a commit that returned is on disk.
@@ -309,7 +326,7 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
         c.lastError = sqlite3_errmsg(c.db);
         return failOrFaulty(sqlite3_errcode(c.db));
     }
-    if (writable && tables == 0 && sqlite3_exec(c.db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (writable && tables == 0 && sqlite3_exec(c.db, CreateSchema().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         c.lastError = sqlite3_errmsg(c.db);
         code = sqlite3_errcode(c.db);
         sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);

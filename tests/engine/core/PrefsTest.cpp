@@ -402,6 +402,23 @@ const BadFile kBadFiles[] = {
      },
      {},
      {"key399"}},
+    // Found by the store's fuzzer: our version's table with a constraint that refuses every write.
+    {"ConstraintThatRefusesWrites",
+     [](const std::filesystem::path& path) {
+         RunSql(path,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+                " kind TEXT NOT NULL CHECK (kind IN ('str', 'float', 'string')), value);"
+                "PRAGMA user_version = 1; INSERT INTO prefs VALUES ('name', 'string', 'kept');");
+     },
+     {{"name", std::string("kept")}},
+     {}},
+    {"TriggerThatRefusesWrites",
+     [](const std::filesystem::path& path) {
+         WriteManyRows(path);
+         RunSql(path, "CREATE TRIGGER no_writes BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
+     },
+     {{"key0", "value 0 " + std::string(90, 'v')}, {"key399", "value 399 " + std::string(90, 'v')}},
+     {}},
     // Found by the store's fuzzer: a header naming a schema format SQLite does not know.
     {"UnknownSchemaFormat",
      [](const std::filesystem::path& path) {
