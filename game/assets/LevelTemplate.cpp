@@ -151,7 +151,8 @@ void BuildItems(const LevelFile& level, SceneObject& root) {
     for (LevelPos p : level.goals) {
         SceneObject& o = Place(root, "Goal", p, LevelTemplate::Anchor(p));
         o.SetTag("Goal");
-        Box(o, LevelTemplate::kColliderOffset, Square(LevelTemplate::kItemSize), true);
+        // Decoration only: no collider, so the head's look-ahead (which reports a box containing
+        // its origin at distance 0) never takes the flag for the cell ahead.
         Draw(o, Picture("level.goalFlag"), GameLayers::kSortItems);
     }
     const auto grass = engine::SpriteCatalog::Frames("level.grassTufts");

@@ -23,7 +23,7 @@
 //   trap         trigger box 0.8 on "Ignore Raycast": it senses only segments in its own cell
 //   exit `E`     "Mask" trigger with PlayerMaskTrigger and Portal; its mask object holds a sprite
 //                mask on each passage cell `~` reachable from it
-//   goal `G`     "Goal" trigger; scenery `,` has SnapGrid and no collider
+//   goal `G`     "Goal", no collider (decoration); scenery `,` has SnapGrid and no collider
 // Triggers do not hold stones, so stones pass through exits, goals and traps.
 #include <memory>
 #include <string>

@@ -85,7 +85,7 @@ TEST_F(LevelTemplateTest, FixtureBuildsEveryKindWithItsTagLayerAndPlace) {
         {"TrapTrigger_5_3", "Untagged", "Ignore Raycast", Anchor(5, 3), true, true, Anchor(5, 3)},
         {"Trap_6_2", "Untagged", "Ignore Raycast", Anchor(6, 2), true, true, Anchor(6, 2)},
         {"Exit_8_3", "Mask", "Default", Anchor(8, 3), true, true, Anchor(8, 3)},
-        {"Goal_8_4", "Goal", "Default", Anchor(8, 4), true, true, Anchor(8, 4)},
+        {"Goal_8_4", "Goal", "Default", Anchor(8, 4), false, false, {}},
         {"Scenery_5_4", "Untagged", "Default", Anchor(5, 4), false, false, {}},
         {"Passage_9_2", "Untagged", "Default", Anchor(9, 2), false, false, {}},
         {"Snake", "Player", "SnakeBody", Anchor(2, 1), true, false, Anchor(2, 1)},
