@@ -123,6 +123,10 @@ public:
     /// The snake has entered a mask: the look-ahead, fall and body-status checks stand still.
     bool autoMove = false;
     engine::RoutineHandle fallTimeoutRoutine;
+    /// A fall step's tweens are running: a support test in the meantime (the step's delayed second
+    /// test) must not start a second fall on top of it, which would leave the snake half a cell
+    /// inside what it lands on.
+    bool fallStepRunning = false;
     /// The next new segment uses look 1 (bodyTemplate1).
     bool useColor1Next = false;
     HEAD_STATUS currentHeadStatus = HEAD_STATUS::EATING;

@@ -179,6 +179,11 @@ StepOutcome RuleModel::Step(ModelState& s, Move m, StepEvents* events) const {
     Mark(s);
     bool grow = false;
     StepOutcome outcome = StepOutcome::Moved;
+    if (Has(target, kExit)) {
+        // The exit's way in wins even over a stone pushed into its cell.
+        Unmark(s);
+        return StepOutcome::Won;
+    }
     if (stoneAt_[static_cast<std::size_t>(target)]) {
         const int front = target + delta;
         bool ok = (m == Move::Left || m == Move::Right) && Inside(front) && Inside(front + delta);
@@ -208,9 +213,6 @@ StepOutcome RuleModel::Step(ModelState& s, Move m, StepEvents* events) const {
         s.apples &= ~(std::uint64_t{1} << AppleAt(target));
         grow = true;
         ev.ate = true;
-    } else if (Has(target, kExit)) {
-        Unmark(s);
-        return StepOutcome::Won;
     } else if (Has(target, kHazard)) {
         outcome = StepOutcome::Died;
         ev.death = DeathCause::Hazard;

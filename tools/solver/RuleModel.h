@@ -18,13 +18,9 @@
 // - The snake tests its support only after its own steps: a snake laid out in the air waits for its
 //   first step. Within a step it lands first, then loose stones drop; if that takes its support away
 //   it falls again.
+// - The head moving into an exit wins, even when a stone was pushed into the exit's cell.
 //
-// Not modelled: in the game the second fall check of a step starts a second fall half a cell behind
-// the first, so a snake that fell after a plain step rests half a cell low until its next plain
-// step snaps it back. A growth in between keeps the low body, and its own fall may then end a cell
-// early. Solutions that mean to match the game should avoid eating straight after such a fall and
-// falling again; the campaign's solutions reach the same cells in both after every move, and
-// check-levels replays them in the game.
+// tests/tools/DifferentialTest.cpp plays generated levels here and in the game after every move.
 #include "game/assets/LevelFile.h"
 
 #include <cstdint>
