@@ -116,6 +116,8 @@ void DesktopGame::BuildScene() {
     // gameplay scene a moment later: the next level after a win (the win has already advanced the
     // saved level), the same one after a loss.
     game::GameManager& manager = game::GameManager::Instance();
+    // Only the campaign's own next level moves the stored progress on.
+    manager.winAdvancesProgress = !choice_.file && !choice_.level;
     won_ = manager.levelCompleteRequested.Connect([this] { OnLevelEnded(true); });
     lost_ = manager.gameOverRequested.Connect([this] { OnLevelEnded(false); });
 }

@@ -30,7 +30,7 @@ void BM_PlayWholeLevel(benchmark::State& state) {
         game::PlaySession session;
         session.Start(path);
         const game::PlayReport report = session.Play(parsed.level->solution);
-        if (report.outcome != "won") state.SkipWithError("the solution did not win");
+        if (report.outcome != game::PlayOutcome::Won) state.SkipWithError("the solution did not win");
         simulated += report.simTime;
     }
     state.counters["moves"] = static_cast<double>(parsed.level->solution.size());

@@ -2,6 +2,7 @@
 // Plays a level's gameplay scene on the headless host as a player would: each move is a press and
 // release of its pad button, sent once the world is at rest. The `play` and `check-levels`
 // commands and the tests run levels through it.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +27,13 @@ struct CellXY {
     bool operator==(const CellXY&) const = default;
 };
 
+enum class PlayOutcome { Playing, Won, Lost };
+/// "playing", "won" or "lost".
+const char* PlayOutcomeName(PlayOutcome o);
+
 /// What became of a level, as the `play` command reports it.
 struct PlayReport {
-    std::string outcome = "playing";  ///< "won", "lost" or "playing"
+    PlayOutcome outcome = PlayOutcome::Playing;
     int movesSent = 0;
     int movesTaken = 0;  ///< moves that started a step, growth, push or exit run
     int length = 0;
@@ -37,8 +42,9 @@ struct PlayReport {
     int applesLeft = 0;
     double simTime = 0;  ///< seconds of the fixed frame clock
 
-    /// One JSON object, keys in the documented order.
-    std::string ToJson() const;
+    /// One JSON object: outcome, moves_sent, moves_taken, length, snake, stones, apples_left,
+    /// sim_time (cells as [x, y]).
+    nlohmann::ordered_json ToJson() const;
 };
 
 class PlaySession {
@@ -59,7 +65,8 @@ public:
     /// ends or the end limit passes.
     PlayReport Play(std::string_view moves);
 
-    bool Ended() const { return outcome_ != "playing"; }
+    bool Ended() const { return outcome_ != PlayOutcome::Playing; }
+    bool SnakeMoving() const;
     void WaitForRest();
     /// Presses and releases the pad button of `move`; returns whether the snake started a move.
     bool Press(char move);
@@ -75,7 +82,7 @@ private:
     engine::Engine engine_;
     engine::HeadlessHost host_;
     GamePlayScene scene_;
-    std::string outcome_ = "playing";
+    PlayOutcome outcome_ = PlayOutcome::Playing;
     int sent_ = 0, taken_ = 0;
     engine::ScopedConnection won_, lost_;
     // A level makes its snake and stones at the start and never more: looked up once.

@@ -100,7 +100,7 @@ std::string GameLine(const game::PlayReport& r) {
     std::vector<game::LevelPos> snake, stones;
     for (game::CellXY c : r.snake) snake.push_back({c.x, c.y});
     for (game::CellXY c : r.stones) stones.push_back({c.x, c.y});
-    return StateLine(r.outcome, snake, stones, r.applesLeft);
+    return StateLine(game::PlayOutcomeName(r.outcome), snake, stones, r.applesLeft);
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ public:
     std::size_t Count() const { return parent_.size(); }
     const std::uint8_t* Key(std::size_t i) const { return arena_.data() + i * keySize_; }
 
-    /// Adds the key unless present; returns true when it was new.
-    bool Insert(const std::uint8_t* key, std::uint32_t parent, Move move) {
+    /// Adds the key unless present; returns the state's index and whether it was new.
+    std::pair<std::size_t, bool> Insert(const std::uint8_t* key, std::uint32_t parent, Move move) {
         if ((Count() + 1) * 2 > table_.size()) Grow();
         std::size_t mask = table_.size() - 1;
         for (std::size_t slot = HashBytes(key, keySize_) & mask;; slot = (slot + 1) & mask) {
@@ -113,12 +113,16 @@ public:
                 arena_.insert(arena_.end(), key, key + keySize_);
                 parent_.push_back(parent);
                 move_.push_back(move);
+                paths_.push_back(0);
                 table_[slot] = static_cast<std::uint32_t>(Count());
-                return true;
+                return {Count() - 1, true};
             }
-            if (std::memcmp(Key(entry - 1), key, keySize_) == 0) return false;
+            if (std::memcmp(Key(entry - 1), key, keySize_) == 0) return {entry - 1, false};
         }
     }
+
+    /// Shortest paths from the start to state i (saturating at `cap`).
+    std::int64_t& Paths(std::size_t i) { return paths_[i]; }
 
     std::string PathTo(std::size_t i) const {
         std::string path;
@@ -147,12 +151,13 @@ private:
     std::vector<std::uint8_t> arena_;
     std::vector<std::uint32_t> parent_;
     std::vector<Move> move_;
+    std::vector<std::int64_t> paths_;
     std::vector<std::uint32_t> table_;  // state index + 1, 0 = empty
 };
 
 }  // namespace
 
-SolveResult Solve(const game::LevelFile& level, const SolveOptions& options) {
+SolveResult Solve(const game::LevelFile& level, const SolveOptions& options, const SolveExtras& extras) {
     SolveResult result;
     RuleModel model(level);
     if (model.TooManyApples()) {
@@ -163,36 +168,68 @@ SolveResult Solve(const game::LevelFile& level, const SolveOptions& options) {
         result.error = "the level is too large for the solver";
         return result;
     }
+    ModelState current = model.Initial();
+    for (std::size_t i = 0; i < extras.from.size(); ++i) {
+        Move m;
+        if (!MoveFromLetter(extras.from[i], m)) {
+            result.error = "bad move '" + std::string(1, extras.from[i]) + "' at position " + std::to_string(i + 1);
+            return result;
+        }
+        const StepOutcome outcome = model.Step(current, m);
+        if (outcome == StepOutcome::Won || outcome == StepOutcome::Died) {
+            result.fromEnded = outcome == StepOutcome::Won ? "won" : "lost";
+            return result;
+        }
+    }
     StateCodec codec(model);
     StateStore store(codec.Size());
     std::vector<std::uint8_t> key(codec.Size());
-    ModelState current = model.Initial();
     codec.Encode(current, key.data());
     store.Insert(key.data(), 0, Move::Up);
+    store.Paths(0) = 1;
     ModelState next;
     constexpr Move kMoves[] = {Move::Up, Move::Down, Move::Left, Move::Right};
-    for (std::size_t i = 0; i < store.Count(); ++i) {
-        codec.Decode(store.Key(i), current);
-        for (Move m : kMoves) {
-            next = current;
-            StepOutcome outcome = model.Step(next, m);
-            if (outcome == StepOutcome::Won) {
-                result.solved = true;
-                result.moves = store.PathTo(i) + MoveLetter(m);
-                result.states = static_cast<std::int64_t>(store.Count());
-                return result;
+    const auto cap = [&](std::int64_t n) { return std::min(n, extras.countCap); };
+    bool limitHit = false;
+    int winDepth = -1;
+    // Breadth first, a whole depth at a time, so that every shortest path into a state is counted
+    // before the state is expanded, and the winning depth is finished before counting stops.
+    std::size_t layerBegin = 0;
+    for (int depth = 0; layerBegin < store.Count() && !limitHit; ++depth) {
+        const std::size_t layerEnd = store.Count();
+        for (std::size_t i = layerBegin; i < layerEnd; ++i) {
+            codec.Decode(store.Key(i), current);
+            if (extras.visit) extras.visit(current);
+            for (Move m : kMoves) {
+                next = current;
+                const StepOutcome outcome = model.Step(next, m);
+                if (outcome == StepOutcome::Won) {
+                    if (!result.solved) {
+                        result.moves = store.PathTo(i) + MoveLetter(m);
+                        result.solved = true;
+                        winDepth = depth;
+                    }
+                    if (depth == winDepth) result.shortestCount = cap(result.shortestCount + store.Paths(i));
+                    continue;
+                }
+                if (outcome != StepOutcome::Moved || (result.solved && !extras.exploreAll)) continue;
+                codec.Encode(next, key.data());
+                auto [index, added] = store.Insert(key.data(), static_cast<std::uint32_t>(i), m);
+                if (index >= layerEnd && !result.solved) store.Paths(index) = cap(store.Paths(index) + store.Paths(i));
+                if (added && static_cast<std::int64_t>(store.Count()) >= options.maxStates) {
+                    limitHit = true;
+                    break;
+                }
             }
-            if (outcome != StepOutcome::Moved) continue;
-            codec.Encode(next, key.data());
-            if (store.Insert(key.data(), static_cast<std::uint32_t>(i), m) &&
-                static_cast<std::int64_t>(store.Count()) >= options.maxStates) {
-                result.states = static_cast<std::int64_t>(store.Count());
-                return result;
-            }
+            if (limitHit) break;
+            if (extras.progress && (i & 0xFFFF) == 0) extras.progress(static_cast<std::int64_t>(store.Count()), depth);
         }
+        if (result.solved && !extras.exploreAll) break;
+        layerBegin = layerEnd;
     }
-    result.exhausted = true;
     result.states = static_cast<std::int64_t>(store.Count());
+    result.countCapped = result.solved && result.shortestCount >= extras.countCap;
+    result.exhausted = !result.solved && !limitHit;
     return result;
 }
 
