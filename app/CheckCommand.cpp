@@ -16,7 +16,6 @@
 
 #include "app/Cli.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
 #include "game/assets/LevelResources.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
@@ -78,8 +77,8 @@ void SolutionInTheGame(CheckedLevel& c) {
     if (c.level.solution.empty()) return;
     // A fresh engine for each level, with a store of its own: checking never touches the player's
     // progress.
-    engine::Prefs::Install(nullptr);
     game::PlaySession session;
+    game::RegisterGameResources();
     const std::string path = c.campaignNumber ? game::LevelResources::kLevelPrefix + std::to_string(*c.campaignNumber)
                                               : game::LevelResources::RegisterLevel(c.level, c.file.string());
     if (!session.Start(path)) {
@@ -144,7 +143,6 @@ int Report(const std::vector<std::pair<std::filesystem::path, std::optional<int>
     const auto started = std::chrono::steady_clock::now();
     std::printf("| Level | Title | Moves | Solver's shortest | Shortest solutions | States explored | Mechanics | Game | Result |\n");
     std::printf("|---|---|---:|---:|---:|---:|---|---|---|\n");
-    game::RegisterGameResources();
     int failures = 0;
     for (const auto& [file, number] : levels) {
         const CheckedLevel c = Check(file, number);

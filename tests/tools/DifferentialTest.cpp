@@ -9,16 +9,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "game/flow/GameRuntime.h"
 
 namespace tools {
 namespace {
 
 class DifferentialTest : public ::testing::Test {
 protected:
-    DifferentialTest() { game::RegisterGameResources(); }
-    ~DifferentialTest() override { engine::Resources::Clear(); }
     engine::LogCapture log;
 };
 

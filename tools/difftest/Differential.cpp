@@ -5,9 +5,9 @@
 #include <random>
 #include <sstream>
 
-#include "engine/core/Prefs.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
+#include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
 #include "tools/solver/RuleModel.h"
 
@@ -127,8 +127,8 @@ CaseResult CompareCase(const DifferentialCase& c) {
     ModelState state = model.Initial();
 
     // A fresh engine with a store of its own for every case.
-    engine::Prefs::Install(nullptr);
     game::PlaySession session;
+    game::RegisterGameResources();
     if (!session.Start(game::LevelResources::RegisterLevel(*parsed.level, "differential"))) return result;
 
     auto differ = [&](int move, const std::string& modelLine) {
