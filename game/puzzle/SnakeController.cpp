@@ -84,6 +84,7 @@ void SnakeController::OnEnable() {
 void SnakeController::FixedUpdate() {
     if (IsPendingDestroy() || Object().IsPendingDestroy()) return;
     if (!isEatingApple) OnCheckBodyStatus();
+    if (supportTested && !isMoving && !IsDeath) CheckForSnakeFall();
 }
 
 void SnakeController::OnDestroy() {
@@ -548,6 +549,7 @@ void SnakeController::OnGrowComplete() {
 
 void SnakeController::CheckForSnakeFall() {
     if (autoMove || fallStepRunning) return;
+    supportTested = true;
     for (size_t i = 0; i < bodyParts.size(); ++i) {
         const Vec2 below = Segment(i)->Position().XY() + Vec2(0, -gridSize);
         engine::Collider* support = engine::Physics2D::OverlapCircle(below, gridSize * kSupportRadius, groundLayer);

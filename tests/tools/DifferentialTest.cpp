@@ -73,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         FoundCase{"DoublePushOffAStack", "#,...xO#\n#a..HO.E\n#.O.,#O#\n#O^.a.O#\n########\n", "LLLRRDULRRDL"},
         // The stone ahead is the one in the front cell, not the one above it in a stack.
         FoundCase{"DoublePushIntoAStack", "#.O..#\n#...##\n#xOO.E\n##.x.#\n#....#\n#AO..#\n#O..H#\n######\n",
-                  "DRDLLDURRL"}),
+                  "DRDLLDURRL"},
+        // The tail leaves the stone's support; the stone drops away from under the head after the
+        // step's support tests have passed, and the snake falls after it.
+        FoundCase{"StoneDropsFromUnderTheHeadLater",
+                  "##.,^#.#\n#...#..#\n#G....^#\n#...Oa.#\n#....H*#\n#.##...#\n####A..E\n########\n", "UULRU"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
