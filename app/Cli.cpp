@@ -1,5 +1,7 @@
 #include "app/Cli.h"
 
+#include <stdlib.h>
+
 #include <iostream>
 
 #include "game/flow/GameRuntime.h"
@@ -29,6 +31,16 @@ game::LevelParseResult LevelRequest::Load() const {
     game::LevelParseOptions options;
     options.requireSolution = !file;
     return game::LoadLevelFile(Path(), options);
+}
+
+ScratchDirectory::ScratchDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "burrowfig-run-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
 const CLI::Validator& Positive() {

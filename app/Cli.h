@@ -49,6 +49,19 @@ struct LevelRequest {
     game::LevelParseResult Load() const;
 };
 
+/// A data directory of its own for one run, removed with everything in it when the run ends.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 /// A whole number above zero, for counts and level numbers.
 const CLI::Validator& Positive();
 

@@ -33,23 +33,6 @@ struct PlayOptions {
     std::optional<std::string> dataDir;
 };
 
-/// A data directory of its own for one run, removed again when the run ends.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "burrowfig-play-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 /// What one command did, in the words of the report.
 std::string MoveResult(tools::StepOutcome outcome, const tools::StepEvents& ev) {
     switch (outcome) {
@@ -79,7 +62,7 @@ int RunPlay(const PlayOptions& options) {
     // The game's log goes to the data directory's log file; stdout carries only the report. Without
     // --data-dir the run has a store of its own, so nothing of the player's is read or changed.
     engine::Log::SetEcho(false);
-    ScratchDirectory scratch;
+    app::ScratchDirectory scratch;
     game::PlaySession session;
     game::DataDirectoryResult data = game::OpenDataDirectory(options.dataDir ? options.dataDir : std::optional(scratch.Path()));
     if (!data.error.empty()) return app::UsageError("play", data.error);

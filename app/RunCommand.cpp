@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Cli.h"
+#include "engine/core/Log.h"
 #include "game/assets/LevelFile.h"
 #include "game/flow/GameRuntime.h"
 
@@ -23,6 +24,7 @@ struct RunOptions {
     std::optional<std::string> screenshot;
     std::optional<double> after;
     std::string moves;
+    bool verbose = false;
 };
 
 bool HasDisplay() {
@@ -33,6 +35,8 @@ bool HasDisplay() {
 }
 
 int Run(const RunOptions& options) {
+    // The game's own info lines go to the log file; the terminal gets warnings and errors.
+    engine::Log::SetEchoLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     if (options.screenshot.has_value() != options.after.has_value())
         return app::UsageError("", "--screenshot and --after go together");
     if (!options.moves.empty() && !options.screenshot) return app::UsageError("", "--moves needs --screenshot");
@@ -92,6 +96,7 @@ void Setup(CLI::App& root, app::Runner& run) {
     root.add_option("--after", options->after, "seconds after the last move to take the screenshot")
         ->check(CLI::Range(0.0, 3600.0));
     root.add_option("--moves", options->moves, "moves (U, D, L, R) to play before the screenshot");
+    root.add_flag("--verbose", options->verbose, "echo every log line to the terminal, not only warnings and errors");
     root.callback([options, &run] {
         if (!run) run = [options] { return Run(*options); };
     });
