@@ -3,11 +3,15 @@
 // the level's grid with its column and row numbers at the edges, the move that led to it, and the
 // cell where the snake died marked.
 #if BURROWFIG_HAS_DESKTOP
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -192,8 +196,15 @@ Picture Frame(const engine::FramePixels& frame, const CellMap& map, int cellPixe
 
 std::string WriteGif(const std::vector<Picture>& pictures, const std::string& path, int delay) {
     int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    if (!gif) return GifErrorString(error);
+    // Opened here with the usual mode (giflib's own open makes it readable by its owner only);
+    // giflib closes the descriptor.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return std::strerror(errno);
+    GifFileType* gif = EGifOpenFileHandle(fd, &error);
+    if (!gif) {
+        close(fd);
+        return GifErrorString(error);
+    }
     const int w = pictures.front().width, h = pictures.front().height;
     std::string failure;
     auto check = [&](int status, const char* what) {
