@@ -65,7 +65,7 @@ struct Picture {
 
 constexpr Rgb kInk{255, 255, 255};
 constexpr Rgb kStrip{34, 34, 48};
-constexpr Rgb kDeath{230, 40, 40};
+constexpr Rgb kDeath{255, 0, 96};  // a red the level art does not use
 
 /// A 3 by 5 pixel font for the numbers and the few words on the pictures.
 const std::array<std::uint16_t, 128>& Glyphs() {

@@ -1,6 +1,7 @@
 // The commands' answers, run through the built binary on small level files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,11 @@
 #include <sys/wait.h>
 
 #include "tests/support/TempDir.h"
+
+#if BURROWFIG_HAS_DESKTOP
+#include <SDL_image.h>
+#include <gif_lib.h>
+#endif
 
 namespace {
 
@@ -173,5 +179,55 @@ TEST(CommandLineTest, PlayingAChosenLevelLeavesTheCampaignProgressAlone) {
     EXPECT_NE(log.str().find("Level Complete!"), std::string::npos);
     EXPECT_EQ(log.str().find("level ++"), std::string::npos) << log.str();
 }
+
+#if BURROWFIG_HAS_DESKTOP
+/// Pixels of exactly the colour a death is marked in.
+int DeathMarkPixels(const std::filesystem::path& png) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    int count = 0;
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y)
+        for (int x = 0; x < rgba->w; ++x) {
+            const std::uint8_t* p = pixels + y * rgba->pitch + x * 4;
+            count += p[0] == 255 && p[1] == 0 && p[2] == 96;
+        }
+    SDL_FreeSurface(rgba);
+    return count;
+}
+
+TEST(CommandLineTest, ReplayDrawsAPictureAfterEachMoveAndMarksADeath) {
+    const testing_support::TempDir temp("burrowfig-replay");
+    const struct {
+        const char* moves;
+        int pictures;  // the start and each move played, none after the level ended
+        bool death;
+    } cases[] = {{"RU", 3, false}, {"RURRRR", 4, true}, {"", 1, false}};
+    int marked[2] = {0, 0};  // death-coloured pixels without and with a death (the art has a few)
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moves);
+        const auto gif = temp.path / "replay.gif", png = temp.path / "replay.png";
+        const std::string level = "replay --level-file '" + Level("trap_gap.txt") + "' --moves '" + c.moves + "' --out ";
+        ASSERT_EQ(RunBurrowfig(level + "'" + gif.string() + "'").status, 0);
+        ASSERT_EQ(RunBurrowfig(level + "'" + png.string() + "' --columns 2 --cell 30").status, 0);
+        int error = 0;
+        GifFileType* file = DGifOpenFileName(gif.c_str(), &error);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(DGifSlurp(file), GIF_OK);
+        EXPECT_EQ(file->ImageCount, c.pictures);
+        DGifCloseFile(file, &error);
+        const int pixels = DeathMarkPixels(png);
+        ASSERT_GE(pixels, 0);
+        marked[c.death] = std::max(marked[c.death], pixels);
+    }
+    // The mark outlines and crosses one cell of 30 pixels.
+    EXPECT_GT(marked[1], marked[0] + 100);
+    const Ran bad = RunBurrowfig("replay --level 1 --moves R --out x.bmp");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--out must end in .gif or .png"), std::string::npos) << bad.err;
+}
+#endif
 
 }  // namespace
