@@ -6,6 +6,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Component.h"
@@ -44,7 +45,12 @@ b2BodyType ToBox2D(RigidbodyType2D type) {
 bool Near(float a, float b) { return std::fabs(a - b) <= kFixtureTolerance; }
 bool Near(Vec2 a, Vec2 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
 bool Same(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
-uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+// The web toolchain's libc++ has no std::bit_cast.
+uint32_t Bits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
 
 Vec2 Dims(const Collider& c) {
     if (c.ShapeKind() == Shape2D::Kind::Box) return static_cast<const BoxCollider2D&>(c).size;
