@@ -44,9 +44,11 @@ emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release \
   -DBURROWFIG_BOX2D_SOURCE="$PWD/$third/box2d" -DBURROWFIG_SQLITE_SOURCE="$PWD/$third/sqlite" \
   -DBURROWFIG_WEB_ASSETS="$PWD/$assets" >/dev/null
 cmake --build "$out" -j "$jobs" --target burrowfig_web
+# The page's icon is the snake's head, as the desktop window's is.
+cp build/assets/sprites/snake_head_idle.png "$out/page/icon.png"
 
 total=0
-for f in "$out"/page/index.*; do
+for f in "$out"/page/*; do
   size=$(gzip -9 -c "$f" | wc -c)
   total=$((total + size))
   printf '  %-28s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$size"

@@ -90,6 +90,7 @@ async function main() {
     await waitFor('the saved game copied to IndexedDB', (s) => s.storageSyncs > syncsBefore, 10000);
     // Until the win popup exists, the page moves on to the next level by itself.
     await playing(2);
+    const firstVisit = await page.evaluate(() => window.burrowfig.frameStats());
 
     await page.reload();
     await playing(2);
@@ -112,8 +113,10 @@ async function main() {
     console.log(`browser test: a swipe (${first}) moved the snake on level 2`);
 
     const frames = await page.evaluate(() => window.burrowfig.frameStats());
-    console.log(`browser test: frame time over ${frames.frames} frames: mean ${frames.meanMs.toFixed(3)} ms, ` +
-                `95th percentile ${frames.p95Ms.toFixed(3)} ms, max ${frames.maxMs.toFixed(3)} ms`);
+    const figures = (f) => `mean ${f.meanMs.toFixed(3)} ms, 95th percentile ${f.p95Ms.toFixed(3)} ms, max ${f.maxMs.toFixed(3)} ms`;
+    for (const [when, f] of [['level 1 and its win', firstVisit], ['level 2 after the reload', frames]])
+      console.log(`browser test: ${when}, last ${Math.min(f.frames, 600)} frames: the game's work per frame ` +
+                  `${figures(f.work)}; time between frames ${figures(f.interval)}`);
     const serious = problems.filter((p) => !/AudioContext was not allowed to start/.test(p));
     if (serious.length) fail(`the page reported problems:\n  ${serious.join('\n  ')}`);
     console.log('browser test: passed');

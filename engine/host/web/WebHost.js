@@ -23,7 +23,9 @@ mergeInto(LibraryManager.library, {
     voices: null,    // voice id -> {source, gain, ...}
     storageDirty: false,
     storageSyncing: false,
-    frameTimes: null,  // the last frames' times in milliseconds, a ring
+    frameTimes: null,  // the last frames' work in milliseconds, a ring
+    frameGaps: null,   // milliseconds between the starts of the last frames, a ring
+    lastFrameEnd: 0,
     frameCount: 0,
 
     status: function() {
@@ -191,14 +193,20 @@ mergeInto(LibraryManager.library, {
     W.buffers = new Map();
     W.voices = new Map();
     W.frameTimes = new Float64Array(600);
+    W.frameGaps = new Float64Array(600);
     var status = W.status();
+    // The game's own work per frame (engine tick and drawing calls), and the time from one frame
+    // to the next (what the player sees: 16.7 ms at 60 frames a second), over the last 600 frames.
     status.frameStats = function() {
       var n = Math.min(W.frameCount, W.frameTimes.length);
-      if (n === 0) return {frames: 0, meanMs: 0, p95Ms: 0, maxMs: 0};
-      var times = Array.prototype.slice.call(W.frameTimes, 0, n).sort(function(a, b) { return a - b; });
-      var sum = times.reduce(function(a, b) { return a + b; }, 0);
-      return {frames: W.frameCount, meanMs: sum / n, p95Ms: times[Math.min(n - 1, Math.floor(n * 0.95))],
-              maxMs: times[n - 1]};
+      var summary = function(ring, count) {
+        if (count === 0) return {meanMs: 0, p95Ms: 0, maxMs: 0};
+        var times = Array.prototype.slice.call(ring, 0, count).sort(function(a, b) { return a - b; });
+        var sum = times.reduce(function(a, b) { return a + b; }, 0);
+        return {meanMs: sum / count, p95Ms: times[Math.min(count - 1, Math.floor(count * 0.95))], maxMs: times[count - 1]};
+      };
+      return {frames: W.frameCount, work: summary(W.frameTimes, n),
+              interval: summary(W.frameGaps, Math.min(Math.max(0, W.frameCount - 1), W.frameGaps.length))};
     };
 
     W.canvas = Module['canvas'] || document.getElementById('canvas');
@@ -260,7 +268,10 @@ mergeInto(LibraryManager.library, {
   burrowfig_web_end_frame__deps: ['$BurrowfigWeb'],
   burrowfig_web_end_frame: function(frameMs) {
     var W = BurrowfigWeb;
+    var now = performance.now();
     W.frameTimes[W.frameCount % W.frameTimes.length] = frameMs;
+    if (W.frameCount > 0) W.frameGaps[(W.frameCount - 1) % W.frameGaps.length] = now - W.lastFrameEnd;
+    W.lastFrameEnd = now;
     W.frameCount++;
     W.syncStorage();
   },
