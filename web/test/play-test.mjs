@@ -32,7 +32,7 @@ const fail = (message) => {
 };
 
 async function main() {
-  const launchArgs = ['--autoplay-policy=no-user-gesture-required', '--disable-gpu'];
+  const launchArgs = ['--disable-gpu'];
   // Chromium's sandbox cannot start as root (CI containers); everywhere else it stays on.
   if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
   const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: launchArgs });
@@ -50,6 +50,7 @@ async function main() {
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
     page.on('console', (m) => {
       if (m.type() === 'error' || m.type() === 'warning') problems.push(`console: ${m.text()}`);
+      if (args.verbose) console.log(`page: ${m.text()}`);
     });
 
     const status = () => page.evaluate(() => {
@@ -85,6 +86,10 @@ async function main() {
       await waitFor('the move to start', (s) => !s.atRest || s.state !== 'playing', 5000);
     }
     const won = await waitFor('the win', (s) => s.state === 'won', 10000);
+    // The sound runs: the music loops. (Headless Chromium lets a page's sound start without a
+    // gesture, so the wait for the first touch cannot be seen here.)
+    const audio = await page.evaluate(() => window.burrowfig.audioStatus());
+    if (audio.state !== 'running' || audio.voices < 1) fail(`no sound after the key presses: ${JSON.stringify(audio)}`);
     if (won.wins !== 1 || won.savedLevel !== 2) fail(`after the win: ${JSON.stringify(won)}`);
     // The win flushed the saved level; the flush is copied to IndexedDB after its frame.
     await waitFor('the saved game copied to IndexedDB', (s) => s.storageSyncs > syncsBefore, 10000);
@@ -96,29 +101,59 @@ async function main() {
     await playing(2);
     console.log('browser test: level 1 won with its solution; after a reload the page plays level 2');
 
-    // A swipe to the right on the canvas steers the snake like the right pad button.
-    const solution2 = solutionOf(2);
-    const first = solution2[0];
-    const dir = { R: [1, 0], L: [-1, 0], U: [0, -1], D: [0, 1] }[first];
     const cdp = await context.newCDPSession(page);
     const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }],
     });
-    const x0 = 195, y0 = 300;
-    await touch('touchStart', x0, y0);
-    for (let i = 1; i <= 6; ++i) await touch('touchMove', x0 + dir[0] * i * 12, y0 + dir[1] * i * 12);
-    await waitFor('the swiped move to start', (s) => !s.atRest || s.state !== 'playing', 5000);
-    await touch('touchEnd', 0, 0);
+    const swipe = async (dx, dy, hold) => {
+      const x0 = 195, y0 = 300;
+      await touch('touchStart', x0, y0);
+      for (let i = 1; i <= 6; ++i) await touch('touchMove', x0 + dx * i / 6, y0 + dy * i / 6);
+      await hold();
+      await touch('touchEnd', 0, 0);
+    };
+
+    // A pull down (the snake has ground below it, so it stays) and a pinch must neither scroll,
+    // reload nor zoom the page.
+    await page.evaluate(() => { window.notReloaded = true; });
+    await swipe(0, 120, () => page.waitForTimeout(300));
+    await cdp.send('Input.synthesizePinchGesture', { x: 195, y: 400, scaleFactor: 2, gestureSourceType: 'touch' });
+    const view = await page.evaluate(() => ({ notReloaded: window.notReloaded, scrollY: window.scrollY,
+                                             scale: window.visualViewport ? window.visualViewport.scale : 1 }));
+    if (!view.notReloaded || view.scrollY !== 0 || view.scale !== 1) fail(`the page moved under a finger: ${JSON.stringify(view)}`);
+    const still = await status();
+    if (still.state !== 'playing' || still.level !== 2) fail(`a pull down changed the game: ${JSON.stringify(still)}`);
+
+    // A swipe in the direction of level 2's first move steers the snake like the pad button.
+    const first = solutionOf(2)[0];
+    const [dx, dy] = { R: [72, 0], L: [-72, 0], U: [0, -72], D: [0, 72] }[first];
+    await swipe(dx, dy, () => waitFor('the swiped move to start', (s) => !s.atRest || s.state !== 'playing', 5000));
     await waitFor('the level at rest after the swipe', (s) => s.atRest || s.state !== 'playing');
-    console.log(`browser test: a swipe (${first}) moved the snake on level 2`);
+    console.log(`browser test: a swipe (${first}) moved the snake on level 2; a pull down and a pinch left the page as it was`);
+
+    // Out of sight the app pauses and the sound stops; back in sight both resume.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForTimeout(100);
+    const away = await page.evaluate(() => ({ paused: window.burrowfig.paused, audio: window.burrowfig.audioStatus().state }));
+    await page.waitForTimeout(200);
+    await setHidden(false);
+    const back = await page.evaluate(() => ({ paused: window.burrowfig.paused }));
+    await page.waitForTimeout(200);
+    const backAudio = await page.evaluate(() => window.burrowfig.audioStatus().state);
+    if (away.paused !== true || away.audio === 'running' || back.paused !== false || backAudio !== 'running')
+      fail(`page visibility: hidden ${JSON.stringify(away)}, shown ${JSON.stringify(back)} with sound ${backAudio}`);
+    console.log('browser test: hiding the page paused the game and its sound; showing it resumed both');
 
     const frames = await page.evaluate(() => window.burrowfig.frameStats());
     const figures = (f) => `mean ${f.meanMs.toFixed(3)} ms, 95th percentile ${f.p95Ms.toFixed(3)} ms, max ${f.maxMs.toFixed(3)} ms`;
     for (const [when, f] of [['level 1 and its win', firstVisit], ['level 2 after the reload', frames]])
       console.log(`browser test: ${when}, last ${Math.min(f.frames, 600)} frames: the game's work per frame ` +
                   `${figures(f.work)}; time between frames ${figures(f.interval)}`);
-    const serious = problems.filter((p) => !/AudioContext was not allowed to start/.test(p));
-    if (serious.length) fail(`the page reported problems:\n  ${serious.join('\n  ')}`);
+    if (problems.length) fail(`the page reported problems:\n  ${problems.join('\n  ')}`);
     console.log('browser test: passed');
   } finally {
     clearTimeout(watchdog);

@@ -109,6 +109,7 @@ void WebHost::OnKey(int code, bool down) {
 void WebHost::OnVisibility(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
+    Publish("paused", visible ? "false" : "true");
     if (!visible) {
         ApplySwipe(swipe_.Cancel());
         engine_.SetAppPaused(true);

@@ -42,7 +42,8 @@ public:
     /// World units per grid cell, for the swipe's dead zone (1 by default).
     void SetCellSize(float worldUnits) { cellWorldUnits_ = worldUnits; }
 
-    /// Sets `window.burrowfig[key]` to the JSON value `json` (what the page and its tests read).
+    /// Sets `window.burrowfig[key]` to the JSON value `json` (what the page and its tests read). The
+    /// host itself publishes "paused" (whether the page is out of sight).
     static void Publish(const std::string& key, const std::string& json);
 
     // What the page's events call (through the burrowfig_web_* functions).

@@ -209,6 +209,13 @@ mergeInto(LibraryManager.library, {
               interval: summary(W.frameGaps, Math.min(Math.max(0, W.frameCount - 1), W.frameGaps.length))};
     };
 
+    // The sound output: whether it runs (it does from the first gesture on) and the voices sounding.
+    status.audioStatus = function() {
+      var sounding = 0;
+      if (W.voices) W.voices.forEach(function(v) { if (v.source) ++sounding; });
+      return {state: W.audio ? W.audio.state : 'none', voices: sounding};
+    };
+
     W.canvas = Module['canvas'] || document.getElementById('canvas');
     W.ctx = W.canvas.getContext('2d', {alpha: false});
     W.scratch = document.createElement('canvas');
