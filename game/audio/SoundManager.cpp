@@ -1,7 +1,7 @@
 #include "game/audio/SoundManager.h"
 
 #include "engine/core/Resources.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 
 namespace game {
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/host/web/OggClips.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -64,7 +65,9 @@ TEST(OggClips, RefusesWhatIsNotAVorbisStream) {
     }
 }
 
-TEST(OggClips, RegistersTheFolderSoundsByName) {
+class OggClipsFolder : public testing_support::EngineTest {};
+
+TEST_F(OggClipsFolder, RegistersEachGoodOggUnderSounds) {
     testing_support::TempDir dir;
     std::ofstream(dir.path / "win.ogg", std::ios::binary) << Page(0, IdentificationHeader(8000)) << Page(4000, "x");
     std::ofstream(dir.path / "broken.ogg", std::ios::binary) << "not a sound";
@@ -75,7 +78,7 @@ TEST(OggClips, RegistersTheFolderSoundsByName) {
     EXPECT_DOUBLE_EQ(clip->length, 0.5);
     EXPECT_EQ(clip->path, (dir.path / "win.ogg").string());
     EXPECT_FALSE(engine::Resources::Load<engine::AudioClip>("Sounds/broken"));
-    engine::Resources::Clear();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Sound " + (dir.path / "broken.ogg").string() + ": not an Ogg file"));
 }
 
 }  // namespace
