@@ -1,6 +1,6 @@
 # The desktop package. `cmake --install` puts the binary in bin/, the assets (the source tree's
 # and the generated art and sound) in share/burrowfig/assets, where the installed binary looks for
-# them, a desktop entry in share/applications and the icon in share/pixmaps. `cpack -G DEB` makes a
+# them, a desktop entry in share/applications and its icon in share/icons. `cpack -G DEB` makes a
 # Debian package of the same files for /usr, its library dependencies found by dpkg-shlibdeps.
 include(GNUInstallDirs)
 
@@ -10,9 +10,11 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${burrowfig_installed_
 install(DIRECTORY ${BURROWFIG_GENERATED_ASSETS_DIR}/sprites ${BURROWFIG_GENERATED_ASSETS_DIR}/sounds
   DESTINATION ${burrowfig_installed_assets})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/burrowfig.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-# The icon is the snake's head, as the window's is; pixmaps takes an icon of any size.
+# The icon is the snake's head, as the window's is. It is 160 pixels square, a size the hicolor
+# theme has no folder for; an icon directly in an icons base folder is found at any size, under
+# /usr and under a user's ~/.local alike.
 install(FILES ${BURROWFIG_GENERATED_ASSETS_DIR}/sprites/snake_head_idle.png
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps RENAME burrowfig.png)
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons RENAME burrowfig.png)
 
 set(CPACK_PACKAGE_NAME burrowfig)
 set(CPACK_PACKAGE_VENDOR "Burrowfig")

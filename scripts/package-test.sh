@@ -31,7 +31,7 @@ report=$(cd "$scratch" && env -u BURROWFIG_ASSETS_DIR HOME="$scratch" XDG_DATA_H
   burrowfig play --headless --level 1 --moves RRRRR)
 echo "installed burrowfig: $report"
 grep -q '"outcome": "won"' <<<"$report" || { echo "package-test: level 1 was not won" >&2; exit 1; }
-for f in /usr/share/applications/burrowfig.desktop /usr/share/pixmaps/burrowfig.png \
+for f in /usr/share/applications/burrowfig.desktop /usr/share/icons/burrowfig.png \
          /usr/share/burrowfig/assets/levels/Level_1.txt /usr/share/burrowfig/assets/sprites/manifest.json; do
   [ -f "$f" ] || { echo "package-test: $f is missing" >&2; exit 1; }
 done

@@ -27,6 +27,11 @@ const solutionOf = (level) => {
   return line.slice('solution:'.length).trim();
 };
 
+// After a win the page goes on to the next level a moment later by itself. Once the game shows a
+// win popup, this is where the test taps its next-level button (for example with
+// page.touchscreen.tap at the button's place, which the page can publish in window.burrowfig).
+async function continueAfterWin(page) {}
+
 const fail = (message) => {
   throw new Error(message);
 };
@@ -93,7 +98,7 @@ async function main() {
     if (won.wins !== 1 || won.savedLevel !== 2) fail(`after the win: ${JSON.stringify(won)}`);
     // The win flushed the saved level; the flush is copied to IndexedDB after its frame.
     await waitFor('the saved game copied to IndexedDB', (s) => s.storageSyncs > syncsBefore, 10000);
-    // Until the win popup exists, the page moves on to the next level by itself.
+    await continueAfterWin(page);
     await playing(2);
     const firstVisit = await page.evaluate(() => window.burrowfig.frameStats());
 
