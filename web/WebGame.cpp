@@ -5,9 +5,11 @@
 //
 // What the page's tests read is published in `window.burrowfig`: "level" (the level in play),
 // "state" ("playing", "won" or "lost"), "wins" (levels won since the page loaded) and
-// "savedLevel" (the saved level counter as the store holds it) and "atRest" (the level has been
-// still for as long as a scripted move waits for; a move sent then is taken).
+// "savedLevel" (the saved level counter as the store holds it), "atRest" (the level has been
+// still for as long as a scripted move waits for; a move sent then is taken) and "pads" (the pad
+// buttons' centres in layout pixels, origin bottom left, by direction).
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -85,6 +87,14 @@ private:
         won_ = manager.levelCompleteRequested.Connect([this] { OnLevelEnded(true); });
         lost_ = manager.gameOverRequested.Connect([this] { OnLevelEnded(false); });
         PublishStatus("playing");
+        std::string pads = "{";
+        for (auto [pad, name] : {std::pair{game::GamePlayScene::kUp, "up"}, {game::GamePlayScene::kDown, "down"},
+                                 {game::GamePlayScene::kLeft, "left"}, {game::GamePlayScene::kRight, "right"}}) {
+            const engine::Vec2 at = scene_.PadScreenPosition(pad);
+            pads += std::string(pads.size() > 1 ? "," : "") + "\"" + name + "\":[" + std::to_string(at.x) + "," +
+                    std::to_string(at.y) + "]";
+        }
+        engine::WebHost::Publish("pads", pads + "}");
     }
 
     void OnLevelEnded(bool won) {

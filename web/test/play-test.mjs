@@ -136,6 +136,20 @@ async function main() {
     await waitFor('the level at rest after the swipe', (s) => s.atRest || s.state !== 'playing');
     console.log(`browser test: a swipe (${first}) moved the snake on level 2; a pull down and a pinch left the page as it was`);
 
+    // A tap on the pad's button for the next move steers too (what a tap on a popup's button does).
+    const next = { R: 'right', L: 'left', U: 'up', D: 'down' }[solutionOf(2)[1]];
+    const [tx, ty] = await page.evaluate((name) => {
+      // Layout pixels (origin bottom left) to the page's, as the host letter-boxes the layout.
+      const [lx, ly] = window.burrowfig.pads[name];
+      const rect = document.getElementById('canvas').getBoundingClientRect();
+      const scale = Math.min(rect.width / 720, rect.height / 1600);
+      return [rect.left + (rect.width - 720 * scale) / 2 + lx * scale, rect.top + (rect.height - 1600 * scale) / 2 + (1600 - ly) * scale];
+    }, next);
+    await page.touchscreen.tap(tx, ty);
+    await waitFor('the tapped move to start', (s) => !s.atRest || s.state !== 'playing', 5000);
+    await waitFor('the level at rest after the tap', (s) => s.atRest || s.state !== 'playing');
+    console.log(`browser test: a tap on the ${next} pad button moved the snake`);
+
     // Out of sight the app pauses and the sound stops; back in sight both resume.
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
