@@ -129,15 +129,8 @@ async function main() {
     const still = await status();
     if (still.state !== 'playing' || still.level !== 2) fail(`a pull down changed the game: ${JSON.stringify(still)}`);
 
-    // A swipe in the direction of level 2's first move steers the snake like the pad button.
-    const first = solutionOf(2)[0];
-    const [dx, dy] = { R: [72, 0], L: [-72, 0], U: [0, -72], D: [0, 72] }[first];
-    await swipe(dx, dy, () => waitFor('the swiped move to start', (s) => !s.atRest || s.state !== 'playing', 5000));
-    await waitFor('the level at rest after the swipe', (s) => s.atRest || s.state !== 'playing');
-    console.log(`browser test: a swipe (${first}) moved the snake on level 2; a pull down and a pinch left the page as it was`);
-
-    // A tap on the pad's button for the next move steers too (what a tap on a popup's button does).
-    const next = { R: 'right', L: 'left', U: 'up', D: 'down' }[solutionOf(2)[1]];
+    // A tap on the pad's button for level 2's first move steers (as a tap on a popup's button would).
+    const next = { R: 'right', L: 'left', U: 'up', D: 'down' }[solutionOf(2)[0]];
     const [tx, ty] = await page.evaluate((name) => {
       // Layout pixels (origin bottom left) to the page's, as the host letter-boxes the layout.
       const [lx, ly] = window.burrowfig.pads[name];
@@ -149,6 +142,13 @@ async function main() {
     await waitFor('the tapped move to start', (s) => !s.atRest || s.state !== 'playing', 5000);
     await waitFor('the level at rest after the tap', (s) => s.atRest || s.state !== 'playing');
     console.log(`browser test: a tap on the ${next} pad button moved the snake`);
+
+    // A swipe in the direction of level 2's second move steers the snake like the pad button.
+    const first = solutionOf(2)[1];
+    const [dx, dy] = { R: [72, 0], L: [-72, 0], U: [0, -72], D: [0, 72] }[first];
+    await swipe(dx, dy, () => waitFor('the swiped move to start', (s) => !s.atRest || s.state !== 'playing', 5000));
+    await waitFor('the level at rest after the swipe', (s) => s.atRest || s.state !== 'playing');
+    console.log(`browser test: a swipe (${first}) moved the snake on level 2; a pull down and a pinch left the page as it was`);
 
     // Out of sight the app pauses and the sound stops; back in sight both resume.
     const setHidden = (hidden) => page.evaluate((h) => {
