@@ -223,7 +223,11 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('resize', W.resize);
 
     var AudioContext = window.AudioContext || window.webkitAudioContext;
-    if (AudioContext) W.audio = new AudioContext();
+    if (AudioContext) {
+      W.audio = new AudioContext();
+      // Some browsers let a page's sound start without a gesture; it counts as unlocked then too.
+      W.audio.onstatechange = function() { if (W.audio.state === 'running') W.audioUnlocked = true; };
+    }
     // Browsers start sound only from a user's gesture.
     ['pointerdown', 'keydown', 'touchend'].forEach(function(type) {
       window.addEventListener(type, W.unlockAudio, true);
