@@ -44,8 +44,9 @@ emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release \
   -DBURROWFIG_BOX2D_SOURCE="$PWD/$third/box2d" -DBURROWFIG_SQLITE_SOURCE="$PWD/$third/sqlite" \
   -DBURROWFIG_WEB_ASSETS="$PWD/$assets" >/dev/null
 cmake --build "$out" -j "$jobs" --target burrowfig_web
-# The page's icon is the snake's head, as the desktop window's is.
+# The page's icon is the snake's head, as the desktop window's is; its texts' font is the desktop's.
 cp build/assets/sprites/snake_head_idle.png "$out/page/icon.png"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$out/page/"
 
 total=0
 for f in "$out"/page/*; do

@@ -77,6 +77,10 @@ async function main() {
 
     await page.goto(url);
     await playing(1);
+    // The texts' font (the desktop's DejaVu Sans Bold) was loaded before the game started.
+    const fontLoaded = await page.evaluate(() =>
+      [...document.fonts].some((f) => f.family.replace(/"/g, '') === 'Burrowfig Sans' && f.status === 'loaded'));
+    if (!fontLoaded) fail('the game\'s font is not loaded');
     // The pictures decode in the browser over the first frames.
     await page.waitForTimeout(500);
     if (args.screenshot) await page.screenshot({ path: args.screenshot });

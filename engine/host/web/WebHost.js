@@ -9,6 +9,9 @@ mergeInto(LibraryManager.library, {
   $BurrowfigWeb: {
     layoutWidth: 720,
     layoutHeight: 1600,
+    // The page loads DejaVu Sans Bold as "Burrowfig Sans" (WebHostPreRun.js); CJK text falls back
+    // to the device's fonts glyph by glyph.
+    fontFamily: '"Burrowfig Sans", "DejaVu Sans", Verdana, "Noto Sans CJK SC", "WenQuanYi Micro Hei", sans-serif',
     canvas: null,
     ctx: null,
     scale: 1,        // device pixels per layout pixel
@@ -426,7 +429,7 @@ mergeInto(LibraryManager.library, {
     ctx.save();
     ctx.globalAlpha = a;
     ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
-    ctx.font = 'bold ' + size + 'px "DejaVu Sans", Verdana, "Noto Sans CJK SC", "WenQuanYi Micro Hei", sans-serif';
+    ctx.font = 'bold ' + size + 'px ' + BurrowfigWeb.fontFamily;
     ctx.textBaseline = 'middle';
     ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
     ctx.translate(left + w / 2, top + h / 2);
@@ -443,7 +446,7 @@ mergeInto(LibraryManager.library, {
   burrowfig_measure_text: function(textPtr, size) {
     var ctx = BurrowfigWeb.ctx;
     ctx.save();
-    ctx.font = 'bold ' + size + 'px "DejaVu Sans", Verdana, "Noto Sans CJK SC", "WenQuanYi Micro Hei", sans-serif';
+    ctx.font = 'bold ' + size + 'px ' + BurrowfigWeb.fontFamily;
     var width = ctx.measureText(UTF8ToString(textPtr)).width;
     ctx.restore();
     return width;

@@ -9,3 +9,18 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function() {
     removeRunDependency('burrowfig-data');
   });
 });
+
+// The game's texts are set in DejaVu Sans Bold, as on the desktop; the page waits for the font so
+// that the first measured text is measured in it. Without it the browser's own sans-serif is used.
+Module['preRun'] = [].concat(Module['preRun'], function() {
+  if (typeof FontFace === 'undefined' || !document.fonts) return;
+  addRunDependency('burrowfig-font');
+  var face = new FontFace('Burrowfig Sans', 'url(DejaVuSans-Bold.ttf)', {weight: 'bold'});
+  face.load().then(function(loaded) {
+    document.fonts.add(loaded);
+  }, function() {
+    err('The game\'s font could not be loaded; texts use the browser\'s sans-serif');
+  }).then(function() {
+    removeRunDependency('burrowfig-font');
+  });
+});
