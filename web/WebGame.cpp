@@ -1,13 +1,18 @@
 // The game in a browser page: the engine with the game's subsystems on the web host, the gameplay
-// scene on the player's saved level, the arrow keys and swipes on its pad, and the level's end
-// answered by loading the gameplay scene again a moment later (the next level after a win, which
-// has already advanced the saved level).
+// scene on the player's saved level (or on the campaign level the page's address names with
+// "?level=N", as the desktop's --level N), the arrow keys and swipes on its pad, and the level's
+// end answered by loading the gameplay scene again a moment later: the next level after a win,
+// the same one after a loss.
 //
 // What the page's tests read is published in `window.burrowfig`: "level" (the level in play),
 // "state" ("playing", "won" or "lost"), "wins" (levels won since the page loaded) and
 // "savedLevel" (the saved level counter as the store holds it), "atRest" (the level has been
 // still for as long as a scripted move waits for; a move sent then is taken) and "pads" (the pad
 // buttons' centres in layout pixels, origin bottom left, by direction).
+#include <emscripten/emscripten.h>
+
+#include <charconv>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <string>
@@ -19,6 +24,7 @@
 #include "engine/core/Signal.h"
 #include "engine/host/web/OggClips.h"
 #include "engine/host/web/WebHost.h"
+#include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/GamePlayController.h"
@@ -57,6 +63,7 @@ public:
     }
 
     [[noreturn]] void Run() {
+        chosenLevel_ = LevelFromAddress();
         ChooseLevel();
         // The sound manager with its pool of players lives across scenes and starts the music.
         if (!game::SoundManager::Exists()) engine::Resources::Instantiate("Prefabs/SoundManager");
@@ -65,8 +72,30 @@ public:
     }
 
 private:
+    /// The campaign level named by the page's "?level=N", if it names one with a good level file.
+    static std::optional<int> LevelFromAddress() {
+        const std::string text = emscripten_run_script_string(
+            "new URLSearchParams(window.location.search).get('level') || ''");
+        if (text.empty()) return std::nullopt;
+        int level = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
+        if (ec != std::errc() || end != text.data() + text.size() || level < 1) {
+            engine::Log::Error("Bad level number '" + text + "' in the page's address; playing the saved level");
+            return std::nullopt;
+        }
+        game::LevelParseOptions campaign;
+        campaign.requireSolution = true;
+        const auto file = game::LevelsDirectory() / ("Level_" + std::to_string(level) + ".txt");
+        if (game::LevelParseResult parsed = game::LoadLevelFile(file, campaign); !parsed) {
+            engine::Log::Error(parsed.error + "; playing the saved level");
+            return std::nullopt;
+        }
+        return level;
+    }
+
     void ChooseLevel() {
-        const int chosen = game::LevelManager::ChooseLevelToPlay(game::UserInfo::Instance(), kTotalLevels);
+        const int chosen = chosenLevel_ ? *chosenLevel_
+                                        : game::LevelManager::ChooseLevelToPlay(game::UserInfo::Instance(), kTotalLevels);
         levelPath_ = game::LevelResources::kLevelPrefix + std::to_string(chosen);
         level_ = chosen;
         if (!engine::Resources::LoadTemplate(levelPath_)) {
@@ -100,6 +129,12 @@ private:
     void OnLevelEnded(bool won) {
         if (reloadAt_) return;
         if (won) ++wins_;
+        // A chosen level goes on to the next campaign level after a win, as on the desktop.
+        if (won && chosenLevel_)
+            chosenLevel_ = *chosenLevel_ < kTotalLevels && std::filesystem::exists(game::LevelsDirectory() /
+                                                           ("Level_" + std::to_string(*chosenLevel_ + 1) + ".txt"))
+                               ? std::optional<int>(*chosenLevel_ + 1)
+                               : std::nullopt;
         reloadAt_ = engine_.GetTime().unscaledTime + kReloadDelay;
         PublishStatus(won ? "won" : "lost");
     }
@@ -132,6 +167,7 @@ private:
     engine::Engine engine_;
     std::optional<engine::WebHost> host_;
     game::GamePlayScene scene_;
+    std::optional<int> chosenLevel_;  // from the page's address; none: the saved level
     std::string levelPath_;
     int level_ = 1;
     int wins_ = 0;
