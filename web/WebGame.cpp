@@ -50,6 +50,9 @@ public:
         if (game::DataDirectoryResult data = game::OpenDataDirectory(std::string(engine::WebHost::kDataFolder));
             !data.error.empty())
             engine::Log::Error("No saved game in this browser: " + data.error);
+        // The page's log lines go to the browser's console; a log file would only grow in the
+        // browser's storage, copied there again after every line.
+        engine::Log::CloseFile();
         host_.emplace(engine_);
         host_->beforeFrame = [this] { BeforeFrame(); };
         game::RegisterGameResources();

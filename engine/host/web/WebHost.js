@@ -19,7 +19,6 @@ mergeInto(LibraryManager.library, {
     offsetY: 0,
     textures: [],    // by id: an ImageBitmap once decoded, null while decoding, false if it failed
     tinted: null,    // tinted copies of pictures, by texture, rectangle and colour
-    scratch: null,   // canvas used to tint pictures
     audio: null,
     audioUnlocked: false,
     buffers: null,   // sound file path -> AudioBuffer, or a Promise while decoding
@@ -95,20 +94,18 @@ mergeInto(LibraryManager.library, {
 
     startVoice: function(id, path, volume, pitch, loop, offset, delay) {
       var W = BurrowfigWeb;
+      var voice = {source: null, gain: null, volume: volume, pitch: pitch, loop: loop};
+      W.voices.set(id, voice);
       var buffer = W.buffers.get(path);
-      if (!(buffer instanceof AudioBuffer)) {
-        // Not decoded yet (only the first play of a sound): it starts once it is, if still wanted.
-        var pending = W.decode(path);
-        var voice = {source: null, gain: null, volume: volume, pitch: pitch, loop: loop, waiting: true};
-        W.voices.set(id, voice);
-        if (pending) pending.then(function(decoded) {
-          if (decoded && W.voices.get(id) === voice) W.playBuffer(id, voice, decoded, offset, delay);
-        });
+      if (buffer instanceof AudioBuffer) {
+        W.playBuffer(id, voice, buffer, offset, delay);
         return;
       }
-      var voice = {source: null, gain: null, volume: volume, pitch: pitch, loop: loop, waiting: false};
-      W.voices.set(id, voice);
-      W.playBuffer(id, voice, buffer, offset, delay);
+      // Not decoded yet (only the first play of a sound): it starts once it is, if still wanted.
+      var pending = W.decode(path);
+      if (pending) pending.then(function(decoded) {
+        if (decoded && W.voices.get(id) === voice) W.playBuffer(id, voice, decoded, offset, delay);
+      });
     },
 
     playBuffer: function(id, voice, buffer, offset, delay) {
@@ -126,7 +123,6 @@ mergeInto(LibraryManager.library, {
       };
       voice.source = source;
       voice.gain = gain;
-      voice.waiting = false;
       var duration = buffer.duration || 1;
       source.start(ctx.currentTime + Math.max(0, delay), voice.loop ? offset % duration : Math.min(offset, duration));
     },
@@ -221,7 +217,6 @@ mergeInto(LibraryManager.library, {
 
     W.canvas = Module['canvas'] || document.getElementById('canvas');
     W.ctx = W.canvas.getContext('2d', {alpha: false});
-    W.scratch = document.createElement('canvas');
     W.resize();
     window.addEventListener('resize', W.resize);
 
