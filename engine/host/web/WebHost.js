@@ -26,7 +26,7 @@ mergeInto(LibraryManager.library, {
     storageDirty: false,
     storageSyncing: false,
     frameTimes: null,  // the last frames' work in milliseconds, a ring
-    frameGaps: null,   // milliseconds between the starts of the last frames, a ring
+    frameGaps: null,   // milliseconds from the end of one frame to the end of the next, a ring
     lastFrameEnd: 0,
     frameCount: 0,
 
@@ -267,7 +267,9 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('visibilitychange', function() {
       _burrowfig_web_visibility(document.hidden ? 0 : 1);
     });
+    // A page kept in the back-forward cache goes and comes back without a visibility change.
     window.addEventListener('pagehide', function() { _burrowfig_web_visibility(0); });
+    window.addEventListener('pageshow', function() { _burrowfig_web_visibility(document.hidden ? 0 : 1); });
     window.addEventListener('blur', function() { _burrowfig_web_focus(0); });
     window.addEventListener('focus', function() { _burrowfig_web_focus(1); });
 
