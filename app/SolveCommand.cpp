@@ -2,6 +2,7 @@
 #include "app/Command.h"
 #include "engine/core/TextEscape.h"
 #include "game/assets/LevelFile.h"
+#include "game/flow/GameRuntime.h"
 #include "tools/solver/LevelMechanics.h"
 #include "tools/solver/Simulation.h"
 #include "tools/solver/Solver.h"
@@ -21,11 +22,6 @@ bool ParseCount(const std::string& text, std::int64_t& value) {
     return ec == std::errc() && ptr == end && value > 0;
 }
 
-std::filesystem::path AssetsDir() {
-    if (const char* env = std::getenv("BURROWFIG_ASSETS_DIR"); env && *env) return env;
-    return BURROWFIG_ASSETS_DIR;
-}
-
 int RunSolve(const app::CommandArgs& args) {
     const char* usage = "usage: burrowfig solve (--level N | --level-file PATH) [--max-states N] [--json]";
     std::filesystem::path file;
@@ -40,7 +36,7 @@ int RunSolve(const app::CommandArgs& args) {
                 std::cerr << "burrowfig solve: bad level number '" << args[i + 1] << "'\n" << usage << "\n";
                 return 2;
             }
-            file = AssetsDir() / "levels" / ("Level_" + std::to_string(n) + ".txt");
+            file = game::LevelsDirectory() / ("Level_" + std::to_string(n) + ".txt");
             ++i;
         } else if (a == "--json") {
             json = true;
