@@ -17,7 +17,7 @@
 #include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
 #include "game/flow/KeyboardPad.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/world/GameLayers.h"
 #include "game/world/LevelManager.h"

@@ -8,10 +8,6 @@
 
 namespace engine {
 
-namespace {
-Engine* gCurrent = nullptr;
-}
-
 // The component hooks are private; these run them with the bookkeeping around them.
 class LifecycleRunner {
 public:
@@ -95,23 +91,34 @@ void ActivateTree(SceneObject& o) { LifecycleRunner::ActivateTree(o); }
 void DeactivateTree(SceneObject& o) { LifecycleRunner::DeactivateTree(o); }
 }  // namespace lifecycle
 
-Engine::Engine() : previous_(gCurrent) { gCurrent = this; }
+uint32_t detail::NextSubsystemSlot() {
+    static uint32_t next = 0;
+    return next++;
+}
+
+Engine::Engine() : previous_(current_) { current_ = this; }
 
 Engine::~Engine() {
-    assert(gCurrent == this);
+    assert(current_ == this);
     routines_.Clear();
     scenes_.UnloadAll();
     Sweep();
+    // First made, first freed: state made on first use by another subsystem's work (the collider
+    // fields) is still there while that subsystem goes.
+    for (auto& s : subsystems_) {
+        bySlot_[s.slot] = nullptr;
+        s.system.reset();
+    }
     subsystems_.clear();
-    gCurrent = previous_;
+    current_ = previous_;
 }
 
-Engine& Engine::Current() {
-    assert(gCurrent && "no engine is running");
-    return *gCurrent;
+void Engine::AddSubsystemAt(uint32_t slot, std::unique_ptr<Subsystem> system) {
+    assert((slot >= bySlot_.size() || !bySlot_[slot]) && "one subsystem per type");
+    if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
+    bySlot_[slot] = system.get();
+    subsystems_.push_back({slot, std::move(system)});
 }
-
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 void Engine::RegisterComponent(Component& c) { components_.push_back(&c); }
 
@@ -147,8 +154,8 @@ void Engine::ForEachComponent(void (*call)(Component&)) {
 }
 
 void Engine::Tick(double realDeltaSeconds) {
-    Engine* outer = gCurrent;
-    gCurrent = this;
+    Engine* outer = current_;
+    current_ = this;
     TimeState& t = time_;
     ++t.frameCount;
     const float unscaled = static_cast<float>(std::min<double>(std::max(realDeltaSeconds, 0.0), t.maximumDeltaTime));
@@ -183,7 +190,7 @@ void Engine::Tick(double realDeltaSeconds) {
     routines_.ResumeEndOfFrame();
     Sweep();
     CompactComponents();
-    gCurrent = outer;
+    current_ = outer;
 }
 
 void Engine::Sweep() {

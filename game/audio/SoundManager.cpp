@@ -3,7 +3,7 @@
 #include "engine/core/Trace.h"
 
 #include "engine/core/Resources.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 
 namespace game {
 

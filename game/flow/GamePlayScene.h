@@ -1,6 +1,7 @@
 #pragma once
 // A gameplay scene put together in code: a camera framing the level, the level template
-// instantiated, and the four pad buttons wired to the snake's direction actions.
+// instantiated, the four pad buttons wired to the snake's direction actions, and the requests of
+// the level's pieces (the snake's "no move left", restarts) answered.
 #include <string>
 
 #include "engine/core/Handle.h"

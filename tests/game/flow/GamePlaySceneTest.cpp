@@ -1,0 +1,72 @@
+// The gameplay scene answers the requests of the level's pieces: the snake's "no move left" pulses
+// the controller's buttons, the level chooser's restart reloads the gameplay scene.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/assets/LevelResources.h"
+#include "game/common/SceneNames.h"
+#include "game/flow/GamePlayController.h"
+#include "game/flow/GamePlayScene.h"
+#include "game/flow/GameRuntime.h"
+#include "game/progress/UserInfo.h"
+#include "game/puzzle/ListenGamePad.h"
+#include "game/world/ToolCheat.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::SceneObject;
+using game::GamePlayScene;
+
+class GamePlaySceneTest : public testing_support::EngineTest {
+protected:
+    GamePlaySceneTest() {
+        game::AddGameSubsystems(engine);
+        engine.SetScreenSize(720, 1600);
+        game::UserInfo::Reset();
+        game::GamePlayController::Reset();
+    }
+
+    static std::string Level(const char* name) {
+        auto path = game::LevelResources::RegisterLevelFile(std::filesystem::path(BURROWFIG_TESTS_DIR) / "fixtures" /
+                                                            "levels" / name);
+        EXPECT_TRUE(path.has_value());
+        return path.value_or("");
+    }
+};
+
+TEST_F(GamePlaySceneTest, SnakeWithNoMoveLeftEnablesTheControllersPulsingButtons) {
+    game::GamePlayController& controller = SceneObject::Create("GamePlay").AddComponent<game::GamePlayController>();
+    engine::Component& pulse = SceneObject::Create("Pulse").AddComponent<engine::Text>();
+    pulse.SetEnabled(false);
+    controller.scaleBtn.emplace_back(&pulse);
+
+    GamePlayScene scene = GamePlayScene::Build(Level("dead_end.txt"));
+    ASSERT_TRUE(scene.level);
+    Run(0.5);
+    EXPECT_FALSE(pulse.Enabled());
+    scene.pads[GamePlayScene::kRight]->onPointerDown();  // into the dead end
+    Run(0.5);
+    EXPECT_TRUE(pulse.Enabled());
+}
+
+TEST_F(GamePlaySceneTest, LevelChooserRestartReloadsTheGameplayScene) {
+    engine.Scenes().RegisterScene(game::SceneNames::kGamePlay, [](engine::Scene&) {});
+    SceneObject& tool = SceneObject::Create("ToolCheat");
+    auto& field = tool.AddComponent<engine::Text>();
+    auto& chooser = tool.AddComponent<game::ToolCheat>();
+    chooser.inputField = &field;
+    GamePlayScene::Build(Level("dead_end.txt"));
+
+    field.text = "12";
+    chooser.OnLoadLevelSelected();
+    host.RunFrames(engine::SceneManager::kLoadFrames + 1);
+    ASSERT_NE(engine.Scenes().ActiveScene(), nullptr);
+    EXPECT_EQ(engine.Scenes().ActiveScene()->Name(), game::SceneNames::kGamePlay);
+    EXPECT_EQ(game::UserInfo::Instance().CurrentLevel(), 12);
+}
+
+}  // namespace
