@@ -75,16 +75,20 @@ TEST_F(ClipTest, EdgeClipTravelsToTheRealScreenEdge) {
     };
     for (const Case c : {Case{1080, 2400, 720}, Case{1080, 1920, 900}}) {
         SCOPED_TRACE(c.height);
-        engine.SetScreenSize(c.width, c.height);
-        game::Core::Reset();
+        engine::Engine fresh;  // the framework starts afresh on each engine
+        game::AddGameSubsystems(fresh);
+        fresh.SetScreenSize(c.width, c.height);
+        game::LayoutLibrary::RegisterAssets(std::string(BURROWFIG_TESTS_DIR) + "/../assets");
+        game::LayoutComponents::Register<PopupA>("PopupA", [](game::LayoutBindings<PopupA>& b) { b.Action("OnOk", &PopupA::OnOk); });
+        game::LayoutLibrary::RegisterTemplateFolder(std::string(BURROWFIG_TESTS_DIR) + "/fixtures/screens", "Screens");
+        engine::HeadlessHost freshHost(fresh);
         Boot();
         Core::Add<PopupA>("PopupA", game::ScreenAnimation::RightShow, game::ScreenAnimation::LeftHide);
+        ASSERT_NE(Core::GetScreenManager()->GetTopScreen(), nullptr);
         auto* rect = Core::GetScreenManager()->GetTopScreen()->Object().GetComponent<engine::RectTransform>();
         EXPECT_NEAR(rect->AnchoredPosition().x, c.startX, 0.01f);
-        host.RunFrames(4 + Frames(0.3) + 2);
+        freshHost.RunFrames(4 + Frames(0.3) + 2);
         EXPECT_NEAR(rect->AnchoredPosition().x, 0, 0.01f);
-        Core::DestroyAll();
-        host.RunFrame();
     }
 }
 

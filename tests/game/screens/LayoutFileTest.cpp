@@ -116,9 +116,6 @@ TEST(ShippedTemplates, EveryTemplateAndClipLoadsWithoutAnError) {
         EXPECT_NE(engine::Resources::Load<engine::AnimationClip>(path), nullptr);
     }
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
-    engine::Resources::Clear();
-    game::LayoutLibrary::Clear();
-    game::Core::Reset();
 }
 
 }  // namespace
