@@ -82,7 +82,10 @@ void FlowScreens::RegisterScenes(engine::Engine& engine) {
     scenes.RegisterScene("LoadataScene", [](engine::Scene&) { BuildCanvasScene("LoadataCanvas", "Screens/LoadataScene"); });
     scenes.RegisterScene("Home", [](engine::Scene&) { BuildCanvasScene("HomeCanvas", "Screens/Home"); });
     scenes.RegisterScene(SceneNames::kGamePlay, [](engine::Scene&) {
-        const int level = LevelManager::ChooseLevelToPlay(UserInfo::Instance(), GamePlayController::TOTAL_LEVEL);
+        // Made while the scene is built, the progress store has not woken yet: read it now.
+        UserInfo& info = UserInfo::Instance();
+        info.LoadLevel();
+        const int level = LevelManager::ChooseLevelToPlay(info, GamePlayController::TOTAL_LEVEL);
         GamePlayScene::Build(LevelManager::LevelPath(level));
     });
 }
