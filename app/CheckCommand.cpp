@@ -1,6 +1,6 @@
 // `burrowfig check FILE|DIR...` and `burrowfig check-levels`: every level must parse, have sound
 // exits, win with its `solution` in the rule model and through the real game on the headless host,
-// and be solvable for the solver. check-levels is check over the campaign, where every level must
+// be solvable for the solver and pass the level-quality checks. check-levels is check over the campaign, where every level must
 // carry a solution and (after the first five) take at least eight moves. Prints a table and exits
 // non-zero on any failure.
 #include <algorithm>
@@ -16,10 +16,12 @@
 
 #include "app/Cli.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextEscape.h"
 #include "game/assets/LevelResources.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
+#include "tools/levelquality/LevelQuality.h"
 #include "tools/solver/ExitPassageCheck.h"
 #include "tools/solver/LevelMechanics.h"
 #include "tools/solver/Simulation.h"
@@ -42,6 +44,8 @@ struct CheckedLevel {
     std::set<game::LevelPos> reached;  ///< every cell the snake can reach (within the search limit)
 
     std::string game = "-";
+    std::string removableGround = "-";
+    std::string deadEnds = "-";
     std::vector<std::string> problems;  ///< fail the level
     std::vector<std::string> warnings;  ///< shown, do not fail
 };
@@ -107,10 +111,19 @@ void ReachPastShortRows(CheckedLevel& c) {
                          " cell(s) past the end of a short row: " + list);
 }
 
+/// What makes a level good: the frame, the exit's entries, every apple, stone and hazard needed; the
+/// figures for the level docs.
+void LevelQualityChecks(CheckedLevel& c) {
+    const tools::LevelQuality quality = tools::AssessLevel(c.level);
+    c.problems.insert(c.problems.end(), quality.problems.begin(), quality.problems.end());
+    c.removableGround = std::to_string(quality.removableGround.size());
+    if (quality.space.complete) c.deadEnds = std::to_string(quality.space.deadEnds);
+}
+
 using LevelCheck = void (*)(CheckedLevel&);
 /// Every check a level goes through; a new check joins here.
-const LevelCheck kLevelChecks[] = {ExitPassages, SolutionInTheModel, SolverFindsAWay, SolutionInTheGame,
-                                   ReachPastShortRows};
+const LevelCheck kLevelChecks[] = {ExitPassages,      SolutionInTheModel, SolverFindsAWay,
+                                   LevelQualityChecks, SolutionInTheGame,  ReachPastShortRows};
 
 CheckedLevel Check(const std::filesystem::path& file, std::optional<int> campaignNumber) {
     CheckedLevel c;
@@ -141,8 +154,9 @@ CheckedLevel Check(const std::filesystem::path& file, std::optional<int> campaig
 int Report(const std::vector<std::pair<std::filesystem::path, std::optional<int>>>& levels) {
     engine::Log::SetEcho(false);
     const auto started = std::chrono::steady_clock::now();
-    std::printf("| Level | Title | Moves | Solver's shortest | Shortest solutions | States explored | Mechanics | Game | Result |\n");
-    std::printf("|---|---|---:|---:|---:|---:|---|---|---|\n");
+    std::printf("| Level | Title | Moves | Solver's shortest | Shortest solutions | States explored | Mechanics | "
+                "Removable ground | Dead ends | Game | Result |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---|---:|---:|---|---|\n");
     int failures = 0;
     for (const auto& [file, number] : levels) {
         const CheckedLevel c = Check(file, number);
@@ -152,10 +166,12 @@ int Report(const std::vector<std::pair<std::filesystem::path, std::optional<int>
         failures += c.problems.empty() ? 0 : 1;
         const bool solved = c.shortest.solved;
         const std::string count = solved ? (c.shortest.countCapped ? ">=" : "") + std::to_string(c.shortest.shortestCount) : "-";
-        std::printf("| %s | %s | %zu | %s | %s | %s | %s | %s | %s |\n", c.name.c_str(), c.level.title.c_str(),
-                    c.level.solution.size(), solved ? std::to_string(c.shortest.moves.size()).c_str() : "-",
-                    count.c_str(), c.shortest.states ? std::to_string(c.shortest.states).c_str() : "-",
-                    tools::JoinMechanics(tools::LevelMechanics(c.level, c.model)).c_str(), c.game.c_str(), result.c_str());
+        const std::string shortest = solved ? std::to_string(c.shortest.moves.size()) : "-";
+        const std::string states = c.shortest.states ? std::to_string(c.shortest.states) : "-";
+        std::printf("| %s | %s | %zu | %s | %s | %s | %s | %s | %s | %s | %s |\n", engine::EscapeText(c.name).c_str(),
+                    engine::EscapeText(c.level.title).c_str(), c.level.solution.size(), shortest.c_str(), count.c_str(),
+                    states.c_str(), tools::JoinMechanics(tools::LevelMechanics(c.level, c.model)).c_str(),
+                    c.removableGround.c_str(), c.deadEnds.c_str(), c.game.c_str(), result.c_str());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const int total = static_cast<int>(levels.size());

@@ -14,9 +14,6 @@
 
 #include "app/Cli.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "game/assets/LevelResources.h"
-#include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
 #include "tools/solver/RuleModel.h"
 #include "tools/solver/Solver.h"
@@ -63,47 +60,37 @@ int RunPlay(const PlayOptions& options) {
     // --data-dir the run has a store of its own, so nothing of the player's is read or changed.
     engine::Log::SetEcho(false);
     app::ScratchDirectory scratch;
-    game::PlaySession session;
-    game::DataDirectoryResult data = game::OpenDataDirectory(options.dataDir ? options.dataDir : std::optional(scratch.Path()));
-    if (!data.error.empty()) return app::UsageError("play", data.error);
-    game::RegisterGameResources();
+    const game::HeadlessPlayResult played = game::PlayHeadless(
+        {options.level.number, options.level.file, options.moves, options.dataDir ? *options.dataDir : scratch.Path()});
+    if (!played.error.empty()) return app::UsageError("play", played.error);
+    const game::PlayReport& report = played.report;
 
-    const std::string levelPath =
-        options.level.file ? game::LevelResources::RegisterLevel(level, options.level.file->string())
-                           : game::LevelResources::kLevelPrefix + std::to_string(*options.level.number);
-    if (!session.Start(levelPath)) return app::UsageError("play", "no level template at " + levelPath);
-
-    // Each move pressed in the game and stepped in the rule model, which names what it did.
+    // What each move sent did, in the rule model's words (it plays as the game does).
     const tools::RuleModel model(level);
     tools::ModelState state = model.Initial();
     nlohmann::ordered_json moves = nlohmann::ordered_json::array();
     nlohmann::ordered_json death = nullptr;
-    std::string played;
-    for (char letter : options.moves) {
-        session.WaitForRest();
-        if (session.Ended()) break;
-        const bool locked = session.SnakeMoving();
+    std::string sent;
+    for (const game::PlayReport::SentMove& move : report.sent) {
         tools::Move m;
-        tools::MoveFromLetter(letter, m);
+        tools::MoveFromLetter(move.move, m);
         tools::StepEvents ev;
         const tools::StepOutcome outcome = model.Step(state, m, &ev);
-        session.Press(letter);
-        played += letter;
-        moves.push_back({{"move", std::string(1, letter)}, {"result", locked ? "ignored while locked" : MoveResult(outcome, ev)}});
+        sent += move.move;
+        moves.push_back({{"move", std::string(1, move.move)},
+                         {"result", move.locked ? "ignored while locked" : MoveResult(outcome, ev)}});
         if (outcome == tools::StepOutcome::Died) {
             const game::LevelPos cell = model.Pos(ev.deathCell);
             death = {{"cause", tools::DeathCauseName(ev.death)}, {"cell", {cell.x, cell.y}}};
         }
     }
-    session.RunToEnd();
-    const game::PlayReport report = session.Report();
 
     nlohmann::ordered_json out = report.ToJson();
     out["moves"] = moves;
     out["death"] = death;
     if (report.outcome == game::PlayOutcome::Playing) {
         tools::SolveExtras from;
-        from.from = played;
+        from.from = sent;
         from.countCap = 1;
         const tools::SolveResult r = tools::Solve(level, {.maxStates = kWinnableStates}, from);
         out["winnable"] = r.solved ? nlohmann::ordered_json(true) : r.exhausted ? nlohmann::ordered_json(false) : nullptr;
@@ -111,7 +98,11 @@ int RunPlay(const PlayOptions& options) {
     } else {
         out["winnable"] = report.outcome == game::PlayOutcome::Won;
     }
-    std::cout << out.dump() << std::endl;
+    std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    if (!report.saved) {
+        std::cerr << "burrowfig play: progress not saved: " << played.saveError << "\n";
+        return 1;
+    }
     return 0;
 }
 

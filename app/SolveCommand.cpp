@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Cli.h"
+#include "engine/core/TextEscape.h"
 #include "tools/solver/LevelMechanics.h"
 #include "tools/solver/Simulation.h"
 #include "tools/solver/Solver.h"
@@ -68,7 +69,7 @@ int RunSolve(SolveCommandOptions& o) {
         return app::kUsageStatus;
     }
     const game::LevelFile& level = *parsed.level;
-    const std::string name = o.level.Path().string();
+    const std::string name = engine::EscapeText(o.level.Path().string());
 
     ProgressBar bar(o.search.maxStates);
     o.extras.progress = [&bar](std::int64_t states, int depth) { bar.Update(states, depth); };
@@ -98,7 +99,8 @@ int RunSolve(SolveCommandOptions& o) {
         out["shortest_count_capped"] = result.countCapped;
         out["states"] = result.states;
         out["mechanics"] = tools::LevelMechanics(level, level.solution.empty() ? tools::Simulate(level, result.moves) : own);
-        std::cout << out.dump() << "\n";
+        // A title or file name that is not UTF-8 is written with U+FFFD in its place.
+        std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         return ok ? 0 : 1;
     }
     if (!level.solution.empty()) {

@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libgif-dev
   fonts-dejavu-core fonts-wqy-microhei
+  librsvg2-bin
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,8 @@
 // Plays a level's gameplay scene on the headless host as a player would: each move is a press and
 // release of its pad button, sent once the world is at rest. The `play` and `check-levels`
 // commands and the tests run levels through it.
+#include <filesystem>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -41,11 +43,41 @@ struct PlayReport {
     std::vector<CellXY> stones;
     int applesLeft = 0;
     double simTime = 0;  ///< seconds of the fixed frame clock
+    bool saved = true;   ///< whether everything the run stored reached the preferences store's file
+
+    /// Each move sent, in order: whether the snake took it, and whether it was still moving when
+    /// the move was pressed (the wait for rest ran out).
+    struct SentMove {
+        char move = 'R';
+        bool taken = false;
+        bool locked = false;
+    };
+    std::vector<SentMove> sent;
 
     /// One JSON object: outcome, moves_sent, moves_taken, length, snake, stones, apples_left,
-    /// sim_time (cells as [x, y]).
+    /// sim_time (cells as [x, y]), saved.
     nlohmann::ordered_json ToJson() const;
 };
+
+/// A level to play headless: a campaign level by number, or a level file; the moves to send; where
+/// the data directory is (none: the usual place).
+struct PlayRequest {
+    std::optional<int> level;
+    std::optional<std::filesystem::path> levelFile;
+    std::string moves;
+    std::optional<std::string> dataDir;
+};
+
+struct HeadlessPlayResult {
+    std::string error;  ///< empty when the level was played
+    PlayReport report;
+    std::string saveError;  ///< why the run's progress could not be saved (report.saved false)
+};
+
+/// The work of `play --headless` once its arguments are read: opens the data directory, registers
+/// the game's resources, loads the level (a campaign level must carry its solution) and plays the
+/// moves in a fresh session.
+HeadlessPlayResult PlayHeadless(const PlayRequest& request);
 
 class PlaySession {
 public:
@@ -56,7 +88,8 @@ public:
     /// step's end and its delayed second fall check).
     static constexpr int kRestFrames = 12;
 
-    /// An engine with the game's subsystems, current until the session ends.
+    /// An engine with the game's subsystems, current until the session ends. It builds no draw
+    /// list at the draw stage (nothing watches); see RenderSystem::SetBuildsEachFrame.
     PlaySession();
 
     /// Builds the gameplay scene on the level template at `levelPath`; false when there is none.
@@ -84,6 +117,7 @@ private:
     GamePlayScene scene_;
     PlayOutcome outcome_ = PlayOutcome::Playing;
     int sent_ = 0, taken_ = 0;
+    std::vector<PlayReport::SentMove> sentMoves_;
     engine::ScopedConnection won_, lost_;
     // A level makes its snake and stones at the start and never more: looked up once.
     engine::Handle<SnakeController> snake_;
