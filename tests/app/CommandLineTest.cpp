@@ -2,15 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
+#include "engine/core/SqlitePrefsStore.h"
+#include "game/flow/GameRuntime.h"
+#include "game/progress/ProgressStore.h"
+#include "tests/support/BinaryRun.h"
 #include "tests/support/TempDir.h"
 
 #if BURROWFIG_HAS_DESKTOP
@@ -24,27 +25,11 @@ std::string Level(const char* name) {
     return (std::filesystem::path(BURROWFIG_TESTS_DIR) / "fixtures" / "levels" / "tools" / name).string();
 }
 
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
+using Ran = testing_support::BinaryRun;
 
-/// Runs the binary with `args` (quoted for the shell) and `env` before it, in a fresh folder.
+/// Runs the binary with `args` (quoted for the shell), `env` assignments before it.
 Ran RunBurrowfig(const std::string& args, const std::string& env = "") {
-    const testing_support::TempDir temp("burrowfig-cli");
-    const std::string errFile = (temp.path / "stderr.txt").string();
-    const std::string command = env + " '" + BURROWFIG_BINARY + "' " + args + " 2>'" + errFile + "'";
-    Ran r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::stringstream ss;
-    ss << std::ifstream(errFile).rdbuf();
-    r.err = ss.str();
-    return r;
+    return testing_support::RunBurrowfig(args, 60, env);
 }
 
 TEST(CommandLineTest, EveryCommandAnswersHelp) {
@@ -179,6 +164,30 @@ TEST(CommandLineTest, PlayingAChosenLevelLeavesTheCampaignProgressAlone) {
     EXPECT_NE(log.str().find("Level Complete!"), std::string::npos);
     EXPECT_EQ(log.str().find("level ++"), std::string::npos) << log.str();
 }
+
+#if BURROWFIG_HAS_DESKTOP
+// The window: a level chosen by number or from a file leaves the saved level alone; the player's
+// own next level moves it on.
+TEST(CommandLineTest, TheWindowAdvancesTheCampaignOnlyOnItsOwnNextLevel) {
+    const std::string solution =
+        nlohmann::json::parse(RunBurrowfig("solve --json --level 1").out)["solution"].get<std::string>();
+    const testing_support::TempDir temp("burrowfig-window");
+    std::filesystem::copy_file(game::LevelsDirectory() / "Level_1.txt", temp.path / "one.txt");
+    const struct {
+        std::string choice;
+        int savedLevel;  // CurrentLevel in the store afterwards (0: never written)
+    } cases[] = {{"--level 1", 0}, {"--level-file '" + (temp.path / "one.txt").string() + "'", 0}, {"", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        const auto data = temp.path / ("data" + std::to_string(&c - cases));
+        const Ran r = RunBurrowfig(c.choice + " --moves " + solution + " --screenshot '" + (temp.path / "shot.png").string() +
+                                       "' --after 0.5 --data-dir '" + data.string() + "'",
+                                   "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(engine::SqlitePrefsStore(data / "prefs.sqlite").GetInt(game::ProgressStore::kCurrentLevel), c.savedLevel);
+    }
+}
+#endif
 
 #if BURROWFIG_HAS_DESKTOP
 /// Pixels of exactly the colour a death is marked in.
