@@ -93,7 +93,6 @@ std::string LevelOneSolution() {
 struct BrokenStore {
     const char* name;
     std::function<void(const std::filesystem::path& data)> make;
-    const char* why;  // on stderr after "progress not saved: "
 };
 
 class PlaySaveTest : public testing::TestWithParam<BrokenStore> {};
@@ -103,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Stores, PlaySaveTest,
                              BrokenStore{"StoreIsADirectory",
                                          [](const std::filesystem::path& data) {
                                              std::filesystem::create_directories(data / "prefs.sqlite" / "x");
-                                         },
-                                         "is not written"},
+                                         }},
                              BrokenStore{"StoreOfANewerVersion",
                                          [](const std::filesystem::path& data) {
                                              {
@@ -116,14 +114,12 @@ INSTANTIATE_TEST_SUITE_P(Stores, PlaySaveTest,
                                              std::fstream header(db, std::ios::in | std::ios::out | std::ios::binary);
                                              header.seekp(60);  // the user_version field of the header
                                              header.write("\0\0\0\x09", 4);
-                                         },
-                                         "newer version of the game"},
+                                         }},
                              BrokenStore{"StoreBehindALinkOutOfTheDirectory",
                                          [](const std::filesystem::path& data) {
                                              std::filesystem::create_symlink(data.parent_path() / "elsewhere.sqlite",
                                                                              data / "prefs.sqlite");
-                                         },
-                                         "symbolic link that leads out of its directory"}),
+                                         }}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // A level chosen on the command line never touches the campaign progress: with a store that

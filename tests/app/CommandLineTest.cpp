@@ -187,6 +187,25 @@ TEST(CommandLineTest, TheWindowAdvancesTheCampaignOnlyOnItsOwnNextLevel) {
         EXPECT_EQ(engine::SqlitePrefsStore(data / "prefs.sqlite").GetInt(game::ProgressStore::kCurrentLevel), c.savedLevel);
     }
 }
+
+// The game's own info lines go to the log file; the terminal gets them only with --verbose, and
+// never ALSA's complaints about a missing sound card.
+TEST(CommandLineTest, TheWindowKeepsTheTerminalForWhatMatters) {
+    const testing_support::TempDir temp("burrowfig-quiet");
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        const auto data = temp.path / (verbose ? "loud" : "quiet");
+        const Ran r = RunBurrowfig(std::string(verbose ? "--verbose " : "") + "--level 1 --moves RR --screenshot '" +
+                                       (temp.path / "shot.png").string() + "' --after 0.2 --data-dir '" + data.string() + "'",
+                                   "SDL_VIDEODRIVER=offscreen");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("[info]") != std::string::npos, verbose) << r.err;
+        std::stringstream log;
+        log << std::ifstream(data / "burrowfig.log").rdbuf();
+        EXPECT_NE(log.str().find("[info]"), std::string::npos);
+    }
+}
 #endif
 
 #if BURROWFIG_HAS_DESKTOP
