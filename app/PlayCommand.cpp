@@ -74,6 +74,10 @@ int RunPlay(const app::CommandArgs& args) {
         game::PlayHeadless({options.level, options.levelFile, options.moves, options.dataDir});
     if (!played.error.empty()) return Fail(played.error);
     std::cout << played.report.ToJson() << std::endl;
+    if (!played.report.saved) {
+        std::cerr << "burrowfig play: progress not saved: " << played.saveError << "\n";
+        return 1;
+    }
     return 0;
 }
 

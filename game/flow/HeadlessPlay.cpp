@@ -3,12 +3,14 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
-#include "game/assets/LevelFile.h"
-#include "game/assets/LevelResources.h"
+#include "engine/core/TextEscape.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/GridLayout.h"
 #include "engine/render/RenderSystem.h"
+#include "game/assets/LevelFile.h"
+#include "game/assets/LevelResources.h"
 #include "game/flow/GameRuntime.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/SnakeController.h"
@@ -58,7 +60,8 @@ std::string PlayReport::ToJson() const {
     std::ostringstream out;
     out << "{\"outcome\": \"" << outcome << "\", \"moves_sent\": " << movesSent << ", \"moves_taken\": " << movesTaken
         << ", \"length\": " << length << ", \"snake\": " << list(snake) << ", \"stones\": " << list(stones)
-        << ", \"apples_left\": " << applesLeft << ", \"sim_time\": " << std::round(simTime * 1000) / 1000 << "}";
+        << ", \"apples_left\": " << applesLeft << ", \"sim_time\": " << std::round(simTime * 1000) / 1000
+        << ", \"saved\": " << (saved ? "true" : "false") << "}";
     return out.str();
 }
 
@@ -164,7 +167,7 @@ PlayOutcome PlayHeadless(const PlayRequest& request) {
         }
         std::optional<std::string> registered = LevelResources::RegisterLevelFile(*request.levelFile);
         if (!registered) {
-            out.error = "cannot load " + request.levelFile->string();
+            out.error = "cannot load " + engine::EscapeText(request.levelFile->string());
             return out;
         }
         levelPath = *registered;
@@ -186,6 +189,9 @@ PlayOutcome PlayHeadless(const PlayRequest& request) {
     }
     session.Start(levelPath);
     out.report = session.Play(request.moves);
+    // What the run stored (a win's progress) must reach the file; a failed save is never hidden.
+    out.report.saved = engine::Prefs::Save();
+    if (!out.report.saved) out.saveError = engine::Prefs::Store().FlushError();
     return out;
 }
 

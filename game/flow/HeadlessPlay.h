@@ -38,6 +38,7 @@ struct PlayReport {
     std::vector<CellXY> stones;
     int applesLeft = 0;
     double simTime = 0;  ///< seconds of the fixed frame clock
+    bool saved = true;   ///< whether everything the run stored reached the preferences store's file
 
     /// One JSON object, keys in the documented order.
     std::string ToJson() const;
@@ -55,6 +56,7 @@ struct PlayRequest {
 struct PlayOutcome {
     std::string error;  ///< empty when the level was played
     PlayReport report;
+    std::string saveError;  ///< why the run's progress could not be saved (report.saved false)
 };
 
 /// The work of `play --headless` once its arguments are read: opens the data directory, registers
