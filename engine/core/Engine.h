@@ -68,6 +68,8 @@ public:
         return *current_;
     }
     static bool HasCurrent() { return current_ != nullptr; }
+    /// The current engine, or null.
+    static Engine* CurrentOrNull() { return current_; }
 
     /// Runs one frame that took `realDeltaSeconds` of real time.
     void Tick(double realDeltaSeconds);
