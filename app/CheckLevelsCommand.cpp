@@ -11,6 +11,7 @@
 
 #include "app/Command.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextEscape.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
 #include "game/flow/GamePlayController.h"
@@ -52,7 +53,7 @@ Row Check(int level) {
         return row;
     }
     const game::LevelFile& data = *parsed.level;
-    row.title = data.title;
+    row.title = engine::EscapeText(data.title);
     row.moves = data.solution.size();
 
     const tools::SimulationResult model = tools::Simulate(data, data.solution);

@@ -1,10 +1,16 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <vector>
+
+#include "engine/core/Trace.h"
 
 namespace engine {
 namespace {
@@ -48,20 +54,27 @@ void Log::Write(LogLevel level, std::string_view text) {
     line.append("[").append(LogLevelName(level)).append("] ").append(text).append("\n");
 
     LogState& state = State();
-    std::lock_guard lock(state.mutex);
-    bool echo = state.echo;
-    for (LogCapture* capture : state.captures) {
-        capture->lines_.push_back({level, std::string(text)});
-        echo = echo && capture->echo_;
+    {
+        std::lock_guard lock(state.mutex);
+        bool echo = state.echo;
+        for (LogCapture* capture : state.captures) {
+            capture->lines_.push_back({level, std::string(text)});
+            echo = echo && capture->echo_;
+        }
+        if (echo) WriteLine(stderr, line);
+        if (state.file) WriteLine(state.file, line);
     }
-    if (echo) WriteLine(stderr, line);
-    if (state.file) WriteLine(state.file, line);
+    if (Trace::Enabled()) Trace::Record("log", {{"level", LogLevelName(level)}, {"text", text}});
 }
 
 bool Log::OpenFile(const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "a");
+    // Readable by the player only; a symbolic link is not followed.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "a");
     if (!file) {
-        Error("Cannot open log file " + path.string() + ": " + std::strerror(errno));
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        Error("Cannot open log file " + path.string() + ": " + std::strerror(error));
         return false;
     }
     LogState& state = State();

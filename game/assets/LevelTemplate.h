@@ -55,11 +55,6 @@ public:
     static engine::ObjectTemplate Make(std::shared_ptr<const LevelFile> level, std::string name);
     /// Fills `root` with the level.
     static void Build(const LevelFile& level, engine::SceneObject& root);
-
-    /// The anchor of cell p in the level's space.
-    static engine::Vec3 Anchor(LevelPos p) { return {p.x + 1.f / 3, p.y + 2.f / 3, 0}; }
-    /// The centre of cell p.
-    static engine::Vec3 Centre(LevelPos p) { return {p.x + 0.5f, p.y + 0.5f, 0}; }
 };
 
 }  // namespace game

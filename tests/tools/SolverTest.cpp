@@ -204,6 +204,40 @@ TEST(SolverTest, StopsAtTheStateLimit) {
     EXPECT_EQ(r.states, 3);
 }
 
+TEST(SolverTest, LevelsBeyondTheModelAreRefusedBeforeAnythingIsAllocated) {
+    // Levels made by hand, past what the file reader lets through: the model would need gigabytes
+    // for them, and its set-up used to scan every row once per row.
+    auto withGrid = [](int width, int height) {
+        game::LevelFile level = Parse("..H.E\n#####\n");
+        level.rows.assign(static_cast<std::size_t>(height), std::vector<game::LevelCell>(1, game::LevelCell::Wall));
+        level.rows[0].resize(static_cast<std::size_t>(width), game::LevelCell::Empty);
+        return level;
+    };
+    game::LevelFile manyApples = Parse("..H.E\n#####\n");
+    manyApples.apples.assign(20000, game::LevelApple{{1, 2}, false});
+    game::LevelFile justEnoughApples = Parse("..H.E\n#####\n");
+    justEnoughApples.apples.assign(RuleModel::kMaxApples, game::LevelApple{{9, 9}, false});
+    struct Case {
+        const char* name;
+        game::LevelFile level;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"TwentyThousandApples", manyApples, "the solver handles at most 64 apples"},
+        {"MostApples", justEnoughApples, ""},
+        {"FiveThousandSquare", withGrid(5000, 5000), "the level is too large for the solver"},
+        {"OneLongRow", withGrid(20000, 2), "the level is too large for the solver"},
+        {"LargestFileGrid", withGrid(game::kMaxLevelColumns, game::kMaxLevelRows), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RuleModel::LimitError(c.level), c.error);
+        const SolveResult r = Solve(c.level, {.maxStates = 1000});
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(Simulate(c.level, "R").error, c.error);
+    }
+}
+
 struct PassageCase {
     const char* name;
     const char* grid;

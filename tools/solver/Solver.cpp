@@ -10,12 +10,8 @@ namespace tools {
 SolveResult Solve(const game::LevelFile& level, const SolveOptions& options) {
     SolveResult result;
     RuleModel model(level);
-    if (model.TooManyApples()) {
-        result.error = "the solver handles at most 64 apples";
-        return result;
-    }
-    if (model.CellCount() > 0xFFFF) {
-        result.error = "the level is too large for the solver";
+    if (!model.LimitError().empty()) {
+        result.error = model.LimitError();
         return result;
     }
     StateCodec codec(model);

@@ -23,6 +23,7 @@
 #include "game/puzzle/SnakeController.h"
 #include "game/puzzle/Stone.h"
 #include "game/world/Apple.h"
+#include "game/world/CellAnchor.h"
 #include "game/world/GridManager.h"
 #include "game/world/Portal.h"
 #include "game/world/SawRotate.h"
@@ -41,7 +42,7 @@ std::filesystem::path Fixture(const char* name) {
     return std::filesystem::path(BURROWFIG_TESTS_DIR) / "fixtures" / "levels" / "presentation" / name;
 }
 
-Vec2 Anchor(int x, int y) { return {x + 1.f / 3, y + 2.f / 3}; }
+Vec2 Anchor(int x, int y) { return game::CellAnchor(x, y).XY(); }
 
 class LevelTemplateTest : public testing_support::EngineTest {
 protected:
