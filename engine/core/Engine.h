@@ -158,8 +158,14 @@ public:
 private:
     template <class F>
     void VisitObjects(F&& visit) const;
+    /// By index: a hook run by a subsystem may make another subsystem (engine-wide state made on
+    /// first use), which must not invalidate the pass.
+    template <class F>
+    void ForEachSubsystem(F&& call) {
+        for (size_t i = 0; i < subsystems_.size(); ++i) call(*subsystems_[i].system);
+    }
     void RunStarts();
-    void ForEachComponent(void (*call)(Component&));
+    void ForEachComponent(void (*call)(Component&), uint8_t hook);
     void Sweep();
     void CompactComponents();
     void AddSubsystemAt(uint32_t slot, std::unique_ptr<Subsystem> system);
@@ -177,6 +183,7 @@ private:
     std::vector<Subsystem*> bySlot_;          // by SubsystemSlot
     uint64_t changeStamp_ = 0;
     std::vector<Component*> components_;  // creation order; null where one has gone
+    size_t goneComponents_ = 0;           // the nulls in components_
     std::vector<Component*> pendingStart_;
     std::vector<Handle<SceneObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;

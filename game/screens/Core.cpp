@@ -22,9 +22,12 @@ struct Managers : engine::Subsystem {
     engine::Handle<LoadingManager> loading;
     bool initialized = false;
 };
+/// The current engine's, or an empty record before Init (looking never creates state).
 Managers& M() {
-    if (engine::Engine* e = engine::Engine::CurrentOrNull()) return e->GetOrAddSubsystem<Managers>();
-    static Managers none;  // no engine: nothing exists and nothing is made
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    if (Managers* m = e ? e->GetSubsystem<Managers>() : nullptr) return *m;
+    static Managers none;
+    none = {};
     return none;
 }
 
@@ -42,8 +45,9 @@ T* FindOrCreate(const std::string& path) {
 void Core::Init(const std::string& generalManagerPath, const std::string& screenManagerPath,
                 const std::string& sceneManagerPath, const std::string& shieldManagerPath,
                 const std::string& tooltipManagerPath, const std::string& loadingManagerPath) {
-    Managers& m = M();
-    if (m.initialized || !engine::Engine::HasCurrent()) return;
+    if (!engine::Engine::HasCurrent()) return;
+    Managers& m = engine::Engine::Current().GetOrAddSubsystem<Managers>();
+    if (m.initialized) return;
     m.initialized = true;
     // The general manager first: the others look it up as they are created.
     m.general = FindOrCreate<GeneralManager>(generalManagerPath);

@@ -76,4 +76,31 @@ TEST(EngineStateTest, QueriesSeeAMoveMadeWhileAnotherEngineWasCurrent) {
     EXPECT_NE(Physics2D::OverlapPoint({5, 0}), nullptr);
 }
 
+/// Engine-wide state of its own kind, made on first use.
+template <int N>
+struct LateState : engine::Subsystem {};
+
+/// Reaches for state nobody has made yet while the engine runs its subsystems.
+struct Reacher : engine::Subsystem {
+    void OnAnimate() override {
+        engine::Engine& e = engine::Engine::Current();
+        e.GetOrAddSubsystem<LateState<1>>();
+        e.GetOrAddSubsystem<LateState<2>>();
+        e.GetOrAddSubsystem<LateState<3>>();
+        e.GetOrAddSubsystem<LateState<4>>();
+        e.GetOrAddSubsystem<LateState<5>>();
+        ++calls;
+    }
+    int calls = 0;
+};
+
+TEST(EngineStateTest, StateMadeDuringASubsystemPassLeavesThePassIntact) {
+    engine::Engine engine;
+    auto& reacher = engine.AddSubsystem<Reacher>();
+    engine.Tick(1.0 / 60);
+    engine.Tick(1.0 / 60);
+    EXPECT_EQ(reacher.calls, 2);
+    EXPECT_NE(engine.GetSubsystem<LateState<5>>(), nullptr);
+}
+
 }  // namespace
