@@ -99,12 +99,8 @@ void Core::Add(ScreenType type, ScreenRequest request) {
     if (!s) return;
     s->SetPendingScreens(s->PendingScreens() + 1);
     std::string name = request.screenName;
-    // The record goes in before the routine starts: a request served at once still leaves it.
-    s->ScreenRoutines().push_back({{}, name});
-    const size_t index = s->ScreenRoutines().size() - 1;
-    engine::RoutineHandle routine = s->StartAddScreen(type, std::move(request));
-    if (index < s->ScreenRoutines().size() && s->ScreenRoutines()[index].ScreenName == name)
-        s->ScreenRoutines()[index].Routine = routine;
+    const engine::RoutineHandle routine = s->StartAddScreen(type, std::move(request));
+    s->ScreenRoutines().push_back({routine, std::move(name)});
 }
 
 void Core::Close(OnScreenClosedDelegate onScreenClosed, std::optional<std::string> hideAnimation) {
