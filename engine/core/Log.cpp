@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <vector>
+
+#include "engine/core/Trace.h"
 
 #include "engine/core/Trace.h"
 

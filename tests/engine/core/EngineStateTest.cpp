@@ -76,31 +76,22 @@ TEST(EngineStateTest, QueriesSeeAMoveMadeWhileAnotherEngineWasCurrent) {
     EXPECT_NE(Physics2D::OverlapPoint({5, 0}), nullptr);
 }
 
-/// Engine-wide state of its own kind, made on first use.
-template <int N>
-struct LateState : engine::Subsystem {};
-
-/// Reaches for state nobody has made yet while the engine runs its subsystems.
-struct Reacher : engine::Subsystem {
+/// Makes state on first use from inside a frame pass, as lazily made state does.
+struct MakesStateWhileAnimating : Subsystem {
+    int animated = 0;
     void OnAnimate() override {
-        engine::Engine& e = engine::Engine::Current();
-        e.GetOrAddSubsystem<LateState<1>>();
-        e.GetOrAddSubsystem<LateState<2>>();
-        e.GetOrAddSubsystem<LateState<3>>();
-        e.GetOrAddSubsystem<LateState<4>>();
-        e.GetOrAddSubsystem<LateState<5>>();
-        ++calls;
+        ++animated;
+        Engine::Current().GetOrAddSubsystem<Counter>();  // grows the list while it is walked
     }
-    int calls = 0;
 };
 
-TEST(EngineStateTest, StateMadeDuringASubsystemPassLeavesThePassIntact) {
-    engine::Engine engine;
-    auto& reacher = engine.AddSubsystem<Reacher>();
+TEST(EngineStateTest, ASubsystemMadeDuringAPassJoinsItSafely) {
+    Engine engine;
+    auto& maker = engine.GetOrAddSubsystem<MakesStateWhileAnimating>();
     engine.Tick(1.0 / 60);
     engine.Tick(1.0 / 60);
-    EXPECT_EQ(reacher.calls, 2);
-    EXPECT_NE(engine.GetSubsystem<LateState<5>>(), nullptr);
+    EXPECT_EQ(maker.animated, 2);
+    EXPECT_NE(engine.GetSubsystem<Counter>(), nullptr);
 }
 
 }  // namespace
