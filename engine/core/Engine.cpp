@@ -104,10 +104,12 @@ Engine::~Engine() {
     scenes_.UnloadAll();
     Sweep();
     // First made, first freed: state made on first use by another subsystem's work (the collider
-    // fields) is still there while that subsystem goes.
-    for (auto& s : subsystems_) {
-        bySlot_[s.slot] = nullptr;
-        s.system.reset();
+    // fields) is still there while that subsystem goes. A subsystem going may make state on first
+    // use: by index, since that grows the list, and the newcomer goes in its turn.
+    for (size_t i = 0; i < subsystems_.size(); ++i) {
+        std::unique_ptr<Subsystem> going = std::move(subsystems_[i].system);
+        bySlot_[subsystems_[i].slot] = nullptr;
+        going.reset();
     }
     subsystems_.clear();
     current_ = previous_;
@@ -168,7 +170,7 @@ void Engine::Tick(double realDeltaSeconds) {
     t.time += t.deltaTime;
 
     input_.BeginFrame(inputQueue_);
-    for (auto& s : subsystems_) s.system->OnInput();
+    ForEachSubsystem([&](Subsystem& s) { s.OnInput(); });
 
     RunStarts();
     t.fixedAccumulator += t.deltaTime;
@@ -178,7 +180,7 @@ void Engine::Tick(double realDeltaSeconds) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         ForEachComponent(&LifecycleRunner::FixedUpdate, Component::kFixedUpdateHook);
-        for (auto& s : subsystems_) s.system->OnPhysicsStep(t.fixedDeltaTime);
+        ForEachSubsystem([&](Subsystem& s) { s.OnPhysicsStep(t.fixedDeltaTime); });
         t.inFixedStep = false;
         routines_.ResumePhysicsStep();
     }
@@ -186,10 +188,10 @@ void Engine::Tick(double realDeltaSeconds) {
     RunStarts();
     ForEachComponent(&LifecycleRunner::Update, Component::kUpdateHook);
     routines_.ResumeFrameWaits();
-    for (auto& s : subsystems_) s.system->OnAnimate();
+    ForEachSubsystem([&](Subsystem& s) { s.OnAnimate(); });
     ForEachComponent(&LifecycleRunner::LateUpdate, Component::kLateUpdateHook);
     scenes_.Process();
-    for (auto& s : subsystems_) s.system->OnDraw();
+    ForEachSubsystem([&](Subsystem& s) { s.OnDraw(); });
     routines_.ResumeEndOfFrame();
     Sweep();
     CompactComponents();

@@ -1,7 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -15,7 +15,12 @@ namespace engine {
 
 namespace {
 
-uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+// The web toolchain's libc++ has no std::bit_cast.
+uint32_t Bits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
 /// Bitwise, so that NaN bounds read as unchanged and -0 as a change (which only costs a move).
 bool Same(Vec2 a, Vec2 b) { return (Bits(a.x) == Bits(b.x)) & (Bits(a.y) == Bits(b.y)); }
 

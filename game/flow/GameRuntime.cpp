@@ -17,6 +17,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/assets/LevelResources.h"
 #include "game/audio/SoundManager.h"
+#include "game/flow/FlowScreens.h"
+#include "game/screens/LayoutLibrary.h"
 
 namespace game {
 
@@ -38,18 +40,36 @@ DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& override
     return {resolved.path, {}};
 }
 
+std::filesystem::path InstalledAssetsDirectory() {
+    static const std::filesystem::path installed = [] {
+        std::error_code ec;
+        const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec || binary.empty()) return std::filesystem::path();
+        std::filesystem::path assets = binary.parent_path().parent_path() / "share" / "burrowfig" / "assets";
+        return std::filesystem::is_directory(assets / "levels", ec) ? assets : std::filesystem::path();
+    }();
+    return installed;
+}
+
 std::filesystem::path LevelsDirectory() {
     if (const char* env = std::getenv("BURROWFIG_ASSETS_DIR"); env && *env) return std::filesystem::path(env) / "levels";
+    if (const auto installed = InstalledAssetsDirectory(); !installed.empty()) return installed / "levels";
     return std::filesystem::path(BURROWFIG_ASSETS_DIR) / "levels";
 }
 
-std::filesystem::path GeneratedAssetsDirectory() { return BURROWFIG_GENERATED_ASSETS_DIR; }
+std::filesystem::path GeneratedAssetsDirectory() {
+    if (const auto installed = InstalledAssetsDirectory(); !installed.empty()) return installed;
+    return BURROWFIG_GENERATED_ASSETS_DIR;
+}
 
 void RegisterGameResources() {
     const auto generated = GeneratedAssetsDirectory();
     engine::SpriteCatalog::LoadManifest(generated / "sprites" / "manifest.json");
     engine::AudioLibrary::RegisterFolder(generated / "sounds");
     SoundManager::RegisterTemplate();
+    // Framework templates, screen layouts and clips: the JSON files beside the levels.
+    FlowScreens::RegisterLayoutClasses();
+    LayoutLibrary::RegisterAssets(LevelsDirectory().parent_path());
     LevelResources::RegisterCampaign(LevelsDirectory());
 }
 

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/render/CanvasPlacement.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
@@ -22,8 +23,8 @@ struct Sprite;
 
 class SdlDrawListRenderer {
 public:
-    static constexpr int kCanvasWidth = 720;
-    static constexpr int kCanvasHeight = 1600;
+    static constexpr int kCanvasWidth = CanvasPlacement::kWidth;
+    static constexpr int kCanvasHeight = CanvasPlacement::kHeight;
 
     explicit SdlDrawListRenderer(SDL_Renderer* renderer);
     ~SdlDrawListRenderer();
@@ -43,6 +44,8 @@ private:
     SDL_Texture* TextureFor(const Sprite& sprite);
     Quad Place(const DrawItem& item, const DrawList& list) const;
     void DrawSprite(const DrawItem& item, const DrawList& list);
+    /// An item without a sprite: a plain quad in its colour (panels, shields, covers).
+    void DrawPlainQuad(const DrawItem& item, const DrawList& list);
     void DrawText(const DrawItem& item, const DrawList& list);
     TTF_Font* FontFor(const std::string& text, const std::string& font, int pixelSize);
     void CollectMasks(const DrawList& list);
