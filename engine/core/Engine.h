@@ -18,6 +18,7 @@
 //  12. destruction sweep: objects and components destroyed this frame run OnDisable, OnDestroy
 //      and are freed
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -56,6 +57,10 @@ public:
 
     /// Runs one frame that took `realDeltaSeconds` of real time.
     void Tick(double realDeltaSeconds);
+    /// Runs `work` once at the start of the next Tick, before its clock moves: between two frames
+    /// a host shows. The work may run whole frames itself (Tick) that no host shows, for example to
+    /// fast-forward the game; work queued from inside it waits for the Tick after.
+    void RunBeforeNextFrame(std::function<void()> work) { beforeNextFrame_.push_back(std::move(work)); }
 
     TimeState& GetTime() { return time_; }
     const TimeState& GetTime() const { return time_; }
@@ -148,6 +153,7 @@ private:
     std::vector<SubsystemEntry> subsystems_;
     std::vector<Component*> components_;  // creation order; null where one has gone
     std::vector<Component*> pendingStart_;
+    std::vector<std::function<void()>> beforeNextFrame_;
     std::vector<Handle<SceneObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
     int constructionDepth_ = 0;

@@ -1,6 +1,7 @@
 #include "game/audio/SoundManager.h"
 
 #include "engine/core/Resources.h"
+#include "game/common/SilentReplay.h"
 #include "game/flow/UserInfo.h"
 
 namespace game {
@@ -112,6 +113,7 @@ std::shared_ptr<engine::AudioClip> SoundManager::Play(const std::string& soundNa
 }
 
 float SoundManager::PlaySound(const std::string& soundName, bool isLoop, float clipVolume, float delayTime) {
+    if (SilentReplay::Active()) return 0;
     if (UserInfo::Instance().GetSoundStatus() != 1) return 0;
     auto clip = Play(soundName, isLoop, clipVolume, delayTime);
     return clip ? static_cast<float>(clip->length) : 0.f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -15,9 +16,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
+#include "game/assets/LevelResources.h"
 #include "game/flow/GamePlayController.h"
+#include "game/flow/MoveHistory.h"
 #include "game/puzzle/ListenGamePad.h"
+#include "game/puzzle/SnakeController.h"
 #include "game/world/GameLayers.h"
+#include "game/world/LevelManager.h"
 
 namespace game {
 
@@ -93,7 +98,12 @@ void AddBackdrop(engine::Camera& camera) {
 
 GamePlayScene GamePlayScene::Build(const std::string& levelPath) {
     GamePlayScene scene;
-    scene.level = engine::Resources::Instantiate(levelPath);
+    LevelManager& levels = LevelManager::Instance();
+    if (std::optional<int> number = LevelResources::LevelNumber(levelPath))
+        levels.LoadLevel(*number);
+    else
+        levels.LoadLevelTemplate(levelPath, 0);
+    scene.level = levels.loadedLevelInstance;
 
     engine::SceneObject& cameraObject = engine::SceneObject::Create("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
@@ -113,6 +123,10 @@ GamePlayScene GamePlayScene::Build(const std::string& levelPath) {
     // The level's snake has subscribed to the direction actions while it was instantiated.
     GamePlayController::RegisterEventGamePad(scene.pads[kUp].Get(), scene.pads[kDown].Get(), scene.pads[kLeft].Get(),
                                              scene.pads[kRight].Get());
+
+    MoveHistory& history = engine::SceneObject::Create("MoveHistory").AddComponent<MoveHistory>();
+    history.scene = scene;
+    history.Follow(scene.level ? scene.level->GetComponentInChildren<SnakeController>() : nullptr);
     return scene;
 }
 
