@@ -10,6 +10,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
 #include "game/audio/SoundManager.h"
@@ -17,6 +20,8 @@
 #include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
 #include "game/flow/KeyboardPad.h"
+#include "game/flow/UndoMove.h"
+#include "game/puzzle/ListenGamePad.h"
 #include "game/flow/UserInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/world/GameLayers.h"
@@ -74,6 +79,7 @@ std::string DesktopGame::Start(const LevelChoice& choice) {
         if (!registered) return "cannot load " + choice.file->string();
         levelPath_ = *registered;
         level_ = 0;
+        levelFileWatch_.emplace(*choice.file, levelPath_);
     } else if (choice.level) {
         const auto file = game::LevelsDirectory() / ("Level_" + std::to_string(*choice.level) + ".txt");
         game::LevelParseOptions campaign;
@@ -110,6 +116,8 @@ void DesktopGame::BuildScene() {
     game::KeyboardPad& keyboard = keys.AddComponent<game::KeyboardPad>();
     scene_ = game::GamePlayScene::Build(levelPath_);
     for (size_t i = 0; i < keyboard.pads.size(); ++i) keyboard.pads[i] = scene_.pads[i];
+    keyboard.onRestart = [this] { ReloadScene(); };
+    keyboard.onUndo = [this] { game::UndoMove::Request(engine_, [this] { ReloadScene(); }); };
     host_->SetTitle(level_ > 0 ? "Burrowfig - Level " + std::to_string(level_) : "Burrowfig - " + levelPath_);
 
     // Until the screen framework opens the win and lose popups, the end of a level reloads the
@@ -134,15 +142,59 @@ void DesktopGame::OnLevelEnded(bool won) {
             return;
         }
     }
+    // Going on after a won replay level: it counts as finished, so the next start draws another.
+    game::LevelManager::FinishReplayLevel(game::UserInfo::Instance(), kTotalLevels);
     levelPath_ = ResolveLevelPath(game::LevelManager::ChooseLevelToPlay(game::UserInfo::Instance(), kTotalLevels));
 }
 
-void DesktopGame::BeforeFrame() {
-    if (!reloadAt_ || engine_.GetTime().unscaledTime < *reloadAt_) return;
+void DesktopGame::ReloadScene() {
     reloadAt_.reset();
     won_ = {};
     lost_ = {};
     engine_.Scenes().LoadSceneAsync(kSceneName);
+}
+
+void DesktopGame::ShowLevelFileError(const std::string& error) {
+    const game::ListenGamePad* pad = scene_.pads[0].Get();
+    engine::SceneObject* canvas = pad ? pad->Object().Parent() : nullptr;
+    if (!canvas) return;
+    engine::Text* shownText = levelFileError_.Get();
+    if (!shownText) {
+        engine::SceneObject* shown = &engine::SceneObject::Create("LevelFileError", canvas);
+        auto& rect = shown->AddComponent<engine::RectTransform>();
+        rect.SetAnchors({0, 1}, {1, 1});
+        rect.pivot = {0.5f, 1};
+        rect.sizeDelta = {-40, 220};
+        rect.SetAnchoredPosition({0, -40});
+        shown->AddComponent<engine::Image>().color = {0.12f, 0.05f, 0.05f, 0.85f};
+        engine::SceneObject& line = engine::SceneObject::Create("Text", shown);
+        auto& lineRect = line.AddComponent<engine::RectTransform>();
+        lineRect.SetAnchors({0, 0}, {1, 1});
+        lineRect.sizeDelta = {-30, -20};
+        auto& text = line.AddComponent<engine::Text>();
+        text.fontSize = 26;
+        text.color = {1, 0.78f, 0.72f, 1};
+        shownText = &text;
+        levelFileError_ = shownText;
+    }
+    shownText->text = error;
+}
+
+void DesktopGame::BeforeFrame() {
+    if (levelFileWatch_) {
+        switch (levelFileWatch_->Poll(engine_.GetTime().unscaledTime)) {
+            case game::LevelFileWatch::Change::Reloaded:
+                levelPath_ = levelFileWatch_->ResourcePath();
+                ReloadScene();
+                return;
+            case game::LevelFileWatch::Change::Broken:
+                ShowLevelFileError(levelFileWatch_->Error());
+                break;
+            case game::LevelFileWatch::Change::None: break;
+        }
+    }
+    if (!reloadAt_ || engine_.GetTime().unscaledTime < *reloadAt_) return;
+    ReloadScene();
 }
 
 int DesktopGame::Run() { return host_->Run(); }

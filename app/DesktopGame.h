@@ -12,6 +12,11 @@
 #include "engine/core/Signal.h"
 #include "engine/host/desktop/DesktopHost.h"
 #include "game/flow/GamePlayScene.h"
+#include "game/flow/LevelFileWatch.h"
+
+namespace engine {
+class Text;
+}
 
 namespace app {
 
@@ -56,6 +61,10 @@ public:
 private:
     void BuildScene();
     void OnLevelEnded(bool won);
+    /// Loads the gameplay scene again on `levelPath_` (restart, next level, undo's restart).
+    void ReloadScene();
+    /// Shows a broken level file's error over the level until the next good edit.
+    void ShowLevelFileError(const std::string& error);
     void BeforeFrame();
     std::string ResolveLevelPath(int level);
 
@@ -66,6 +75,8 @@ private:
     int level_ = 0;
     std::string levelPath_;
     std::optional<double> reloadAt_;  // unscaled engine time of the pending reload
+    std::optional<game::LevelFileWatch> levelFileWatch_;  // with --level-file
+    engine::Handle<engine::Text> levelFileError_;
     int levelsEnded_ = 0;
     engine::ScopedConnection sceneLoaded_, won_, lost_;
 };

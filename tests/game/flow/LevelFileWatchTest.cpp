@@ -1,0 +1,95 @@
+// A level file rewritten under a running level: a good edit restarts the level on the new layout,
+// a broken one names its error and leaves the level as it was, and fixing it reloads again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
+#include "game/assets/LevelResources.h"
+#include "game/flow/GameRuntime.h"
+#include "game/flow/HeadlessPlay.h"
+#include "game/flow/LevelFileWatch.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Change = game::LevelFileWatch::Change;
+
+constexpr const char* kShortLevel = "title: Edit me\n---\n.......\nbbH...E\n#######\n";
+// The snake starts two cells further right.
+constexpr const char* kMovedStart = "title: Edit me\n---\n.......\n..bbH.E\n#######\n";
+constexpr const char* kBroken = "title: Edit me\n---\n.......\nbbH..QE\n#######\n";
+
+void Write(const std::filesystem::path& file, const char* text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+class LevelFileWatchTest : public ::testing::Test {
+protected:
+    LevelFileWatchTest() {
+        engine::Prefs::Install(nullptr);
+        game::RegisterGameResources();
+        Write(file, kShortLevel);
+    }
+    ~LevelFileWatchTest() override { engine::Resources::Clear(); }
+
+    /// Runs frames until the watch reports a change (at most a second).
+    Change RunUntilChange(game::PlaySession& session, game::LevelFileWatch& watch) {
+        for (int i = 0; i < 60; ++i) {
+            const Change c = watch.Poll(session.GetEngine().GetTime().unscaledTime);
+            if (c != Change::None) return c;
+            session.Host().RunFrame();
+        }
+        return Change::None;
+    }
+    static int HeadX(game::PlaySession& session) {
+        const game::PlayReport r = game::DescribeLevel(session.GetEngine());
+        return r.snake.empty() ? -100 : r.snake.front().x;
+    }
+
+    engine::LogCapture log;
+    testing_support::TempDir dir{"burrowfig-watch"};
+    std::filesystem::path file = dir.path / "edit_me.txt";
+};
+
+TEST_F(LevelFileWatchTest, GoodEditsRestartTheLevelAndABrokenOneKeepsTheLastGoodLevel) {
+    const std::optional<std::string> path = game::LevelResources::RegisterLevelFile(file);
+    ASSERT_TRUE(path);
+    game::PlaySession session;
+    ASSERT_TRUE(session.Start(*path));
+    game::LevelFileWatch watch(file, *path);
+    session.Play("R");
+    const int movedHead = HeadX(session);
+    EXPECT_EQ(RunUntilChange(session, watch), Change::None) << "nothing changed yet";
+
+    Write(file, kBroken);
+    ASSERT_EQ(RunUntilChange(session, watch), Change::Broken);
+    EXPECT_NE(watch.Error().find(file.string() + ":4:"), std::string::npos) << watch.Error();
+    EXPECT_EQ(HeadX(session), movedHead) << "the level in play is left alone";
+    EXPECT_EQ(RunUntilChange(session, watch), Change::None) << "the same broken file is reported once";
+
+    Write(file, kMovedStart);
+    ASSERT_EQ(RunUntilChange(session, watch), Change::Reloaded);
+    EXPECT_EQ(watch.Error(), "");
+    session.RestartLevel();
+    session.WaitForRest();
+    EXPECT_EQ(HeadX(session), movedHead + 1) << "the restarted level has the edited start";
+    EXPECT_EQ(session.Play("RR").outcome, "won");
+}
+
+TEST_F(LevelFileWatchTest, AFileThatGoesAwayIsReportedAndComingBackReloads) {
+    const std::optional<std::string> path = game::LevelResources::RegisterLevelFile(file);
+    ASSERT_TRUE(path);
+    game::LevelFileWatch watch(file, *path);
+    std::filesystem::remove(file);
+    EXPECT_EQ(watch.Poll(0), Change::Broken);
+    EXPECT_NE(watch.Error().find("cannot read"), std::string::npos);
+    Write(file, kMovedStart);
+    EXPECT_EQ(watch.Poll(game::LevelFileWatch::kPollInterval / 2), Change::None) << "looks no more often than its interval";
+    EXPECT_EQ(watch.Poll(game::LevelFileWatch::kPollInterval), Change::Reloaded);
+}
+
+}  // namespace
