@@ -17,6 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/assets/LevelResources.h"
 #include "game/audio/SoundManager.h"
+#include "game/services/RemoteConfigData.h"
 
 namespace game {
 
@@ -50,6 +51,7 @@ void RegisterGameResources() {
     engine::AudioLibrary::RegisterFolder(generated / "sounds");
     SoundManager::RegisterTemplate();
     LevelResources::RegisterCampaign(LevelsDirectory());
+    KV_RemoteConfig::Register((LevelsDirectory().parent_path() / "remoteconfig" / "RemoteConfigData.json").string());
 }
 
 }  // namespace game
