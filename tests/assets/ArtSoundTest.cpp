@@ -70,7 +70,9 @@ TEST_F(SpriteManifestTest, EveryLogicalKeyNamesAnExistingSprite) {
                                 "ui.levelPlate",     "icon.musicOn",       "icon.musicOff",       "icon.soundOn",
                                 "icon.soundOff",     "icon.vibrationOn",   "icon.vibrationOff",   "icon.settings",
                                 "icon.restart",      "icon.skip",          "icon.home",           "icon.next",
-                                "icon.close",        "icon.starFilled",    "icon.starEmpty",      "icon.noWifi"};
+                                "icon.close",        "icon.starFilled",    "icon.starEmpty",      "icon.noWifi",
+                                "icon.undo",         "ui.switchOn",        "ui.switchOff",        "ui.rays",
+                                "ui.ribbon",         "ui.white"};
   for (const char* set : {"spriteSet1_Normal.", "spriteSet2_Normal."}) {
     for (const char* field : {"tailHorizontal", "bodyHorizontal", "bodyVertical", "bodyCorner_TopLeft", "bodyCorner_TopRight"}) {
       keys.push_back(std::string(set) + field);
