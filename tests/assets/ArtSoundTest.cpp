@@ -72,7 +72,7 @@ TEST_F(SpriteManifestTest, EveryLogicalKeyNamesAnExistingSprite) {
                                 "icon.restart",      "icon.skip",          "icon.home",           "icon.next",
                                 "icon.close",        "icon.starFilled",    "icon.starEmpty",      "icon.noWifi",
                                 "icon.undo",         "ui.switchOn",        "ui.switchOff",        "ui.rays",
-                                "ui.ribbon",         "ui.white"};
+                                "ui.ribbon"};
   for (const char* set : {"spriteSet1_Normal.", "spriteSet2_Normal."}) {
     for (const char* field : {"tailHorizontal", "bodyHorizontal", "bodyVertical", "bodyCorner_TopLeft", "bodyCorner_TopRight"}) {
       keys.push_back(std::string(set) + field);

@@ -354,13 +354,6 @@ Canvas Rays() {
   return c;
 }
 
-/// Dimmed backdrop behind popups; its tint is set by the shield, so the picture is white.
-Canvas Solid() {
-  Canvas c(16, 16);
-  c.Fill(Shape::Rect(0, 0, 16, 16), Color::Hex(0xffffff));
-  return c;
-}
-
 }  // namespace
 
 void UiArt::AddTo(SpriteCatalog& catalog) {
@@ -406,7 +399,6 @@ void UiArt::AddTo(SpriteCatalog& catalog) {
   add("ui.switchOn", "ui_switch_on", Switch(true));
   add("ui.switchOff", "ui_switch_off", Switch(false));
   add("ui.rays", "ui_rays", Rays());
-  add("ui.white", "ui_white", Solid());
 }
 
 }  // namespace tools::artgen
