@@ -1,0 +1,53 @@
+#pragma once
+// The trace: one record per thing the app did that a flow check cares about (a scene load step, a
+// screen opened, a clip played, a sound, a vibration, a log line, a time-scale change, a
+// preference write). Every subsystem and service reports here; one sink at a time receives the
+// records (the headless app driver writes them as JSON lines). Without a sink, `Record` costs one
+// check and builds nothing: callers test `Trace::Enabled()` before assembling fields.
+//
+// A record is a JSON object: "t" (real seconds since start), "frame" (the frame number), "kind"
+// (what happened, for example "screen.opened"), then the reporter's own fields.
+#include <functional>
+#include <mutex>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+/// Receives each record whole. Called on the reporting thread, one record at a time.
+using TraceSink = std::function<void(const nlohmann::json& record)>;
+
+class Trace {
+public:
+    /// Installs the sink (an empty one turns tracing off) and returns the previous one.
+    static TraceSink SetSink(TraceSink sink);
+    static bool Enabled();
+    /// Stamps the record with time, frame and kind and hands it to the sink. `fields` must be a
+    /// JSON object (or null for none). Records from a thread other than the main one carry the
+    /// time and frame of the main thread's latest frame.
+    static void Record(std::string_view kind, nlohmann::json fields = nullptr);
+
+    Trace() = delete;
+};
+
+/// Collects records while alive (tests); restores the previous sink when it goes.
+class TraceCapture {
+public:
+    TraceCapture();
+    ~TraceCapture();
+    TraceCapture(const TraceCapture&) = delete;
+    TraceCapture& operator=(const TraceCapture&) = delete;
+
+    std::vector<nlohmann::json> Records() const;
+    /// The records of one kind, in order.
+    std::vector<nlohmann::json> OfKind(std::string_view kind) const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<nlohmann::json> records_;
+    TraceSink previous_;
+};
+
+}  // namespace engine
