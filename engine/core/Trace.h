@@ -7,9 +7,11 @@
 //
 // A record is a JSON object: "t" (real seconds since start), "frame" (the frame number), "kind"
 // (what happened, for example "screen.opened"), then the reporter's own fields.
+#include <cmath>
 #include <functional>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 

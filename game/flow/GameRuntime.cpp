@@ -17,6 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/assets/LevelResources.h"
 #include "game/audio/SoundManager.h"
+#include "game/screens/LayoutLibrary.h"
 #include "game/services/RemoteConfigData.h"
 
 namespace game {
@@ -50,6 +51,8 @@ void RegisterGameResources() {
     engine::SpriteCatalog::LoadManifest(generated / "sprites" / "manifest.json");
     engine::AudioLibrary::RegisterFolder(generated / "sounds");
     SoundManager::RegisterTemplate();
+    // Framework templates, screen layouts and clips: the JSON files beside the levels.
+    LayoutLibrary::RegisterAssets(LevelsDirectory().parent_path());
     LevelResources::RegisterCampaign(LevelsDirectory());
     KV_RemoteConfig::Register((LevelsDirectory().parent_path() / "remoteconfig" / "RemoteConfigData.json").string());
 }

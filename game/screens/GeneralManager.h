@@ -8,16 +8,15 @@
 // above them all.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-
-namespace engine {
-class Camera;
-class Canvas;
-class SceneObject;
-}  // namespace engine
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "game/screens/UnscaledAnimation.h"
 
 namespace game {
 
-class UnscaledAnimation;
+/// Parents `object` under `container` with local position zero, scale one and no size of its own
+/// beyond the container's (a stretched rectangle fills it).
+void ParentStretched(engine::SceneObject& object, engine::SceneObject& container);
 
 class GeneralManager : public engine::Component {
 public:

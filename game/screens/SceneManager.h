@@ -84,12 +84,13 @@ protected:
 
 private:
     void Complete(SceneComponentFinder finder, const OnSceneLoad& onSceneLoaded);
+    ISceneLoading* SceneLoadingInterface() const;
 
     std::string _sceneLoadingPath;
     std::string _sceneLoadingName;
     engine::Handle<engine::Scene> _lastLoadedScene;
     engine::Handle<engine::SceneObject> _sceneLoading;
-    ISceneLoading* _sceneLoadingInterface = nullptr;  // a component of _sceneLoading
+    engine::Handle<engine::Component> _sceneLoadingInterface;  // the ISceneLoading of _sceneLoading
     std::shared_ptr<engine::SceneLoadOperation> _asyncOperation;
     float _loadingTime = 0;
     float _asyncOperationProgress = 0;

@@ -13,6 +13,7 @@
 // `_screenList` is the stack proper (bottom first); `_screenshieldList` interleaves the same
 // screens' objects with their shields' objects in stacking order, a shield directly below the
 // screen it was made for.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -171,8 +172,6 @@ protected:
                                                   float shieldAlpha);
     virtual void HandleExistingScreen(engine::Component* screen, int index, const ScreenRequest& request,
                                       const std::string& fromScreen);
-    virtual void HandleNewScreen(ScreenType type, const ScreenRequest& request, const std::string& fromScreen,
-                                 ShieldController* shield);
     virtual engine::Component* CreateScreen(ScreenType type, engine::SceneObject& instance, const ScreenRequest& request);
     virtual void OnScreenLoadEnd();
     virtual void RevealUnderlyingScreenOrShield(int index);
@@ -203,6 +202,7 @@ private:
     int _pendingScreens = 0;
     int _loadingScreens = 0;
     int _animatingScreens = 0;
+    uint64_t _clearGeneration = 0;  // bumped by ClearAllScreens
 };
 
 }  // namespace game

@@ -2,10 +2,9 @@
 // On every shield object: the clip player of its show and hide fades.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/screens/UnscaledAnimation.h"
 
 namespace game {
-
-class UnscaledAnimation;
 
 class ShieldController : public engine::Component {
 public:

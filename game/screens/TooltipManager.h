@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "game/screens/TooltipBaseController.h"
 
 namespace engine {
 class SceneObject;
@@ -14,7 +15,6 @@ class SceneObject;
 namespace game {
 
 class GeneralManager;
-class TooltipBaseController;
 
 class TooltipManager : public engine::Component {
 public:
