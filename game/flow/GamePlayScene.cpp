@@ -96,20 +96,33 @@ void AddBackdrop(engine::Camera& camera) {
 
 }  // namespace
 
-GamePlayScene GamePlayScene::Build(const std::string& levelPath) {
-    GamePlayScene scene;
+engine::Handle<engine::SceneObject> GamePlayScene::LoadLevel(const std::string& levelPath) {
     LevelManager& levels = LevelManager::Instance();
     if (std::optional<int> number = LevelResources::LevelNumber(levelPath))
         levels.LoadLevel(*number);
     else
         levels.LoadLevelTemplate(levelPath, 0);
-    scene.level = levels.loadedLevelInstance;
+    return levels.loadedLevelInstance;
+}
 
+engine::Camera& GamePlayScene::MakeCamera(const engine::SceneObject* level) {
     engine::SceneObject& cameraObject = engine::SceneObject::Create("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    FrameLevel(camera, scene.level.Get());
+    FrameLevel(camera, level);
     AddBackdrop(camera);
-    scene.camera = &camera;
+    return camera;
+}
+
+void GamePlayScene::RecordMoves(const GamePlayScene& scene) {
+    MoveHistory& history = engine::SceneObject::Create("MoveHistory").AddComponent<MoveHistory>();
+    history.scene = scene;
+    history.Follow(scene.level ? scene.level->GetComponentInChildren<SnakeController>() : nullptr);
+}
+
+GamePlayScene GamePlayScene::Build(const std::string& levelPath) {
+    GamePlayScene scene;
+    scene.level = LoadLevel(levelPath);
+    scene.camera = &MakeCamera(scene.level.Get());
 
     engine::SceneObject& canvas = engine::SceneObject::Create("GamePad");
     canvas.AddComponent<engine::Canvas>();
@@ -123,10 +136,7 @@ GamePlayScene GamePlayScene::Build(const std::string& levelPath) {
     // The level's snake has subscribed to the direction actions while it was instantiated.
     GamePlayController::RegisterEventGamePad(scene.pads[kUp].Get(), scene.pads[kDown].Get(), scene.pads[kLeft].Get(),
                                              scene.pads[kRight].Get());
-
-    MoveHistory& history = engine::SceneObject::Create("MoveHistory").AddComponent<MoveHistory>();
-    history.scene = scene;
-    history.Follow(scene.level ? scene.level->GetComponentInChildren<SnakeController>() : nullptr);
+    RecordMoves(scene);
     return scene;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/assets/LevelResources.h"
 #include "game/audio/SoundManager.h"
+#include "game/flow/FlowScreens.h"
 #include "game/screens/LayoutLibrary.h"
 #include "game/services/RemoteConfigData.h"
 
@@ -52,6 +53,7 @@ void RegisterGameResources() {
     engine::AudioLibrary::RegisterFolder(generated / "sounds");
     SoundManager::RegisterTemplate();
     // Framework templates, screen layouts and clips: the JSON files beside the levels.
+    FlowScreens::RegisterLayoutClasses();
     LayoutLibrary::RegisterAssets(LevelsDirectory().parent_path());
     LevelResources::RegisterCampaign(LevelsDirectory());
     KV_RemoteConfig::Register((LevelsDirectory().parent_path() / "remoteconfig" / "RemoteConfigData.json").string());

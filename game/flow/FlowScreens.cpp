@@ -1,0 +1,131 @@
+#include "game/flow/FlowScreens.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GamePlayController.h"
+#include "game/flow/HomeController.h"
+#include "game/flow/ImageSwitcher.h"
+#include "game/flow/KeyboardPad.h"
+#include "game/flow/LoadataSceneController.h"
+#include "game/flow/NoInternetPopUpController.h"
+#include "game/flow/RatingPopUpController.h"
+#include "game/flow/ScaleButtonAuto.h"
+#include "game/flow/SelectLevelController.h"
+#include "game/flow/SettingsController.h"
+#include "game/flow/SimpleNotify.h"
+#include "game/flow/WinPopupController.h"
+#include "game/puzzle/ListenGamePad.h"
+#include "game/screens/EntryScene.h"
+#include "game/screens/LayoutComponents.h"
+
+namespace game {
+
+namespace {
+
+/// A scene made of one screen layout on a canvas of its own, scaled to the window, with the
+/// notification banner above it.
+void BuildCanvasScene(const char* name, const std::string& screenTemplate) {
+    engine::SceneObject& canvas = engine::SceneObject::Create(name);
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::CanvasScaler>().MatchScreen();
+    // Named as their templates, as the framework names its screens: paths read "Home/PlayButton".
+    if (engine::SceneObject* screen = engine::Resources::Instantiate(screenTemplate, &canvas))
+        screen->SetName(screenTemplate.substr(screenTemplate.rfind('/') + 1));
+    if (engine::SceneObject* notify = engine::Resources::Instantiate("Prefabs/SimpleNotify")) notify->SetName("SimpleNotify");
+}
+
+}  // namespace
+
+void FlowScreens::RegisterLayoutClasses() {
+    LayoutComponents::Register<LoadataSceneController>("LoadataSceneController", [](auto& b) {
+        b.Ref("LoadingBar", &LoadataSceneController::slider);
+        b.Ref("Background", &LoadataSceneController::bg);
+    });
+    LayoutComponents::Register<HomeController>("HomeController", [](auto& b) {
+        b.Action("OnPlayButtonPressed", &HomeController::OnPlayButtonPressed);
+        b.Action("OnSettingButtonPressed", &HomeController::OnSettingButtonPressed);
+        b.Ref("LevelText", &HomeController::levelText);
+    });
+    LayoutComponents::Register<GamePlayController>("GamePlayController", [](auto& b) {
+        b.Action("OnSettingButtonPressed", &GamePlayController::OnSettingButtonPressed);
+        b.Action("ResetLevelButton", &GamePlayController::ResetLevelButton);
+        b.Action("NextLevelButton", &GamePlayController::NextLevelButton);
+        b.Action("UndoButton", &GamePlayController::UndoButton);
+        b.Ref("LevelText", &GamePlayController::levelText);
+        b.Ref("ButtonUp", &GamePlayController::buttonUp);
+        b.Ref("ButtonDown", &GamePlayController::buttonDown);
+        b.Ref("ButtonLeft", &GamePlayController::buttonLeft);
+        b.Ref("ButtonRight", &GamePlayController::buttonRight);
+        b.Ref("RestartButton", &GamePlayController::restartPulse);
+        b.Ref("UndoButton", &GamePlayController::undoPulse);
+        b.Ref("Caption", &GamePlayController::caption);
+        b.Ref("CaptionTitle", &GamePlayController::captionTitle);
+        b.Ref("CaptionNotes", &GamePlayController::captionNotes);
+    });
+    LayoutComponents::Register<WinPopupController>("WinPopupController", [](auto& b) {
+        b.Action("OnNextLevelPressed", &WinPopupController::OnNextLevelPressed);
+        b.Action("OnHomeButtonPressed", &WinPopupController::OnHomeButtonPressed);
+        b.Ref("LevelWinText", &WinPopupController::levelWintext);
+    });
+    LayoutComponents::Register<LoseController>("LoseController", [](auto& b) {
+        b.Action("ResetLevelButton", &LoseController::ResetLevelButton);
+        b.Action("NextLevelButton", &LoseController::NextLevelButton);
+        b.Action("UndoButton", &LoseController::UndoButton);
+    });
+    LayoutComponents::Register<SelectLevelController>("SelectLevelController",
+                                                      [](auto& b) { b.Ref("HomeButton", &SelectLevelController::_homeButton); });
+    LayoutComponents::Register<SettingsController>("SettingsController", [](auto& b) {
+        b.Action("OnMusicButtonPressed", &SettingsController::OnMusicButtonPressed);
+        b.Action("OnSoundButtonPressed", &SettingsController::OnSoundButtonPressed);
+        b.Action("OnVibrateButtonPressed", &SettingsController::OnVibrateButtonPressed);
+        b.Action("OnHomeButtonPressed", &SettingsController::OnHomeButtonPressed);
+        b.Action("OnCloseSettingPopup", &SettingsController::OnCloseSettingPopup);
+        b.Ref("MusicSwitch", &SettingsController::musicImage);
+        b.Ref("SoundSwitch", &SettingsController::soundImage);
+        b.Ref("VibrationSwitch", &SettingsController::vibrateImage);
+    });
+    LayoutComponents::Register<RatingPopUpController>("RatingPopUpController", [](auto& b) {
+        b.Action("OnRatePressed", &RatingPopUpController::OnRatePressed);
+        b.Action("OnLaterPressed", &RatingPopUpController::OnLaterPressed);
+    });
+    LayoutComponents::Register<RattingController>("RattingController");
+    LayoutComponents::Register<NoInternetPopUpController>("NoInternetPopUpController", [](auto& b) {
+        b.Action("OnLaterPressed", &NoInternetPopUpController::OnLaterPressed);
+    });
+    LayoutComponents::Register<ScaleButtonAuto>("ScaleButtonAuto");
+    LayoutComponents::Register<ListenGamePad>("ListenGamePad");
+    LayoutComponents::Register<KeyboardPad>("KeyboardPad");
+    LayoutComponents::Register<SimpleNotify>("SimpleNotify", [](auto& b) {
+        b.Ref("", &SimpleNotify::cv);
+        b.Ref("Banner", &SimpleNotify::objNotify);
+        b.Ref("Label", &SimpleNotify::lbNotify);
+    });
+}
+
+void FlowScreens::RegisterScenes(engine::Engine& engine) {
+    engine::SceneManager& scenes = engine.Scenes();
+    scenes.RegisterScene(kEntryScene, [](engine::Scene&) {
+        engine::SceneObject::Create("EntryScene").AddComponent<EntryScene>();
+    });
+    scenes.RegisterScene(LoadataSceneController::NAME,
+                         [](engine::Scene&) { BuildCanvasScene("LoadataCanvas", "Prefabs/LoadataScene"); });
+    scenes.RegisterScene(HomeController::NAME, [](engine::Scene&) { BuildCanvasScene("HomeCanvas", "Screens/Home"); });
+    scenes.RegisterScene(GamePlayController::NAME, [](engine::Scene&) {
+        // Made before the pad buttons, so that a key press reaches a button before its frame work.
+        engine::SceneObject::Create("KeyboardPad").AddComponent<KeyboardPad>();
+        BuildCanvasScene("GamePlayCanvas", "Prefabs/GamePlayScreen");
+    });
+}
+
+}  // namespace game
