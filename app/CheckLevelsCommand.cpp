@@ -10,7 +10,6 @@
 
 #include "app/Command.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
 #include "game/flow/GamePlayController.h"
@@ -68,8 +67,8 @@ Row Check(int level) {
 
     // A fresh engine for each level, with a store of its own: checking must not touch the
     // player's progress.
-    engine::Prefs::Install(nullptr);
     game::PlaySession session;
+    game::RegisterGameResources();
     const std::string path = game::LevelResources::kLevelPrefix + std::to_string(level);
     if (!session.Start(path)) {
         row.problems.push_back("no level template at " + path);
@@ -90,7 +89,6 @@ int RunCheckLevels(const app::CommandArgs& args) {
     const auto started = std::chrono::steady_clock::now();
     std::printf("| Level | Title | Moves | Solver's shortest | States explored | Mechanics | Game | Result |\n");
     std::printf("|---:|---|---:|---:|---:|---|---|---|\n");
-    game::RegisterGameResources();
     int failures = 0;
     for (int level = 1; level <= kCampaignLevels; ++level) {
         const Row row = Check(level);

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Signal.h"
 #include "engine/host/desktop/DesktopHost.h"
+#include "game/common/SceneNames.h"
 #include "game/flow/GamePlayScene.h"
 #include "game/flow/LevelFileWatch.h"
 
@@ -30,7 +31,7 @@ class DesktopGame {
 public:
     /// Seconds of real time between the end of a level and the load of the next scene.
     static constexpr double kReloadDelay = 1.5;
-    static constexpr const char* kSceneName = "GamePlay";
+    static constexpr const char* kSceneName = game::SceneNames::kGamePlay;
 
     /// Adds the game's subsystems and opens the window. Check `Error()` before going on.
     explicit DesktopGame(engine::DesktopOptions options);

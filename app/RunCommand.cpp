@@ -116,14 +116,15 @@ int Run(const app::CommandArgs& args) {
         desktop.windowHeight = 1600;
         desktop.softwareRenderer = true;
     }
-    game::DataDirectoryResult data = game::OpenDataDirectory(options.dataDir);
-    if (!data.error.empty()) {
-        std::cerr << "burrowfig: " << data.error << "\n";
-        return 1;
-    }
+    // The preferences store and the resources belong to the game's engine: it comes first.
     app::DesktopGame desktopGame(desktop);
     if (std::string error = desktopGame.Error(); !error.empty()) {
         std::cerr << "burrowfig: " << error << "\n";
+        return 1;
+    }
+    game::DataDirectoryResult data = game::OpenDataDirectory(options.dataDir);
+    if (!data.error.empty()) {
+        std::cerr << "burrowfig: " << data.error << "\n";
         return 1;
     }
     game::RegisterGameResources();

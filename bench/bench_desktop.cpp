@@ -71,7 +71,6 @@ void BM_DesktopFrame(benchmark::State& state) {
     for (auto _ : state) host->RunFrame();
     state.counters["items"] = static_cast<double>(engine::RenderSystem::Current()->LastDrawList().items.size());
     host.reset();
-    engine::Resources::Clear();
 }
 BENCHMARK(BM_DesktopFrame)->Arg(1)->Arg(20)->Arg(44)->Arg(59)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/host/headless/HeadlessHost.h"
@@ -18,7 +17,7 @@
 #include "engine/render/GridLayout.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
-#include "game/puzzle/BodyPartInfo.h"
+#include "game/world/BodyPartInfo.h"
 #include "game/puzzle/SnakeController.h"
 #include "game/world/GameLayers.h"
 
@@ -48,7 +47,6 @@ class Level {
 public:
     Level() : host_(engine_) {
         Log::SetEcho(false);
-        Prefs::Install(nullptr);
         engine_.AddSubsystem<PhysicsWorld>();
         engine_.AddSubsystem<TweenManager>();
         game::GameLayers::Define();
@@ -78,7 +76,6 @@ public:
         head.SetActive(true);
         LayOut();
     }
-    ~Level() { Resources::Clear(); }
 
     /// Puts the snake back at the left end of the floor.
     void LayOut() {

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
 #include "game/flow/GameRuntime.h"
@@ -16,7 +15,6 @@ constexpr int kLevel = 59;
 
 void BM_PlayWholeLevel(benchmark::State& state) {
     engine::LogCapture quiet;
-    game::RegisterGameResources();
     const auto file = game::LevelsDirectory() / ("Level_" + std::to_string(kLevel) + ".txt");
     const game::LevelParseResult parsed = game::LoadLevelFile(file);
     if (!parsed) {
@@ -26,8 +24,8 @@ void BM_PlayWholeLevel(benchmark::State& state) {
     const std::string path = game::LevelResources::kLevelPrefix + std::to_string(kLevel);
     double simulated = 0;
     for (auto _ : state) {
-        engine::Prefs::Install(nullptr);
         game::PlaySession session;
+        game::RegisterGameResources();
         session.Start(path);
         const game::PlayReport report = session.Play(parsed.level->solution);
         if (report.outcome != "won") state.SkipWithError("the solution did not win");

@@ -8,10 +8,6 @@
 
 namespace engine {
 
-namespace {
-Engine* gCurrent = nullptr;
-}
-
 // The component hooks are private; these run them with the bookkeeping around them.
 class LifecycleRunner {
 public:
@@ -95,23 +91,34 @@ void ActivateTree(SceneObject& o) { LifecycleRunner::ActivateTree(o); }
 void DeactivateTree(SceneObject& o) { LifecycleRunner::DeactivateTree(o); }
 }  // namespace lifecycle
 
-Engine::Engine() : previous_(gCurrent) { gCurrent = this; }
+uint32_t detail::NextSubsystemSlot() {
+    static uint32_t next = 0;
+    return next++;
+}
+
+Engine::Engine() : previous_(current_) { current_ = this; }
 
 Engine::~Engine() {
-    assert(gCurrent == this);
+    assert(current_ == this);
     routines_.Clear();
     scenes_.UnloadAll();
     Sweep();
+    // First made, first freed: state made on first use by another subsystem's work (the collider
+    // fields) is still there while that subsystem goes.
+    for (auto& s : subsystems_) {
+        bySlot_[s.slot] = nullptr;
+        s.system.reset();
+    }
     subsystems_.clear();
-    gCurrent = previous_;
+    current_ = previous_;
 }
 
-Engine& Engine::Current() {
-    assert(gCurrent && "no engine is running");
-    return *gCurrent;
+void Engine::AddSubsystemAt(uint32_t slot, std::unique_ptr<Subsystem> system) {
+    assert((slot >= bySlot_.size() || !bySlot_[slot]) && "one subsystem per type");
+    if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
+    bySlot_[slot] = system.get();
+    subsystems_.push_back({slot, std::move(system)});
 }
-
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 void Engine::RegisterComponent(Component& c) { components_.push_back(&c); }
 
@@ -146,9 +153,15 @@ void Engine::ForEachComponent(void (*call)(Component&)) {
     }
 }
 
+template <class F>
+void Engine::ForEachSubsystem(F&& call) {
+    // By index: state made on first use (GetOrAddSubsystem) may join the list from inside a hook.
+    for (size_t i = 0; i < subsystems_.size(); ++i) call(*subsystems_[i].system);
+}
+
 void Engine::Tick(double realDeltaSeconds) {
-    Engine* outer = gCurrent;
-    gCurrent = this;
+    Engine* outer = current_;
+    current_ = this;
     if (!beforeNextFrame_.empty()) {
         // The work's own frames are top-level ticks of their own, and see an empty queue.
         std::vector<std::function<void()>> work = std::move(beforeNextFrame_);
@@ -164,7 +177,7 @@ void Engine::Tick(double realDeltaSeconds) {
     t.time += t.deltaTime;
 
     input_.BeginFrame(inputQueue_);
-    for (auto& s : subsystems_) s.system->OnInput();
+    ForEachSubsystem([&](Subsystem& s) { s.OnInput(); });
 
     RunStarts();
     t.fixedAccumulator += t.deltaTime;
@@ -174,7 +187,7 @@ void Engine::Tick(double realDeltaSeconds) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         ForEachComponent(&LifecycleRunner::FixedUpdate);
-        for (auto& s : subsystems_) s.system->OnPhysicsStep(t.fixedDeltaTime);
+        ForEachSubsystem([&](Subsystem& s) { s.OnPhysicsStep(t.fixedDeltaTime); });
         t.inFixedStep = false;
         routines_.ResumePhysicsStep();
     }
@@ -182,14 +195,14 @@ void Engine::Tick(double realDeltaSeconds) {
     RunStarts();
     ForEachComponent(&LifecycleRunner::Update);
     routines_.ResumeFrameWaits();
-    for (auto& s : subsystems_) s.system->OnAnimate();
+    ForEachSubsystem([&](Subsystem& s) { s.OnAnimate(); });
     ForEachComponent(&LifecycleRunner::LateUpdate);
     scenes_.Process();
-    for (auto& s : subsystems_) s.system->OnDraw();
+    ForEachSubsystem([&](Subsystem& s) { s.OnDraw(); });
     routines_.ResumeEndOfFrame();
     Sweep();
     CompactComponents();
-    gCurrent = outer;
+    current_ = outer;
 }
 
 void Engine::Sweep() {

@@ -17,10 +17,10 @@
 //  11. WaitEndOfFrame routines
 //  12. destruction sweep: objects and components destroyed this frame run OnDisable, OnDestroy
 //      and are freed
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -34,7 +34,9 @@ namespace engine {
 
 class Component;
 
-/// A part of the engine with work at fixed points of the frame (physics, tweens, UI, rendering).
+/// A part of the engine: work at fixed points of the frame (physics, tweens, UI, rendering), or
+/// state that belongs to one engine rather than to the process (resources, preferences, records of
+/// single instances). Static facades such as `Resources` and `Prefs` reach the current engine's.
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
@@ -45,6 +47,16 @@ public:
     virtual void OnDraw() {}
 };
 
+namespace detail {
+/// A small number per subsystem type, for a lookup without comparing type names.
+uint32_t NextSubsystemSlot();
+template <class T>
+uint32_t SubsystemSlot() {
+    static const uint32_t slot = NextSubsystemSlot();
+    return slot;
+}
+}  // namespace detail
+
 class Engine {
 public:
     Engine();
@@ -52,8 +64,13 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static bool HasCurrent();
+    static Engine& Current() {
+        assert(current_ && "no engine is running");
+        return *current_;
+    }
+    static bool HasCurrent() { return current_ != nullptr; }
+    /// The current engine, or null.
+    static Engine* CurrentOrNull() { return current_; }
 
     /// Runs one frame that took `realDeltaSeconds` of real time.
     void Tick(double realDeltaSeconds);
@@ -80,20 +97,30 @@ public:
     Signal<bool> appPaused;
     Signal<bool> appFocused;
 
-    /// Subsystems run in the order they were added; the engine owns them.
+    /// Subsystems run in the order they were added; the engine owns them and frees them after its
+    /// scenes, in the same order. One subsystem per type.
     template <class T, class... Args>
     T& AddSubsystem(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
-        subsystems_.push_back({typeid(T), std::move(s)});
+        AddSubsystemAt(detail::SubsystemSlot<T>(), std::move(s));
         return ref;
     }
+    /// The engine's subsystem of type T, or null.
     template <class T>
     T* GetSubsystem() const {
-        for (auto& s : subsystems_)
-            if (s.type == typeid(T)) return static_cast<T*>(s.system.get());
-        return nullptr;
+        const uint32_t slot = detail::SubsystemSlot<T>();
+        return slot < bySlot_.size() ? static_cast<T*>(bySlot_[slot]) : nullptr;
     }
+    /// The engine's subsystem of type T, made on first use (engine-wide state).
+    template <class T>
+    T& GetOrAddSubsystem() {
+        if (T* s = GetSubsystem<T>()) return *s;
+        return AddSubsystem<T>();
+    }
+
+    /// Count of changes to any transform, layer, parent or active flag of this engine's objects.
+    uint64_t ChangeStamp() const { return changeStamp_; }
 
     /// First live component of type T in the loaded scenes (the persistent one included), in scene
     /// and hierarchy order; inactive objects only with `includeInactive`.
@@ -140,6 +167,9 @@ private:
     void ForEachComponent(void (*call)(Component&));
     void Sweep();
     void CompactComponents();
+    template <class F>
+    void ForEachSubsystem(F&& call);
+    void AddSubsystemAt(uint32_t slot, std::unique_ptr<Subsystem> system);
 
     TimeState time_;
     SceneManager scenes_;
@@ -147,10 +177,12 @@ private:
     InputQueue inputQueue_;
     InputState input_;
     struct SubsystemEntry {
-        std::type_index type;
+        uint32_t slot;
         std::unique_ptr<Subsystem> system;
     };
-    std::vector<SubsystemEntry> subsystems_;
+    std::vector<SubsystemEntry> subsystems_;  // in the order added
+    std::vector<Subsystem*> bySlot_;          // by SubsystemSlot
+    uint64_t changeStamp_ = 0;
     std::vector<Component*> components_;  // creation order; null where one has gone
     std::vector<Component*> pendingStart_;
     std::vector<std::function<void()>> beforeNextFrame_;
@@ -160,8 +192,10 @@ private:
     int screenWidth_ = 720, screenHeight_ = 1600;
     bool paused_ = false;
     Engine* previous_ = nullptr;
+    static inline Engine* current_ = nullptr;
 
     friend class Component;
+    friend class Transform;  // counts its changes in changeStamp_
 };
 
 }  // namespace engine

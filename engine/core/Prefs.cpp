@@ -1,5 +1,6 @@
 #include "engine/core/Prefs.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -11,10 +12,12 @@ const T* Find(const std::map<std::string, PrefsValue, std::less<>>& values, std:
     return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-std::unique_ptr<PrefsStore>& Installed() {
-    static std::unique_ptr<PrefsStore> store;
-    return store;
-}
+/// The engine's installed store.
+struct InstalledStore : Subsystem {
+    std::unique_ptr<PrefsStore> store;
+};
+
+std::unique_ptr<PrefsStore>& Installed() { return Engine::Current().GetOrAddSubsystem<InstalledStore>().store; }
 
 }  // namespace
 

@@ -70,8 +70,9 @@ protected:
     bool Commit(const PrefsChanges& changes, std::string& error) override;
 };
 
-/// The store the game calls. Forwards to the installed store; until one is installed, an in-memory
-/// store is used. Hosts call Save on quit and on app pause.
+/// The store the game calls. Forwards to the current engine's installed store; until one is
+/// installed, an in-memory store is used. The store goes with its engine. Hosts call Save on quit
+/// and on app pause.
 class Prefs {
 public:
     /// Makes store the current one (null means a fresh in-memory store) and returns the previous

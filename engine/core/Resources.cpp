@@ -17,16 +17,14 @@ struct AssetEntry {
     std::function<std::shared_ptr<void>()> factory;
     std::shared_ptr<void> cached;
 };
-struct Registry {
+/// The engine's registrations and cached loads.
+struct Registry : Subsystem {
     std::map<std::string, std::shared_ptr<const ObjectTemplate>> templates;
     std::vector<std::pair<std::string, std::function<std::optional<ObjectTemplate>(const std::string&)>>> providers;
     std::map<std::string, std::shared_ptr<const ObjectTemplate>> provided;
     std::map<std::string, AssetEntry> assets;
 };
-Registry& R() {
-    static Registry registry;
-    return registry;
-}
+Registry& R() { return Engine::Current().GetOrAddSubsystem<Registry>(); }
 }  // namespace
 
 void Resources::RegisterTemplate(const std::string& path, std::string name, TemplateBuilder build) {

@@ -4,6 +4,8 @@
 //
 // Templates are C++ builders that fill a fresh root object. Providers answer whole path prefixes
 // on demand (the level files); their answers are cached until `UnloadUnusedAssets`.
+//
+// Registrations belong to the current engine and go with it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,7 +51,7 @@ public:
     }
     /// Drops cached assets that nothing else holds; they are made again on the next load.
     static void UnloadUnusedAssets();
-    /// Forgets every registration (tests).
+    /// Forgets every registration of the current engine.
     static void Clear();
 
 private:

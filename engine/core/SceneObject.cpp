@@ -72,7 +72,7 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = ActiveInHierarchy();
     activeSelf_ = active;
-    ++Transform::changeStamp_;
+    ++*transform_.changeStamp_;
     const bool now = ActiveInHierarchy();
     if (was == now || Engine::Current().Constructing()) return;
     if (now)
@@ -141,7 +141,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Scene* scene = GetScene();
 
     std::unique_ptr<SceneObject> owned = DetachFromOwner();
-    ++Transform::changeStamp_;
+    ++*transform_.changeStamp_;
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(std::move(owned));

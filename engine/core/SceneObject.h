@@ -36,7 +36,7 @@ public:
     int Layer() const { return layer_; }
     void SetLayer(int layer) {
         layer_ = layer;
-        ++Transform::changeStamp_;
+        ++*transform_.changeStamp_;
     }
 
     bool ActiveSelf() const { return activeSelf_; }

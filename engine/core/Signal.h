@@ -1,6 +1,7 @@
 #pragma once
 // Typed events. `Connect` returns a `Connection` that can drop the callback; a signal may be
-// emitted while callbacks connect or disconnect (changes apply to later emissions).
+// emitted while callbacks connect or disconnect (changes apply to later emissions). An owner keeps
+// its Signal private and hands out a SignalSink, through which others connect but cannot emit.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -84,6 +85,20 @@ private:
         std::shared_ptr<bool> alive;
     };
     std::vector<Slot> slots_;
+};
+
+/// The connect-only view of a signal. It refers to the signal and must not outlive it; owners
+/// usually hold both, the signal private and its sink public.
+template <class... Args>
+class SignalSink {
+public:
+    SignalSink(Signal<Args...>& signal) : signal_(&signal) {}
+
+    Connection Connect(typename Signal<Args...>::Callback cb) const { return signal_->Connect(std::move(cb)); }
+    size_t ConnectionCount() const { return signal_->ConnectionCount(); }
+
+private:
+    Signal<Args...>* signal_;
 };
 
 }  // namespace engine

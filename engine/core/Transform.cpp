@@ -2,9 +2,20 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+
+namespace {
+/// Where objects made outside any engine count their changes; nothing reads it.
+uint64_t gUnownedChanges = 0;
+}  // namespace
+
+Transform::Transform(SceneObject& owner)
+    : owner_(&owner), changeStamp_(Engine::HasCurrent() ? &Engine::Current().changeStamp_ : &gUnownedChanges) {}
+
+uint64_t Transform::ChangeStamp() { return Engine::HasCurrent() ? Engine::Current().ChangeStamp() : 0; }
 
 Transform* Transform::Parent() const {
     SceneObject* p = owner_->Parent();
@@ -38,7 +49,7 @@ Vec3 Transform::Position() const {
 void Transform::SetPosition(Vec3 worldPosition) {
     const Transform* parent = Parent();
     localPosition_ = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
-    ++changeStamp_;
+    ++*changeStamp_;
 }
 
 float Transform::RotationZ() const {
@@ -49,7 +60,7 @@ float Transform::RotationZ() const {
 void Transform::SetRotationZ(float worldDegrees) {
     const Transform* parent = Parent();
     localRotationZ_ = parent ? worldDegrees - parent->RotationZ() : worldDegrees;
-    ++changeStamp_;
+    ++*changeStamp_;
 }
 
 Vec3 Transform::LossyScale() const {

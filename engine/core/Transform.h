@@ -12,7 +12,8 @@ class SceneObject;
 
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    /// Counts its changes in the current engine's change stamp.
+    explicit Transform(SceneObject& owner);
 
     SceneObject& Object() const { return *owner_; }
     Transform* Parent() const;
@@ -20,18 +21,18 @@ public:
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++changeStamp_;
+        ++*changeStamp_;
     }
     /// Degrees about the depth axis; kept as set (not wrapped), so 720 stays 720.
     float LocalRotationZ() const { return localRotationZ_; }
     void SetLocalRotationZ(float degrees) {
         localRotationZ_ = degrees;
-        ++changeStamp_;
+        ++*changeStamp_;
     }
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        ++changeStamp_;
+        ++*changeStamp_;
     }
 
     Vec3 Position() const;
@@ -46,18 +47,18 @@ public:
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
-    /// Process-wide count of changes to any transform, layer, parent or active flag: while it stays
-    /// the same, every object's pose, layer and place in the hierarchy are as they were.
-    static uint64_t ChangeStamp() { return changeStamp_; }
+    /// The current engine's count of changes to any transform, layer, parent or active flag of its
+    /// objects: while it stays the same, every object's pose, layer and place in the hierarchy are
+    /// as they were.
+    static uint64_t ChangeStamp();
 
     /// "name (Transform)", the text form used in names and log lines.
     std::string ToString() const;
 
 private:
     friend class SceneObject;
-    static inline uint64_t changeStamp_ = 0;
-
     SceneObject* owner_;
+    uint64_t* changeStamp_;  // the engine's, which outlives the object
     Vec3 localPosition_{};
     float localRotationZ_ = 0;
     Vec3 localScale_ = Vec3::One();

@@ -16,14 +16,15 @@ uint64_t gNextColliderIndex = 1;
 }
 
 Collider::Collider(Shape2D::Kind kind)
-    : fieldRow_(ColliderFields::Allocate(*this)),
-      offset(ColliderFields::Row(fieldRow_).offset),
+    : fieldTable_(&ColliderFieldTable::Current()),
+      fieldRow_(fieldTable_->Allocate(*this)),
+      offset(fieldTable_->Row(fieldRow_).offset),
       kind_(kind),
       creationIndex_(gNextColliderIndex++) {}
 
 Collider::~Collider() {
     if (world_) world_->RemoveCollider(*this, false);
-    ColliderFields::Release(fieldRow_);
+    fieldTable_->Release(fieldRow_);
 }
 
 void Collider::OnEnable() {

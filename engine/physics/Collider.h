@@ -24,7 +24,9 @@ struct Bounds2D {
 };
 
 class Collider : public Component {
-    uint32_t fieldRow_;  // first: the shape fields below refer into its row
+    // First: the shape fields below refer into this row.
+    ColliderFieldTable* fieldTable_;
+    uint32_t fieldRow_;
 
 public:
     ~Collider() override;
@@ -32,7 +34,7 @@ public:
     Collider& operator=(const Collider&) = delete;
 
     /// Shape centre in the object's local space (scaled with the object). Like the dimensions of
-    /// the derived colliders, it reads and writes as a plain field; it lives in `ColliderFields`.
+    /// the derived colliders, it reads and writes as a plain field; it lives in the engine's `ColliderFieldTable`.
     Vec2& offset;
     /// Reports contacts through the trigger hooks instead of colliding.
     bool isTrigger = false;
@@ -56,7 +58,7 @@ public:
 
 protected:
     explicit Collider(Shape2D::Kind kind);
-    ColliderFields& Fields() { return ColliderFields::Row(fieldRow_); }
+    ColliderFields& Fields() { return fieldTable_->Row(fieldRow_); }
     void OnEnable() final;
     void OnDisable() final;
 

@@ -3,56 +3,29 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <memory>
-#include <vector>
 
 namespace engine {
 
-namespace {
-
-constexpr uint32_t kChunk = 256;
-
-/// Rows in chunks, so that references to them stay valid as the table grows.
-struct Chunk {
-    ColliderFields now[kChunk];
-    ColliderFields seen[kChunk];
-    const Collider* owner[kChunk] = {};
-};
-
-struct Table {
-    std::vector<std::unique_ptr<Chunk>> chunks;
-    uint32_t used = 0;  // rows ever handed out
-    std::vector<uint32_t> free;
-};
-
-Table& Rows() {
-    // Never destroyed: colliders may be destroyed during static destruction.
-    static Table* table = new Table;
-    return *table;
+ColliderFieldTable& ColliderFieldTable::Current() {
+    if (Engine::HasCurrent()) return Engine::Current().GetOrAddSubsystem<ColliderFieldTable>();
+    // Never destroyed: such colliders may go during static destruction.
+    static ColliderFieldTable* unowned = new ColliderFieldTable;
+    return *unowned;
 }
 
-Chunk& ChunkOf(uint32_t row) { return *Rows().chunks[row / kChunk]; }
-
-}  // namespace
-
-uint32_t ColliderFields::RowCount() { return Rows().used; }
-
-ColliderFields& ColliderFields::Row(uint32_t row) { return ChunkOf(row).now[row % kChunk]; }
-
-const Collider& ColliderFields::Owner(uint32_t row) {
+const Collider& ColliderFieldTable::Owner(uint32_t row) const {
     assert(ChunkOf(row).owner[row % kChunk]);
     return *ChunkOf(row).owner[row % kChunk];
 }
 
-uint32_t ColliderFields::Allocate(const Collider& owner) {
-    Table& t = Rows();
+uint32_t ColliderFieldTable::Allocate(const Collider& owner) {
     uint32_t row = 0;
-    if (!t.free.empty()) {
-        row = t.free.back();
-        t.free.pop_back();
+    if (!free_.empty()) {
+        row = free_.back();
+        free_.pop_back();
     } else {
-        if (t.used == t.chunks.size() * kChunk) t.chunks.push_back(std::make_unique<Chunk>());
-        row = t.used++;
+        if (used_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Chunk>());
+        row = used_++;
     }
     Chunk& c = ChunkOf(row);
     c.now[row % kChunk] = c.seen[row % kChunk] = ColliderFields{};
@@ -60,29 +33,26 @@ uint32_t ColliderFields::Allocate(const Collider& owner) {
     return row;
 }
 
-void ColliderFields::Release(uint32_t row) {
+void ColliderFieldTable::Release(uint32_t row) {
     ChunkOf(row).owner[row % kChunk] = nullptr;
     MarkSeen(row);  // free rows never read as changed
-    Rows().free.push_back(row);
+    free_.push_back(row);
 }
 
-void ColliderFields::SetSeen(uint32_t row, Vec2 offset, Vec2 dims) { ChunkOf(row).seen[row % kChunk] = {offset, dims}; }
-
-void ColliderFields::MarkSeen(uint32_t row) {
+void ColliderFieldTable::MarkSeen(uint32_t row) {
     Chunk& c = ChunkOf(row);
     c.seen[row % kChunk] = c.now[row % kChunk];
 }
 
-bool ColliderFields::Changed(uint32_t row) {
+bool ColliderFieldTable::Changed(uint32_t row) const {
     const Chunk& c = ChunkOf(row);
     return std::memcmp(&c.now[row % kChunk], &c.seen[row % kChunk], sizeof(ColliderFields)) != 0;
 }
 
-bool ColliderFields::AnyChanged() {
-    const Table& t = Rows();
-    for (uint32_t first = 0; first < t.used; first += kChunk) {
-        const Chunk& c = *t.chunks[first / kChunk];
-        if (std::memcmp(c.now, c.seen, std::min(kChunk, t.used - first) * sizeof(ColliderFields)) != 0) return true;
+bool ColliderFieldTable::AnyChanged() const {
+    for (uint32_t first = 0; first < used_; first += kChunk) {
+        const Chunk& c = *chunks_[first / kChunk];
+        if (std::memcmp(c.now, c.seen, std::min(kChunk, used_ - first) * sizeof(ColliderFields)) != 0) return true;
     }
     return false;
 }

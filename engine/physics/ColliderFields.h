@@ -1,10 +1,13 @@
 #pragma once
-// The shape fields of every collider (offset and dimensions), kept in one dense, process-wide table
+// The shape fields of every collider of an engine (offset and dimensions), kept in one dense table
 // next to the values the physics world last computed each collider's geometry from. A query can
 // then tell whether any collider's fields changed by comparing a few kilobytes in a row, instead of
 // visiting every collider. A collider's public shape fields are references into its row.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -14,33 +17,50 @@ class Collider;
 struct ColliderFields {
     Vec2 offset;
     Vec2 dims;  ///< box size, or the circle's radius in x (y stays 0)
+};
+
+static_assert(sizeof(ColliderFields) == 16, "rows are compared as raw bytes");
+
+/// The rows of one engine's colliders (its subsystem, made on first use).
+class ColliderFieldTable : public Subsystem {
+public:
+    /// The current engine's table; for colliders made outside any engine, one that no world reads.
+    static ColliderFieldTable& Current();
 
     /// A zeroed row for `owner`, numbered for the calls below.
-    static uint32_t Allocate(const Collider& owner);
-    static void Release(uint32_t row);
-    static ColliderFields& Row(uint32_t row);
+    uint32_t Allocate(const Collider& owner);
+    void Release(uint32_t row);
+    ColliderFields& Row(uint32_t row) { return ChunkOf(row).now[row % kChunk]; }
     /// The owner of a row in use.
-    static const Collider& Owner(uint32_t row);
-    /// The row's fields as the geometry was last computed from them (by whichever world holds
-    /// the collider).
-    static void SetSeen(uint32_t row, Vec2 offset, Vec2 dims);
-    static void MarkSeen(uint32_t row);
+    const Collider& Owner(uint32_t row) const;
+    /// The row's fields as the geometry was last computed from them.
+    void SetSeen(uint32_t row, Vec2 offset, Vec2 dims) { ChunkOf(row).seen[row % kChunk] = {offset, dims}; }
+    void MarkSeen(uint32_t row);
     /// Bitwise: a field set to the value it had reads as unchanged, NaN as itself.
-    static bool Changed(uint32_t row);
+    bool Changed(uint32_t row) const;
     /// Whether any row in use changed since it was seen.
-    static bool AnyChanged();
+    bool AnyChanged() const;
     /// Calls f(row) for every row in use that changed since it was seen.
     template <class F>
-    static void ForEachChanged(F&& f) {
-        const uint32_t count = RowCount();
-        for (uint32_t i = 0; i < count; ++i)
+    void ForEachChanged(F&& f) const {
+        for (uint32_t i = 0; i < used_; ++i)
             if (Changed(i)) f(i);
     }
 
 private:
-    static uint32_t RowCount();
-};
+    static constexpr uint32_t kChunk = 256;
+    /// Rows in chunks, so that references to them stay valid as the table grows.
+    struct Chunk {
+        ColliderFields now[kChunk];
+        ColliderFields seen[kChunk];
+        const Collider* owner[kChunk] = {};
+    };
+    Chunk& ChunkOf(uint32_t row) { return *chunks_[row / kChunk]; }
+    const Chunk& ChunkOf(uint32_t row) const { return *chunks_[row / kChunk]; }
 
-static_assert(sizeof(ColliderFields) == 16, "rows are compared as raw bytes");
+    std::vector<std::unique_ptr<Chunk>> chunks_;
+    uint32_t used_ = 0;  // rows ever handed out
+    std::vector<uint32_t> free_;
+};
 
 }  // namespace engine

@@ -14,6 +14,13 @@ PhysicsWorld* Require(const char* operation) {
 }
 }  // namespace
 
+PhysicsSetting::operator bool() const { return Engine::Current().GetOrAddSubsystem<PhysicsSettings>().*field_; }
+
+PhysicsSetting& PhysicsSetting::operator=(bool on) {
+    Engine::Current().GetOrAddSubsystem<PhysicsSettings>().*field_ = on;
+    return *this;
+}
+
 PhysicsWorld* Physics2D::World() {
     return Engine::HasCurrent() ? Engine::Current().GetSubsystem<PhysicsWorld>() : nullptr;
 }

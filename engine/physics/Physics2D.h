@@ -3,6 +3,7 @@
 // PhysicsWorld in the engine every query logs an error and finds nothing.
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/physics/RaycastHit2D.h"
@@ -12,14 +13,32 @@ namespace engine {
 class Collider;
 class PhysicsWorld;
 
+/// The query switches of one engine (its subsystem, made on first use).
+struct PhysicsSettings : Subsystem {
+    bool queriesHitTriggers = true;
+    bool autoSyncTransforms = true;
+};
+
+/// A switch of the current engine's `PhysicsSettings`, read and set like a plain bool.
+class PhysicsSetting {
+public:
+    explicit constexpr PhysicsSetting(bool PhysicsSettings::*field) : field_(field) {}
+    PhysicsSetting(const PhysicsSetting&) = delete;
+    operator bool() const;
+    PhysicsSetting& operator=(bool on);
+
+private:
+    bool PhysicsSettings::*field_;
+};
+
 class Physics2D {
 public:
-    /// Queries report trigger colliders too (process-wide; on by default).
-    static inline bool queriesHitTriggers = true;
+    /// Queries report trigger colliders too (on by default).
+    static inline PhysicsSetting queriesHitTriggers{&PhysicsSettings::queriesHitTriggers};
 
     /// Queries first bring the colliders up to their transforms (on by default). Off, they see the
-    /// colliders as of the last `SyncTransforms` or physics step (process-wide).
-    static inline bool autoSyncTransforms = true;
+    /// colliders as of the last `SyncTransforms` or physics step.
+    static inline PhysicsSetting autoSyncTransforms{&PhysicsSettings::autoSyncTransforms};
     /// See PhysicsWorld::SyncTransforms.
     static void SyncTransforms();
 

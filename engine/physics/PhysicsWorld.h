@@ -14,11 +14,9 @@
 // Queries read the transforms as they are at the moment of the call (they do not wait for a step),
 // so game code may move an object and query at once. A query looks at every collider's transforms
 // only when some transform, layer, parent or active flag changed since the last look
-// (`Transform::ChangeStamp`); otherwise it only compares the colliders' own fields (offset, size,
-// radius), kept in one dense table (`ColliderFields`), with those their geometry was computed
-// from. Either way a query sees exactly what a look at everything would. (A field changed on a
-// collider of another live world keeps that comparison finding something, so queries then also
-// scan the table row by row: slower, not different.) Code may also switch
+// (the engine's `ChangeStamp`); otherwise it only compares the colliders' own fields (offset, size,
+// radius), kept in the engine's dense table (`ColliderFieldTable`), with those their geometry was computed
+// from. Either way a query sees exactly what a look at everything would. Code may also switch
 // `Physics2D::autoSyncTransforms` off and call `SyncTransforms` after moving things, and queries
 // then see the colliders (poses, shapes, layers) as of that call or of the last physics step.
 // Candidates come from a uniform grid over the colliders' bounds (`BroadPhaseGrid`), kept up to
@@ -48,6 +46,8 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/physics/BroadPhaseGrid.h"
+#include "engine/physics/ColliderFields.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/RaycastHit2D.h"
 #include "engine/physics/Shape2D.h"
 
@@ -178,6 +178,7 @@ private:
     void AddBody(Rigidbody2D& rb);
     void RemoveBody(Rigidbody2D& rb);
 
+    // The geometry cache (PhysicsWorldColliderCache.cpp).
     /// Starts a pass of cache checks (a query or a step): ancestors are read again.
     void BeginPass() { ++pass_; }
     bool Stale(Entry& e);
@@ -195,6 +196,7 @@ private:
     /// Brings what queries read up to date: the geometry (as `autoSyncTransforms` says) and the grid.
     void PrepareQuery();
     void RebuildGrid();
+    // Queries (PhysicsWorld.cpp).
     /// Query candidates: in the mask, fresh, bounds overlapping, alive and (if so set) not triggers,
     /// in creation order. With `segment` (a ray of finite length from min to max's corners, given as
     /// its two ends) the grid is walked along the segment instead of over the whole rectangle.
@@ -205,18 +207,21 @@ private:
     template <class Test>
     std::vector<Collider*> AllOverlaps(LayerMask mask, const Shape2D& query, Test&& test);
 
+    // Bodies to and from Box2D (PhysicsWorldBodySync.cpp).
     void SyncBodies(float dt);
+    void ApplyMass(Rigidbody2D& rb);
+    void WriteBack();
+    void WakeTouching(b2Body* body);
+    void WakeOverlapping(b2Body* body);
+    // Colliders to fixtures (PhysicsWorldFixtureSync.cpp).
     void SyncColliders();
     void Bind(Entry& e);
     void SyncFixture(Entry& e);
     void DestroyFixture(Entry& e);
     void DestroyOwnBody(Entry& e);
-    void ApplyMass(Rigidbody2D& rb);
-    void WriteBack();
+    // Trigger contacts (PhysicsWorldTriggers.cpp).
     void UpdateTriggers();
     void Dispatch(const PairKey& key, const TriggerPair& pair, bool enter);
-    void WakeTouching(b2Body* body);
-    void WakeOverlapping(b2Body* body);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<LayerFilter> filter_;
@@ -231,12 +236,17 @@ private:
     bool gridStale_ = true;             // entries were added or removed since the grid was built
     bool uncomputed_ = false;           // some entry was added and has no geometry yet
     bool walked_ = false;               // walkedStamp_ holds a full pass
-    uint64_t walkedStamp_ = 0;          // Transform::ChangeStamp() at the last full pass
+    uint64_t walkedStamp_ = 0;          // the engine's ChangeStamp() at the last full pass
     uint64_t changeClock_ = 1;
     uint32_t pass_ = 1;
     bool rebindAll_ = false;
     std::array<uint32_t, 32> ignore_{};
     bool shuttingDown_ = false;
+    const Engine* engine_ = nullptr;  // the one it was made in
+    PhysicsSettings ownSettings_;       // of a world made outside any engine
+    const PhysicsSettings* settings_ = &ownSettings_;
+    ColliderFieldTable* fields_ = &ColliderFieldTable::Current();  // its engine's
+    uint64_t ChangeStamp() const { return engine_ ? engine_->ChangeStamp() : 0; }
 };
 
 }  // namespace engine

@@ -69,11 +69,11 @@ engine::BoxCollider2D& Box(SceneObject& o, Vec2 offset, Vec2 size, bool trigger 
 Vec2 Square(float side) { return {side, side}; }
 
 /// A trap trigger on its own child, so that the parent's collider keeps its layer.
-void AddTrap(SceneObject& parent, LevelPos p) {
+void AddTrap(SceneObject& parent, LevelPos p, engine::GridLayout& grid) {
     SceneObject& trap = SceneObject::Create(CellName("TrapTrigger", p), &parent);
     trap.SetLayer(engine::Layers::kIgnoreRaycast);
     Box(trap, LevelTemplate::kColliderOffset, Square(LevelTemplate::kTrapSize), true);
-    trap.AddComponent<Trap>();
+    trap.AddComponent<Trap>().grid = &grid;
 }
 
 bool IsGround(const LevelFile& level, int x, int y) { return level.At(x, y) == LevelCell::Wall; }
@@ -94,7 +94,7 @@ void BuildGround(const LevelFile& level, SceneObject& root) {
     }
 }
 
-void BuildItems(const LevelFile& level, SceneObject& root) {
+void BuildItems(const LevelFile& level, SceneObject& root, engine::GridLayout& grid) {
     const int groundLayer = GameLayers::Ground();
     for (const LevelApple& a : level.apples) {
         SceneObject& o = Place(root, "Apple", a.pos, a.hovering ? LevelTemplate::Centre(a.pos) : LevelTemplate::Anchor(a.pos));
@@ -103,7 +103,9 @@ void BuildItems(const LevelFile& level, SceneObject& root) {
         Box(o, a.hovering ? LevelTemplate::kHoveringOffset : LevelTemplate::kColliderOffset,
             Square(LevelTemplate::kItemSize));
         Draw(o, Picture("level.apple"), GameLayers::kSortItems);
-        o.AddComponent<Apple>().isHovering = a.hovering;
+        Apple& apple = o.AddComponent<Apple>();
+        apple.isHovering = a.hovering;
+        apple.grid = &grid;
     }
     for (LevelPos p : level.stones) {
         SceneObject& o = Place(root, "Stone", p, LevelTemplate::Anchor(p));
@@ -125,7 +127,7 @@ void BuildItems(const LevelFile& level, SceneObject& root) {
         o.SetLayer(groundLayer);
         Box(o, LevelTemplate::kColliderOffset, Square(LevelTemplate::kGroundSize));
         Draw(o, Picture("level.spikes"), GameLayers::kSortItems);
-        AddTrap(o, p);
+        AddTrap(o, p, grid);
     }
     for (LevelPos p : level.saws) {
         SceneObject& o = Place(root, "Saw", p, LevelTemplate::Anchor(p));
@@ -139,14 +141,14 @@ void BuildItems(const LevelFile& level, SceneObject& root) {
         SceneObject& blade = SceneObject::Create(CellName("SawBlade", p), &o);
         Draw(blade, Picture("level.saw"), GameLayers::kSortItems);
         blade.AddComponent<SawRotate>();
-        AddTrap(o, p);
+        AddTrap(o, p, grid);
     }
     for (LevelPos p : level.traps) {
         SceneObject& o = Place(root, "Trap", p, LevelTemplate::Anchor(p));
         o.SetLayer(engine::Layers::kIgnoreRaycast);
         Box(o, LevelTemplate::kColliderOffset, Square(LevelTemplate::kTrapSize), true);
         Draw(o, Picture("level.trap"), GameLayers::kSortItems);
-        o.AddComponent<Trap>();
+        o.AddComponent<Trap>().grid = &grid;
     }
     for (LevelPos p : level.goals) {
         SceneObject& o = Place(root, "Goal", p, LevelTemplate::Anchor(p));
@@ -159,7 +161,7 @@ void BuildItems(const LevelFile& level, SceneObject& root) {
         SceneObject& o = Place(root, "Scenery", p, LevelTemplate::Anchor(p));
         Draw(o, grass.empty() ? nullptr : grass[static_cast<size_t>(p.x * 7 + p.y * 3) % grass.size()],
              GameLayers::kSortItems);
-        o.AddComponent<SnapGrid>();
+        o.AddComponent<SnapGrid>().grid = &grid;
     }
 }
 
@@ -195,7 +197,7 @@ std::optional<LevelPos> EntryDirectionOf(const LevelFile& level, LevelPos exit) 
     return std::nullopt;
 }
 
-void BuildExits(const LevelFile& level, SceneObject& root) {
+void BuildExits(const LevelFile& level, SceneObject& root, engine::GridLayout& grid) {
     // The run carries the snake its length plus two cells straight on from the exit: the mask
     // reaches that far for the longest snake the level allows, out of the grid if need be.
     const int longest = 3 + static_cast<int>(level.apples.size());
@@ -217,7 +219,7 @@ void BuildExits(const LevelFile& level, SceneObject& root) {
         exit.SetTag("Mask");
         Box(exit, LevelTemplate::kColliderOffset, Square(LevelTemplate::kItemSize), true);
         exit.AddComponent<PlayerMaskTrigger>().mask = &mask;
-        exit.AddComponent<Portal>();
+        exit.AddComponent<Portal>().grid = &grid;
         SceneObject& art = SceneObject::Create(CellName("PortalArt", p), &exit);
         Draw(art, Picture("level.portal"), GameLayers::kSortItems);
         art.AddComponent<PortalRotate>();
@@ -237,13 +239,13 @@ engine::ObjectTemplate LevelTemplate::Make(std::shared_ptr<const LevelFile> leve
 void LevelTemplate::Build(const LevelFile& level, SceneObject& root) {
     GameLayers::Define();
     root.AddComponent<GridManager>();
-    root.AddComponent<engine::GridLayout>();
+    engine::GridLayout& grid = root.AddComponent<engine::GridLayout>();
     auto& caption = root.AddComponent<LevelCaption>();
     caption.title = level.title;
     caption.notes = level.notes;
     BuildGround(level, root);
-    BuildItems(level, root);
-    BuildExits(level, root);
+    BuildItems(level, root, grid);
+    BuildExits(level, root, grid);
 
     engine::SceneObject* snake = engine::Resources::Instantiate(*SnakeTemplate::Head(), &root);
     snake->SetName("Snake");

@@ -9,7 +9,7 @@
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/puzzle/AnimSprite.h"
-#include "game/puzzle/BodyPartInfo.h"
+#include "game/world/BodyPartInfo.h"
 #include "game/puzzle/SnakeController.h"
 #include "game/world/GameLayers.h"
 

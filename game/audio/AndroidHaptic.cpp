@@ -3,13 +3,19 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Vibrator.h"
 #include "game/common/SilentReplay.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 
 namespace game {
 
+namespace {
+/// The current engine's runner of vibration patterns.
+struct HapticRunner : engine::Subsystem {
+    engine::Handle<engine::Component> runner;
+};
+}  // namespace
+
 engine::Handle<engine::Component>& AndroidHaptic::Runner() {
-    static engine::Handle<engine::Component> runner;
-    return runner;
+    return engine::Engine::Current().GetOrAddSubsystem<HapticRunner>().runner;
 }
 
 void AndroidHaptic::Initialize(engine::Component* runner) { Runner() = runner; }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Resources.h"
 #include "game/common/SilentReplay.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 
 namespace game {
 

@@ -12,7 +12,8 @@
 //
 // PlainSingleton<T>: the latest created instance wins; none survives a scene change.
 //
-// Each class passes its own name, since C++ has no portable class-name reflection.
+// Each class passes its own name, since C++ has no portable class-name reflection. The records
+// belong to the current engine: a new engine starts with none.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -21,11 +22,20 @@
 namespace game {
 
 namespace detail {
-/// The record of one class's instance; it reads as none once that instance is destroyed.
+template <class T>
+struct InstanceRecord : engine::Subsystem {
+    engine::Handle<T> instance;
+};
+/// The current engine's record of one class's instance; it reads as none once that instance is
+/// destroyed.
 template <class T>
 engine::Handle<T>& RecordedInstance() {
-    static engine::Handle<T> instance;
-    return instance;
+    return engine::Engine::Current().GetOrAddSubsystem<InstanceRecord<T>>().instance;
+}
+/// Whether the current engine, if any, has a live instance of T on record.
+template <class T>
+bool InstanceExists() {
+    return engine::Engine::HasCurrent() && static_cast<bool>(RecordedInstance<T>());
 }
 }  // namespace detail
 
@@ -40,7 +50,7 @@ public:
         recorded = found;
         return *found;
     }
-    static bool Exists() { return static_cast<bool>(detail::RecordedInstance<T>()); }
+    static bool Exists() { return detail::InstanceExists<T>(); }
     static void Reset() { detail::RecordedInstance<T>().Reset(); }
 };
 
@@ -56,7 +66,7 @@ public:
         // Its Awake records it.
         return engine::SceneObject::Create(std::string(T::kClassName) + " Auto-Generated").AddComponent<T>();
     }
-    static bool Exists() { return static_cast<bool>(detail::RecordedInstance<T>()); }
+    static bool Exists() { return detail::InstanceExists<T>(); }
 
 protected:
     /// Records this instance, or destroys its object when another one is recorded. Returns whether
@@ -94,7 +104,7 @@ public:
         // Its Awake records it.
         return engine::SceneObject::Create(std::string(T::kClassName)).AddComponent<T>();
     }
-    static bool Exists() { return static_cast<bool>(detail::RecordedInstance<T>()); }
+    static bool Exists() { return detail::InstanceExists<T>(); }
 
 protected:
     void Awake() override { detail::RecordedInstance<T>() = static_cast<T*>(this); }

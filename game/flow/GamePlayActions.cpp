@@ -1,32 +1,20 @@
-// The class-wide direction actions of the gameplay screen and their copy into the pad buttons.
-#include <memory>
-
+// The gameplay screen's side of the direction actions and of the snake's "no move left".
 #include "game/flow/GamePlayController.h"
 #include "game/puzzle/ListenGamePad.h"
 
 namespace game {
 
-engine::Signal<> GamePlayController::OnUpButton;
-engine::Signal<> GamePlayController::OnDownButton;
-engine::Signal<> GamePlayController::OnLeftButton;
-engine::Signal<> GamePlayController::OnRightButton;
-engine::Signal<> GamePlayController::activeScaleButtonRequested;
-
-namespace {
-/// The action as it is now, or an empty function when nothing is connected.
-std::function<void()> Snapshot(const engine::Signal<>& action) {
-    if (action.ConnectionCount() == 0) return {};
-    auto copy = std::make_shared<engine::Signal<>>(action);
-    return [copy] { copy->Emit(); };
-}
-}  // namespace
-
 void GamePlayController::RegisterEventGamePad(ListenGamePad* buttonUp, ListenGamePad* buttonDown,
                                               ListenGamePad* buttonLeft, ListenGamePad* buttonRight) {
-    if (buttonUp) buttonUp->onPointerDown = Snapshot(OnUpButton);
-    if (buttonDown) buttonDown->onPointerDown = Snapshot(OnDownButton);
-    if (buttonLeft) buttonLeft->onPointerDown = Snapshot(OnLeftButton);
-    if (buttonRight) buttonRight->onPointerDown = Snapshot(OnRightButton);
+    if (buttonUp) buttonUp->onPointerDown = DirectionActions::Snapshot(MoveDirection::Up);
+    if (buttonDown) buttonDown->onPointerDown = DirectionActions::Snapshot(MoveDirection::Down);
+    if (buttonLeft) buttonLeft->onPointerDown = DirectionActions::Snapshot(MoveDirection::Left);
+    if (buttonRight) buttonRight->onPointerDown = DirectionActions::Snapshot(MoveDirection::Right);
+}
+
+void GamePlayController::OnActiveScaleButton() {
+    for (const auto& button : scaleBtn)
+        if (engine::Component* c = button.Get()) c->SetEnabled(true);
 }
 
 }  // namespace game

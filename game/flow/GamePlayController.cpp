@@ -15,7 +15,7 @@
 #include "game/flow/ScaleButtonAuto.h"
 #include "game/flow/SettingsController.h"
 #include "game/flow/UndoMove.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "game/flow/WinPopupController.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/ListenGamePad.h"
@@ -54,16 +54,17 @@ void GamePlayController::Awake() {
             pulse->SetEnabled(false);
             scaleBtn.emplace_back(pulse);
         }
-    stuck_ = activeScaleButtonRequested.Connect([this] { OnActiveScaleButton(); });
     if (KeyboardPad* keys = engine::Engine::Current().FindFirst<KeyboardPad>()) {
         keys->pads = {buttonUp, buttonDown, buttonLeft, buttonRight};
         keys->onRestart = [this] { ResetLevelButton(); };
         keys->onUndo = [this] { UndoButton(); };
     }
-    GameManager& manager = GameManager::Instance();
-    won_ = manager.levelCompleteRequested.Connect([] { OpenPopup<WinPopupController>(WinPopupController::NAME); });
-    lost_ = manager.gameOverRequested.Connect([] { OpenPopup<LoseController>(LoseController::NAME); });
-    restart_ = manager.restartRequested.Connect([] { Reload(); });
+    // The level's game manager comes with its snake; without a level there is none to hear.
+    if (GameManager::Exists()) {
+        GameManager& manager = GameManager::Instance();
+        won_ = manager.levelCompleteRequested.Connect([] { OpenPopup<WinPopupController>(WinPopupController::NAME); });
+        lost_ = manager.gameOverRequested.Connect([] { OpenPopup<LoseController>(LoseController::NAME); });
+    }
     if (!SilentReplay::Active()) StartRoutine(ShowCaption());
 }
 
@@ -86,6 +87,7 @@ void GamePlayController::OnLoadLevel() {
     scene_.pads[GamePlayScene::kDown] = buttonDown;
     scene_.pads[GamePlayScene::kLeft] = buttonLeft;
     scene_.pads[GamePlayScene::kRight] = buttonRight;
+    GamePlayScene::ConnectRequests(scene_.level.Get());
     GamePlayScene::RecordMoves(scene_);
 }
 
@@ -144,11 +146,6 @@ void GamePlayController::NextLevelButton() {
 void GamePlayController::UndoButton() {
     SoundManager::Instance().PlaySound("clickbutton");
     Undo();
-}
-
-void GamePlayController::OnActiveScaleButton() {
-    for (auto& pulse : scaleBtn)
-        if (ScaleButtonAuto* p = pulse.Get()) p->SetEnabled(true);
 }
 
 void GamePlayController::OnKeyBack() { Core::Close(); }

@@ -12,7 +12,9 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
 #include "game/common/KV_Singleton.h"
+#include "game/common/SceneNames.h"
 #include "game/flow/GamePlayScene.h"
+#include "game/puzzle/DirectionActions.h"
 #include "game/screens/IKeyBack.h"
 
 namespace engine {
@@ -28,17 +30,17 @@ class ScaleButtonAuto;
 class GamePlayController : public KV_Singleton<GamePlayController>, public IKeyBack {
 public:
     static constexpr const char* kClassName = "GamePlayController";
-    static constexpr const char* NAME = "GamePlay";
+    static constexpr const char* NAME = SceneNames::kGamePlay;
     /// Campaign levels; after the last one the game serves replays.
     static constexpr int TOTAL_LEVEL = 70;
     /// Seconds the level's title stays up at its start.
     static constexpr float kCaptionTime = 2.5f;
 
     /// Class-wide direction actions; empty until a snake subscribes its move handlers.
-    static engine::Signal<> OnUpButton;
-    static engine::Signal<> OnDownButton;
-    static engine::Signal<> OnLeftButton;
-    static engine::Signal<> OnRightButton;
+    static inline const engine::SignalSink<> OnUpButton = DirectionActions::Of(MoveDirection::Up);
+    static inline const engine::SignalSink<> OnDownButton = DirectionActions::Of(MoveDirection::Down);
+    static inline const engine::SignalSink<> OnLeftButton = DirectionActions::Of(MoveDirection::Left);
+    static inline const engine::SignalSink<> OnRightButton = DirectionActions::Of(MoveDirection::Right);
 
     /// A level chosen outside the campaign order (the desktop's --level N or --level-file): played
     /// instead of the saved level, without touching the saved progress. `number` is shown (0: the
@@ -51,8 +53,8 @@ public:
 
     engine::Handle<engine::Text> levelText;
     engine::Handle<ListenGamePad> buttonUp, buttonDown, buttonLeft, buttonRight;
-    /// Pulse once the snake is stuck; disabled until then.
-    std::vector<engine::Handle<ScaleButtonAuto>> scaleBtn;
+    /// Components that make buttons pulse once enabled; disabled until the snake is stuck.
+    std::vector<engine::Handle<engine::Component>> scaleBtn;
     engine::Handle<ScaleButtonAuto> restartPulse, undoPulse;
     /// The level's title and note, shown for a moment at the start.
     engine::Handle<engine::CanvasGroup> caption;
@@ -65,11 +67,6 @@ public:
                                      ListenGamePad* buttonRight);
     void RegisterEventGamePad();
 
-    /// Emitted when the snake has no direction left; the controller pulses its buttons.
-    static engine::Signal<> activeScaleButtonRequested;
-    /// What the snake calls when no direction is open any more.
-    static void RequestActiveScaleButton() { activeScaleButtonRequested.Emit(); }
-
     void OnLoadLevel();
     void OnLoadLevelText();
     void OnCheckRatingPopup();
@@ -77,6 +74,7 @@ public:
     void ResetLevelButton();
     void NextLevelButton();
     void UndoButton();
+    /// Enables every component in `scaleBtn`; runs when the snake has no direction left.
     void OnActiveScaleButton();
     void OnKeyBack() override;
 
@@ -93,7 +91,7 @@ protected:
 private:
     engine::Routine ShowCaption();
     GamePlayScene scene_;
-    engine::ScopedConnection stuck_, won_, lost_, restart_;
+    engine::ScopedConnection won_, lost_;
 };
 
 }  // namespace game

@@ -17,12 +17,15 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "game/assets/LevelResources.h"
+#include "game/common/SceneNames.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/MoveHistory.h"
+#include "game/puzzle/GameManager.h"
 #include "game/puzzle/ListenGamePad.h"
 #include "game/puzzle/SnakeController.h"
 #include "game/world/GameLayers.h"
 #include "game/world/LevelManager.h"
+#include "game/world/ToolCheat.h"
 
 namespace game {
 
@@ -94,7 +97,21 @@ void AddBackdrop(engine::Camera& camera) {
     renderer.sortingOrder = -1000;
 }
 
+/// Single mode; only where the scene is registered (headless runs build it in place and have none).
+void ReloadGamePlay() {
+    engine::SceneManager& scenes = engine::Engine::Current().Scenes();
+    if (scenes.HasScene(SceneNames::kGamePlay)) scenes.LoadSceneAsync(SceneNames::kGamePlay, engine::LoadSceneMode::Single);
+}
+
 }  // namespace
+
+void GamePlayScene::ConnectRequests(const engine::SceneObject* level) {
+    if (SnakeController* snake = level ? level->GetComponentInChildren<SnakeController>() : nullptr)
+        snake->noMoveLeft.Connect([] { GamePlayController::Instance().OnActiveScaleButton(); });
+    if (GameManager::Exists()) GameManager::Instance().restartRequested.Connect(ReloadGamePlay);
+    for (ToolCheat* chooser : engine::Engine::Current().FindAll<ToolCheat>()) chooser->restartRequested.Connect(ReloadGamePlay);
+}
+
 
 engine::Handle<engine::SceneObject> GamePlayScene::LoadLevel(const std::string& levelPath) {
     LevelManager& levels = LevelManager::Instance();
@@ -133,6 +150,7 @@ GamePlayScene GamePlayScene::Build(const std::string& levelPath) {
     scene.pads[kLeft] = &MakePad(canvas, "ButtonLeft", "ui.padLeft", {-step, base});
     scene.pads[kRight] = &MakePad(canvas, "ButtonRight", "ui.padRight", {step, base});
 
+    ConnectRequests(scene.level.Get());
     // The level's snake has subscribed to the direction actions while it was instantiated.
     GamePlayController::RegisterEventGamePad(scene.pads[kUp].Get(), scene.pads[kDown].Get(), scene.pads[kLeft].Get(),
                                              scene.pads[kRight].Get());

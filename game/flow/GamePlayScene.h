@@ -1,6 +1,7 @@
 #pragma once
 // A gameplay scene put together in code: a camera framing the level, the level template
-// instantiated, and the four pad buttons wired to the snake's direction actions.
+// instantiated, the four pad buttons wired to the snake's direction actions, and the requests of
+// the level's pieces (the snake's "no move left", restarts) answered.
 #include <string>
 
 #include "engine/core/Handle.h"
@@ -37,6 +38,9 @@ public:
     static engine::Handle<engine::SceneObject> LoadLevel(const std::string& levelPath);
     /// The "Main Camera" framing `level` above the pad, with the sky behind it.
     static engine::Camera& MakeCamera(const engine::SceneObject* level);
+    /// Answers the requests of the level's pieces: the snake's "no move left" pulses the gameplay
+    /// controller's buttons, a restart reloads the gameplay scene.
+    static void ConnectRequests(const engine::SceneObject* level);
     /// Starts recording the moves made on `scene` (for undo).
     static void RecordMoves(const GamePlayScene& scene);
 };

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/SettingsController.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "game/screens/Core.h"
 
 namespace game {

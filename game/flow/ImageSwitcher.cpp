@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/flow/MoveHistory.h"
 
-#include "game/puzzle/MoveDirection.h"
+#include "game/world/MoveDirection.h"
 #include "game/puzzle/SnakeController.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Prefs.h"
 #include "game/audio/SoundManager.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "game/screens/Core.h"
 #include "game/services/BaseService.h"
 #include "game/services/KV_Data.h"

@@ -8,7 +8,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/flow/HomeController.h"
 #include "game/flow/ImageSwitcher.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "game/screens/Core.h"
 
 namespace game {

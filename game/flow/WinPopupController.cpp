@@ -6,7 +6,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/HomeController.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "game/screens/Core.h"
 #include "game/services/BaseService.h"
 #include "game/services/KV_Data.h"

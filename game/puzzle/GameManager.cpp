@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/GridLayout.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "game/puzzle/GridGravity.h"
 #include "game/services/SDKManager.h"
 
@@ -32,7 +32,7 @@ void GameManager::Start() {
 void GameManager::GameOver() {
     engine::Log::Info("Game Over!");
     // The screen framework adds "Lose" here ("ScaleShow" / "ScaleHide", with a shield, manually).
-    gameOverRequested.Emit();
+    gameOverSignal_.Emit();
 }
 
 void GameManager::LevelComplete() {
@@ -43,12 +43,12 @@ void GameManager::LevelComplete() {
     SDKManager::Instance().PushAFEventAchieved(level + 1);
     engine::Log::Info("   UserInfor.Instance.CurrentLevel=" + std::to_string(user.CurrentLevel()));
     // The screen framework adds "WinPopup" here ("ScaleShow" / "ScaleHide", reusing an open one).
-    levelCompleteRequested.Emit();
+    levelCompleteSignal_.Emit();
 }
 
 void GameManager::RestartLevel() {
     // The screen framework loads "GamePlay" here (single mode, clearing all screens).
-    restartRequested.Emit();
+    restartSignal_.Emit();
 }
 
 void GameManager::RegisterGravityObject(GridGravity* obj) {

@@ -27,12 +27,16 @@ public:
     /// Only used for the achieved-level event (it sends level + 1).
     int level = 1;
 
-    /// Emitted where the game-over popup is requested; the screen framework opens "Lose" from it.
-    engine::Signal<> gameOverRequested;
-    /// Emitted where the win popup is requested; the screen framework opens "WinPopup" from it.
-    engine::Signal<> levelCompleteRequested;
-    /// Emitted where the gameplay scene reload is requested.
-    engine::Signal<> restartRequested;
+private:
+    engine::Signal<> gameOverSignal_, levelCompleteSignal_, restartSignal_;
+
+public:
+    /// Where the game-over popup is requested; the screen side opens "Lose" from it.
+    const engine::SignalSink<> gameOverRequested{gameOverSignal_};
+    /// Where the win popup is requested; the screen side opens "WinPopup" from it.
+    const engine::SignalSink<> levelCompleteRequested{levelCompleteSignal_};
+    /// Where the gameplay scene reload is requested.
+    const engine::SignalSink<> restartRequested{restartSignal_};
 
     /// Logs and asks for the game-over popup; the level keeps running underneath.
     void GameOver();

@@ -16,8 +16,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/audio/AndroidHaptic.h"
 #include "game/audio/SoundManager.h"
-#include "game/flow/GamePlayController.h"
 #include "game/puzzle/AnimSprite.h"
+#include "game/puzzle/DirectionActions.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PlayerMaskTrigger.h"
 #include "game/puzzle/Stone.h"
@@ -65,16 +65,16 @@ void SnakeController::OnEnable() {
     leftConnection_.Disconnect();
     rightConnection_.Disconnect();
     const engine::Handle<SnakeController> self(this);
-    downConnection_ = GamePlayController::OnDownButton.Connect([self] {
+    downConnection_ = DirectionActions::Of(MoveDirection::Down).Connect([self] {
         if (SnakeController* s = self.Get()) s->MoveDown();
     });
-    upConnection_ = GamePlayController::OnUpButton.Connect([self] {
+    upConnection_ = DirectionActions::Of(MoveDirection::Up).Connect([self] {
         if (SnakeController* s = self.Get()) s->MoveUp();
     });
-    rightConnection_ = GamePlayController::OnRightButton.Connect([self] {
+    rightConnection_ = DirectionActions::Of(MoveDirection::Right).Connect([self] {
         if (SnakeController* s = self.Get()) s->MoveRight();
     });
-    leftConnection_ = GamePlayController::OnLeftButton.Connect([self] {
+    leftConnection_ = DirectionActions::Of(MoveDirection::Left).Connect([self] {
         if (SnakeController* s = self.Get()) s->MoveLeft();
     });
 }
@@ -310,7 +310,7 @@ void SnakeController::Move(Vec3 newHeadPosition, bool isFinish) {
     if (isMoving) return;
     StopRoutine(delaySetMove);
     isMoving = true;
-    if (!isFinish) moveStarted.Emit();
+    if (!isFinish) moveStartedSignal_.Emit();
     PlaySound("worm", isFinish ? 0.3f : 0.5f);
 
     const size_t n = bodyParts.size();
@@ -426,7 +426,7 @@ bool SnakeController::CanMove() {
 }
 
 void SnakeController::CheckCanMove() {
-    if (!CanMove()) GamePlayController::RequestActiveScaleButton();
+    if (!CanMove()) noMoveLeftSignal_.Emit();
 }
 
 void SnakeController::OnCheckBodyStatus() {
@@ -469,7 +469,7 @@ void SnakeController::Grow() {
     if (isMoving) return;
     StopRoutine(delaySetMove);
     isMoving = true;
-    moveStarted.Emit();
+    moveStartedSignal_.Emit();
 
     const size_t n = bodyParts.size();
     assert(n >= 2);
@@ -602,7 +602,7 @@ engine::Routine SnakeController::ReCheckFall() {
 void SnakeController::StartAutoMove() {
     if (autoMoving) return;
     autoMoving = true;
-    moveStarted.Emit();
+    moveStartedSignal_.Emit();
     autoMoveRoutine = StartRoutine(AutoMove());
 }
 

@@ -35,8 +35,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
-#include "game/puzzle/BodyPartInfo.h"
-#include "game/puzzle/MoveDirection.h"
+#include "game/world/BodyPartInfo.h"
+#include "game/world/MoveDirection.h"
 
 namespace engine {
 struct Sprite;
@@ -143,9 +143,16 @@ public:
     /// Radius in which the head looks for apples to turn its eyes to.
     float appleDetectionRadius = 1.5f;
 
+private:
+    engine::Signal<> moveStartedSignal_;
+    engine::Signal<> noMoveLeftSignal_;
+
+public:
     /// A command started a step, a growth (pushes step too) or the exit run; the automatic
     /// steps of the run do not count again. For reports and statistics; the rules do not use it.
-    engine::Signal<> moveStarted;
+    const engine::SignalSink<> moveStarted{moveStartedSignal_};
+    /// No direction is open any more (CheckCanMove); the gameplay screen pulses its buttons.
+    const engine::SignalSink<> noMoveLeft{noMoveLeftSignal_};
 
     // ---- Body and move step ----
 
@@ -170,7 +177,7 @@ public:
     void UpdateBodyMoveDirect();
     /// Whether any direction is open for a next move.
     bool CanMove();
-    /// When no direction is open, asks the gameplay screen to highlight its buttons.
+    /// When no direction is open, emits noMoveLeft.
     void CheckCanMove();
     /// Game over at once when a segment carries a trap mark.
     void OnCheckBodyStatus();

@@ -1,12 +1,9 @@
 #include "game/world/Apple.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/puzzle/GameManager.h"
 #include "game/world/CellAnchor.h"
 
 namespace game {
-
-void Apple::Awake() { grid = GameManager::Instance().grid; }
 
 void Apple::Start() {
     engine::Transform& t = GetTransform();
@@ -14,7 +11,7 @@ void Apple::Start() {
 }
 
 engine::Vec3 Apple::SnapToGrid(engine::Vec3 position) const {
-    // Without a raster (GameManager has logged it) the apple stays where it is.
+    // Without a raster the apple stays where it is.
     const engine::GridLayout* layout = grid.Get();
     return layout ? CellAnchor(*layout, position) : position;
 }

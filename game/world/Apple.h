@@ -13,7 +13,7 @@ namespace game {
 
 class Apple : public engine::Component {
 public:
-    /// The level's grid layout, taken from GameManager on creation.
+    /// The level's grid layout, given by the level template when the level is built.
     engine::Handle<engine::GridLayout> grid;
     /// Drawn at the cell centre instead of the anchor.
     bool isHovering = false;
@@ -24,7 +24,6 @@ public:
     engine::Vec3 SnapToGridY(engine::Vec3 position) const;
 
 protected:
-    void Awake() override;
     void Start() override;
 };
 

@@ -4,13 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/common/KV_Singleton.h"
 #include "game/world/GridEntity.h"
 
 namespace game {
 
 engine::Handle<GridManager>& GridManager::CurrentInstance() {
-    static engine::Handle<GridManager> instance;
-    return instance;
+    return detail::RecordedInstance<GridManager>();
 }
 
 void GridManager::Awake() {

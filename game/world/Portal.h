@@ -11,11 +11,8 @@ namespace game {
 
 class Portal : public engine::Component {
 public:
-    /// The level's grid layout, taken from GameManager on creation.
+    /// The level's grid layout, given by the level template when the level is built.
     engine::Handle<engine::GridLayout> grid;
-
-protected:
-    void Awake() override;
 };
 
 }  // namespace game

@@ -3,8 +3,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "engine/core/Engine.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 
 namespace game {
 
@@ -30,10 +29,7 @@ void ToolCheat::OnLoadLevelSelected() {
     const std::optional<int> level = ParseLevelNumber(field->text);
     if (!level) return;
     UserInfo::Instance().SaveLevel(*level);
-    // The gameplay scene restarts on the stored level. (The screen framework's scene load, which
-    // also clears the screens, takes this over once it exists.)
-    engine::SceneManager& scenes = engine::Engine::Current().Scenes();
-    if (scenes.HasScene("GamePlay")) scenes.LoadSceneAsync("GamePlay", engine::LoadSceneMode::Single);
+    restartSignal_.Emit();
 }
 
 }  // namespace game

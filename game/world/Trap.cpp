@@ -3,12 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
-#include "game/puzzle/BodyPartInfo.h"
-#include "game/puzzle/GameManager.h"
+#include "game/world/BodyPartInfo.h"
 
 namespace game {
-
-void Trap::Awake() { grid = GameManager::Instance().grid; }
 
 void Trap::OnTriggerEnter(engine::Collider& other) {
     engine::SceneObject& o = other.Object();

@@ -16,13 +16,12 @@ class BodyPartInfo;
 
 class Trap : public engine::Component {
 public:
-    /// The level's grid layout, taken from GameManager on creation.
+    /// The level's grid layout, given by the level template when the level is built.
     engine::Handle<engine::GridLayout> grid;
     /// The last body-part record touched; scratch only.
     engine::Handle<BodyPartInfo> bodyPart;
 
 protected:
-    void Awake() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 };

@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/host/headless/HeadlessHost.h"
 
 namespace testing_support {
@@ -12,7 +11,6 @@ namespace testing_support {
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest() : host(engine) {}
-    ~EngineTest() override { engine::Resources::Clear(); }
 
     /// Runs frames until `seconds` of real time have passed (the frame time is 1/60 s).
     void Run(double seconds) { host.RunFor(seconds); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Resources.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SqlitePrefsStore.h"
 
@@ -483,7 +484,7 @@ TEST_F(SqlitePrefsTest, UnopenablePathKeepsValuesInMemoryAndTouchesNothing) {
 TEST(PrefsFacadeTest, ForwardsToTheInstalledStoreAndSavesIt) {
     LogCapture log;
     TempDir dir;
-    std::unique_ptr<PrefsStore> previous = Prefs::Install(nullptr);
+    Engine engine;
 
     Prefs::SetInt("in memory", 1);
     EXPECT_EQ(Prefs::GetInt("in memory"), 1);
@@ -502,7 +503,14 @@ TEST(PrefsFacadeTest, ForwardsToTheInstalledStoreAndSavesIt) {
     EXPECT_EQ(Prefs::GetString("s"), "text");
     EXPECT_TRUE(Prefs::Save());
 
-    std::unique_ptr<PrefsStore> sqlite = Prefs::Install(std::move(previous));
+    {
+        // Each engine has a store of its own; the outer one's is current again afterwards.
+        Engine other;
+        EXPECT_FALSE(Prefs::HasKey("s"));
+        Prefs::SetString("s", "other");
+    }
+    EXPECT_EQ(Prefs::GetString("s"), "text");
+
     SqlitePrefsStore reopened(dir.path / "prefs.db");
     EXPECT_EQ(reopened.GetInt("Vibrate_Burrowfig", 1), 0);
     EXPECT_EQ(reopened.GetString("s"), "text");

@@ -75,15 +75,12 @@ protected:
         host = std::make_unique<engine::DesktopHost>(engine, options);
         if (!host->Ok()) GTEST_SKIP() << "no offscreen window: " << host->Error();
         game::RegisterGameResources();
-        const auto path = game::LevelResources::RegisterLevelFile(BURROWFIG_TESTS_DIR "/engine/host/desktop_frame_level.txt");
+        const auto path = game::LevelResources::RegisterLevelFile(BURROWFIG_TESTS_DIR "/fixtures/levels/desktop_frame_level.txt");
         ASSERT_TRUE(path);
         levelPath = *path;
     }
 
-    void TearDown() override {
-        host.reset();
-        engine::Resources::Clear();
-    }
+    void TearDown() override { host.reset(); }
 
     void Run(double seconds) {
         for (int i = 0; i < int(seconds * 60 + 0.5); ++i) ASSERT_TRUE(host->RunFrame());

@@ -178,9 +178,6 @@ TEST_F(BroadPhaseTest, QueriesMatchTryingEveryColliderAsThingsChangeBetweenThem)
 }
 
 TEST_F(BroadPhaseTest, WithoutAutoSyncTheGridFollowsTheLastSync) {
-    struct Restore {
-        ~Restore() { Physics2D::autoSyncTransforms = true; }
-    } restore;
     BuildScene();
     auto& mover = Box("mover", {5, 15});
     EXPECT_EQ(Physics2D::OverlapPoint({5, 15}), &mover);

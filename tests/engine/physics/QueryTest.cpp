@@ -25,12 +25,6 @@ std::vector<std::string> Names(const std::vector<Collider*>& found) {
 }
 std::string Name(const Collider* c) { return c ? c->Object().Name() : "none"; }
 
-/// Restores the process-wide trigger setting.
-struct TriggerSetting {
-    bool saved = Physics2D::queriesHitTriggers;
-    ~TriggerSetting() { Physics2D::queriesHitTriggers = saved; }
-};
-
 TEST_F(QueryTest, RaycastAllReportsEveryHitNearestFirst) {
     Box("far", {6, 0});
     Box("near", {2, 0});
@@ -87,7 +81,6 @@ TEST_F(QueryTest, RayStartingInsideReportsThatColliderAtZero) {
 }
 
 TEST_F(QueryTest, TriggersAreHitUnlessSwitchedOff) {
-    TriggerSetting restore;
     Box("trap", {2, 0}).isTrigger = true;
     Box("wall", {4, 0});
     EXPECT_EQ(Names(Physics2D::RaycastAll({0, 0}, {1, 0}, 5)), (std::vector<std::string>{"trap", "wall"}));
@@ -209,9 +202,6 @@ TEST_F(QueryTest, QueriesSeeTransformsAsTheyAreNow) {
 }
 
 TEST_F(QueryTest, WithoutAutoSyncQueriesSeeTheLastSync) {
-    struct Restore {
-        ~Restore() { Physics2D::autoSyncTransforms = true; }
-    } restore;
     auto& wall = Box("wall", {2, 0});
     Physics2D::autoSyncTransforms = false;
     EXPECT_EQ(Name(Physics2D::OverlapPoint({2, 0})), "wall");  // a new collider is seen at once

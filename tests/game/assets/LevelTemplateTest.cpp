@@ -17,13 +17,14 @@
 #include "engine/render/SpriteMask.h"
 #include "game/assets/LevelResources.h"
 #include "game/flow/GameRuntime.h"
-#include "game/puzzle/BodyPartInfo.h"
+#include "game/world/BodyPartInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PlayerMaskTrigger.h"
 #include "game/puzzle/SnakeController.h"
 #include "game/puzzle/Stone.h"
 #include "game/world/Apple.h"
 #include "game/world/GridManager.h"
+#include "game/world/Portal.h"
 #include "game/world/SawRotate.h"
 #include "game/world/SnapGrid.h"
 #include "game/world/Trap.h"
@@ -116,6 +117,14 @@ TEST_F(LevelTemplateTest, FixtureBuildsEveryKindWithItsTagLayerAndPlace) {
     EXPECT_NE(level->FindChild("SawBlade_5_3")->GetComponent<game::SawRotate>(), nullptr);
     EXPECT_NE(level->FindChild("Trap_6_2")->GetComponent<game::Trap>(), nullptr);
     EXPECT_NE(level->FindChild("Scenery_5_4")->GetComponent<game::SnapGrid>(), nullptr);
+    // The world's pieces are given the level's own grid as the level is built.
+    std::vector<const engine::Handle<engine::GridLayout>*> grids;
+    for (auto* c : level->GetComponentsInChildren<game::Apple>()) grids.push_back(&c->grid);
+    for (auto* c : level->GetComponentsInChildren<game::Trap>()) grids.push_back(&c->grid);
+    for (auto* c : level->GetComponentsInChildren<game::Portal>()) grids.push_back(&c->grid);
+    for (auto* c : level->GetComponentsInChildren<game::SnapGrid>()) grids.push_back(&c->grid);
+    EXPECT_EQ(grids.size(), 7u);  // two apples, the traps of the spikes, the saw and the trap, an exit, a tuft
+    for (const auto* grid : grids) EXPECT_EQ(grid->Get(), layout);
 
     // The exit's mask covers both passage cells and is hidden from the first frame.
     auto* exit = level->FindChild("Exit_8_3")->GetComponent<game::PlayerMaskTrigger>();

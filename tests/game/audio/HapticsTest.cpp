@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Prefs.h"
 #include "engine/platform/Vibrator.h"
 #include "game/audio/HapticManager.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -16,8 +15,6 @@ namespace {
 class HapticsTest : public testing_support::EngineTest {
 protected:
     HapticsTest() {
-        Prefs::Install(nullptr);
-        game::UserInfo::Reset();
         auto owned = std::make_unique<RecordingVibrator>();
         vibrator = owned.get();
         Vibrator::Install(std::move(owned));

@@ -3,8 +3,9 @@
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
 #include "game/audio/SoundManager.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -16,8 +17,6 @@ namespace {
 class SoundManagerTest : public testing_support::EngineTest {
 protected:
     SoundManagerTest() {
-        Prefs::Install(nullptr);
-        UserInfo::Reset();
         engine.AddSubsystem<AudioSystem>();
         AudioLibrary::Register(AudioClip::Silent("BGM", 20));
         AudioLibrary::Register(AudioClip::Silent("win", 1.5));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "game/common/KV_Singleton.h"
 #include "tests/support/EngineFixture.h"
 
@@ -25,7 +27,6 @@ public:
 class SingletonTest : public testing_support::EngineTest {
 protected:
     SingletonTest() {
-        Manager::Reset();
         engine.Scenes().RegisterScene("Next", [](Scene&) {});
     }
     void LoadNextScene() {
@@ -80,6 +81,25 @@ TEST_F(SingletonTest, PlainSingletonLatestWins) {
     auto& b = SceneObject::Create("b").AddComponent<Latest>();
     EXPECT_EQ(&Latest::Instance(), &b);
     EXPECT_FALSE(a.Object().IsPendingDestroy());
+}
+
+TEST(SingletonRecordTest, EachEngineKeepsItsOwnRecords) {
+    auto first = std::make_unique<Engine>();
+    Manager& instance = Manager::Instance();
+    Keeper::Instance();
+    EXPECT_TRUE(Manager::Exists());
+    {
+        Engine inner;
+        EXPECT_FALSE(Manager::Exists());
+        EXPECT_FALSE(Keeper::Exists());
+        EXPECT_NE(&Manager::Instance(), &instance);
+    }
+    EXPECT_EQ(&Manager::Instance(), &instance);
+    first.reset();
+    EXPECT_FALSE(Manager::Exists());  // no engine: nothing on record
+    Engine later;
+    EXPECT_FALSE(Manager::Exists());
+    EXPECT_FALSE(Keeper::Exists());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "game/flow/FlowScreens.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/screens/Core.h"
 #include "game/screens/EntryScene.h"
@@ -56,7 +56,6 @@ class FlowTest : public EngineTest {
 protected:
     FlowTest() {
         game::AddGameSubsystems(engine);
-        engine::Prefs::Install(nullptr);
         game::Core::Reset();
         game::LayoutComponents::Clear();
         game::LayoutLibrary::Clear();

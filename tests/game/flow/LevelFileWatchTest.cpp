@@ -6,8 +6,6 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
-#include "engine/core/Resources.h"
 #include "game/assets/LevelResources.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
@@ -30,14 +28,12 @@ void Write(const std::filesystem::path& file, const char* text) {
 class LevelFileWatchTest : public ::testing::Test {
 protected:
     LevelFileWatchTest() {
-        engine::Prefs::Install(nullptr);
         game::RegisterGameResources();
         Write(file, kShortLevel);
     }
-    ~LevelFileWatchTest() override { engine::Resources::Clear(); }
 
     /// Runs frames until the watch reports a change (at most a second).
-    Change RunUntilChange(game::PlaySession& session, game::LevelFileWatch& watch) {
+    Change RunUntilChange(game::LevelFileWatch& watch) {
         for (int i = 0; i < 60; ++i) {
             const Change c = watch.Poll(session.GetEngine().GetTime().unscaledTime);
             if (c != Change::None) return c;
@@ -45,12 +41,14 @@ protected:
         }
         return Change::None;
     }
-    static int HeadX(game::PlaySession& session) {
+    int HeadX() {
         const game::PlayReport r = game::DescribeLevel(session.GetEngine());
         return r.snake.empty() ? -100 : r.snake.front().x;
     }
 
     engine::LogCapture log;
+    // The session's engine holds the level templates the watch registers.
+    game::PlaySession session;
     testing_support::TempDir dir{"burrowfig-watch"};
     std::filesystem::path file = dir.path / "edit_me.txt";
 };
@@ -58,25 +56,24 @@ protected:
 TEST_F(LevelFileWatchTest, GoodEditsRestartTheLevelAndABrokenOneKeepsTheLastGoodLevel) {
     const std::optional<std::string> path = game::LevelResources::RegisterLevelFile(file);
     ASSERT_TRUE(path);
-    game::PlaySession session;
     ASSERT_TRUE(session.Start(*path));
     game::LevelFileWatch watch(file, *path);
     session.Play("R");
-    const int movedHead = HeadX(session);
-    EXPECT_EQ(RunUntilChange(session, watch), Change::None) << "nothing changed yet";
+    const int movedHead = HeadX();
+    EXPECT_EQ(RunUntilChange(watch), Change::None) << "nothing changed yet";
 
     Write(file, kBroken);
-    ASSERT_EQ(RunUntilChange(session, watch), Change::Broken);
+    ASSERT_EQ(RunUntilChange(watch), Change::Broken);
     EXPECT_NE(watch.Error().find(file.string() + ":4:"), std::string::npos) << watch.Error();
-    EXPECT_EQ(HeadX(session), movedHead) << "the level in play is left alone";
-    EXPECT_EQ(RunUntilChange(session, watch), Change::None) << "the same broken file is reported once";
+    EXPECT_EQ(HeadX(), movedHead) << "the level in play is left alone";
+    EXPECT_EQ(RunUntilChange(watch), Change::None) << "the same broken file is reported once";
 
     Write(file, kMovedStart);
-    ASSERT_EQ(RunUntilChange(session, watch), Change::Reloaded);
+    ASSERT_EQ(RunUntilChange(watch), Change::Reloaded);
     EXPECT_EQ(watch.Error(), "");
     session.RestartLevel();
     session.WaitForRest();
-    EXPECT_EQ(HeadX(session), movedHead + 1) << "the restarted level has the edited start";
+    EXPECT_EQ(HeadX(), movedHead + 1) << "the restarted level has the edited start";
     EXPECT_EQ(session.Play("RR").outcome, "won");
 }
 

@@ -13,7 +13,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessMixer.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Vibrator.h"
 #include "game/assets/LevelFile.h"
@@ -63,16 +62,12 @@ public:
 
 class UndoMoveTest : public ::testing::Test {
 protected:
-    UndoMoveTest() {
-        engine::Log::SetEcho(false);
-        engine::Prefs::Install(nullptr);
-        game::RegisterGameResources();
-    }
-    ~UndoMoveTest() override { engine::Resources::Clear(); }
+    UndoMoveTest() { engine::Log::SetEcho(false); }
 
     /// Plays `moves` in a fresh session, undoes `undos` times and describes the level.
     static nlohmann::json AfterUndo(const std::string& levelPath, const std::string& moves, int undos) {
         game::PlaySession session;
+        game::RegisterGameResources();
         EXPECT_TRUE(session.Start(levelPath)) << levelPath;
         session.Play(moves);
         for (int i = 0; i < undos; ++i) EXPECT_TRUE(session.Undo()) << levelPath << " undo " << i + 1;
@@ -101,9 +96,10 @@ TEST_F(UndoMoveTest, UndoingTheLastMoveOfEveryCampaignSolutionEqualsPlayingOneMo
 TEST_F(UndoMoveTest, UndoAfterAFatalMoveBringsBackTheLevelBeforeIt) {
     const std::string fixture =
         (std::filesystem::path(BURROWFIG_TESTS_DIR) / "fixtures" / "levels" / "presentation" / "trap_ahead.txt").string();
+    game::PlaySession session;
+    game::RegisterGameResources();
     const std::optional<std::string> path = game::LevelResources::RegisterLevelFile(fixture);
     ASSERT_TRUE(path);
-    game::PlaySession session;
     ASSERT_TRUE(session.Start(*path));
     ASSERT_EQ(session.Play("RRR").outcome, "lost");
     ASSERT_TRUE(session.Undo());
@@ -123,6 +119,7 @@ TEST_F(UndoMoveTest, TheReplayIsNeitherHeardNorFeltAndNoMoveMeansNoUndo) {
     ASSERT_TRUE(parsed);
     const std::string played = parsed.level->solution.substr(0, parsed.level->solution.size() - 1);
     game::PlaySession session;
+    game::RegisterGameResources();
     auto mixer = std::make_unique<CountingMixer>();
     CountingMixer& counting = *mixer;
     session.GetEngine().GetSubsystem<engine::AudioSystem>()->SetMixer(std::move(mixer));

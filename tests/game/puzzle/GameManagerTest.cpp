@@ -3,14 +3,13 @@
 
 #include <algorithm>
 
-#include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GridLayout.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/GridGravity.h"
 #include "game/puzzle/GridSnapper.h"
@@ -28,9 +27,6 @@ namespace {
 class GameManagerTest : public testing_support::EngineTest {
 protected:
     GameManagerTest() {
-        engine::Prefs::Install(nullptr);
-        game::UserInfo::Reset();
-        GameManager::Reset();
         engine.AddSubsystem<engine::PhysicsWorld>();
         engine.AddSubsystem<engine::TweenManager>();
         game::GameLayers::Define();

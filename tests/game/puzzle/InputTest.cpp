@@ -1,6 +1,7 @@
 // Pad buttons: press, hold with repeats, and their connection to the snake.
 #include "engine/ui/PointerEvents.h"
 #include "game/puzzle/ListenGamePad.h"
+#include "game/flow/GamePlayController.h"
 #include "tests/game/puzzle/PuzzleFixture.h"
 
 using engine::Vec2;

@@ -4,15 +4,13 @@
 
 #include <string>
 
-#include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelTemplate.h"
-#include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/SnakeController.h"
 #include "game/puzzle/Stone.h"
@@ -36,12 +34,6 @@ struct LevelCase {
 class LevelPlayTest : public testing_support::EngineTest, public ::testing::WithParamInterface<LevelCase> {
 protected:
     LevelPlayTest() {
-        engine::Prefs::Install(nullptr);
-        game::UserInfo::Reset();
-        game::GameManager::Reset();
-        for (auto* action : {&game::GamePlayController::OnUpButton, &game::GamePlayController::OnDownButton,
-                             &game::GamePlayController::OnLeftButton, &game::GamePlayController::OnRightButton})
-            action->DisconnectAll();
         game::AddGameSubsystems(engine);
     }
 

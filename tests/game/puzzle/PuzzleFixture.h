@@ -12,7 +12,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Signal.h"
@@ -27,9 +26,8 @@
 #include "engine/tween/TweenManager.h"
 #include "game/audio/AndroidHaptic.h"
 #include "game/audio/SoundManager.h"
-#include "game/flow/GamePlayController.h"
-#include "game/flow/UserInfo.h"
-#include "game/puzzle/BodyPartInfo.h"
+#include "game/progress/UserInfo.h"
+#include "game/world/BodyPartInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PlayerMaskTrigger.h"
 #include "game/puzzle/SnakeController.h"
@@ -64,15 +62,6 @@ protected:
     static constexpr float kGroundSize = 0.98f;  ///< ground blocks and other cell blocks
 
     PuzzleTest() {
-        engine::Prefs::Install(nullptr);
-        game::UserInfo::Reset();
-        game::GameManager::Reset();
-        game::GamePlayController::OnUpButton.DisconnectAll();
-        game::GamePlayController::OnDownButton.DisconnectAll();
-        game::GamePlayController::OnLeftButton.DisconnectAll();
-        game::GamePlayController::OnRightButton.DisconnectAll();
-        game::GamePlayController::activeScaleButtonRequested.DisconnectAll();
-
         engine.AddSubsystem<engine::PhysicsWorld>();
         engine.AddSubsystem<engine::TweenManager>();
         engine.AddSubsystem<engine::AudioSystem>();
@@ -94,7 +83,6 @@ protected:
         game::GameManager& manager = game::GameManager::Instance();
         gameOverConnection = manager.gameOverRequested.Connect([this] { gameOvers.push_back(engine::Time::Now()); });
         levelCompleteConnection = manager.levelCompleteRequested.Connect([this] { ++levelCompletes; });
-        scaleButtonConnection = game::GamePlayController::activeScaleButtonRequested.Connect([this] { ++scaleButtonRequests; });
 
         engine::Resources::RegisterTemplate(kBody1, "Body1", [](engine::SceneObject& root) { BuildSegment(root); });
         engine::Resources::RegisterTemplate(kBody2, "Body2", [](engine::SceneObject& root) { BuildSegment(root); });
@@ -172,6 +160,7 @@ protected:
         snake.bodyTemplate1 = engine::Resources::LoadTemplate(kBody1);
         snake.bodyTemplate2 = engine::Resources::LoadTemplate(kBody2);
         snake.groundLayer = engine::Layers::GetMask({"Ground", "Stone"});
+        noMoveLeftConnections.emplace_back(snake.noMoveLeft.Connect([this] { ++scaleButtonRequests; }));
         o.SetActive(true);
         return snake;
     }
@@ -228,9 +217,11 @@ protected:
     std::vector<PlayedSound> sounds;
     std::vector<double> gameOvers;
     int levelCompletes = 0;
+    /// The snakes' "no move left".
     int scaleButtonRequests = 0;
     engine::RecordingVibrator* vibrator = nullptr;
-    engine::ScopedConnection soundConnection, gameOverConnection, levelCompleteConnection, scaleButtonConnection;
+    engine::ScopedConnection soundConnection, gameOverConnection, levelCompleteConnection;
+    std::vector<engine::ScopedConnection> noMoveLeftConnections;
 };
 
 }  // namespace puzzle_test

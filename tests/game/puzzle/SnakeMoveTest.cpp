@@ -1,6 +1,8 @@
 // The snake's layout, its move command with the lock, and the branches of the look-ahead.
 #include <algorithm>
 
+#include "game/flow/GamePlayController.h"
+#include "game/puzzle/DirectionActions.h"
 #include "tests/game/puzzle/PuzzleFixture.h"
 
 using engine::LogLevel;
@@ -360,7 +362,7 @@ TEST_F(SnakeMoveTest, ActionsReachTheSnakeUntilItIsDestroyed) {
     Floor(0, 8, 0);
     SnakeController& snake = MakeSnake({3, 1});
     EXPECT_EQ(game::GamePlayController::OnRightButton.ConnectionCount(), 1u);
-    game::GamePlayController::OnRightButton.Emit();
+    game::DirectionActions::Snapshot(game::MoveDirection::Right)();
     EXPECT_TRUE(snake.isMoving);
     Settle(snake);
     EXPECT_EQ(Cells(snake)[0], (Cell{4, 1}));

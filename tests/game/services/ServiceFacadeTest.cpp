@@ -23,11 +23,7 @@ using engine::LogLevel;
 class ServiceFacadeTest : public testing_support::EngineTest {
 protected:
     ServiceFacadeTest() {
-        engine::Prefs::Install(nullptr);
         game::RegisterGameResources();
-        game::FirebaseManager::Reset();
-        game::SDKManager::Reset();
-        game::BaseService::Reset();
     }
 };
 

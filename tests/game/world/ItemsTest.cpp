@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -11,7 +12,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/assets/LevelTemplate.h"
 #include "game/assets/SnakeTemplate.h"
-#include "game/puzzle/BodyPartInfo.h"
+#include "game/world/BodyPartInfo.h"
 #include "game/world/Apple.h"
 #include "game/world/ChangeSortingLayer.h"
 #include "game/world/Portal.h"
@@ -72,7 +73,17 @@ protected:
         box.isTrigger = true;
         box.offset = game::LevelTemplate::kColliderOffset;
         box.size = {game::LevelTemplate::kTrapSize, game::LevelTemplate::kTrapSize};
-        return o.AddComponent<game::Trap>();
+        game::Trap& trap = o.AddComponent<game::Trap>();
+        trap.grid = layout;
+        return trap;
+    }
+
+    /// An apple given the level's grid, as the level's template gives it.
+    game::Apple& MakeApple(Vec3 at, bool hovering = false) {
+        game::Apple& apple = Make("apple", at).AddComponent<game::Apple>();
+        apple.isHovering = hovering;
+        apple.grid = layout;
+        return apple;
     }
 
     SceneObject* level = nullptr;
@@ -95,9 +106,7 @@ TEST_F(ItemsTest, ApplesSnapToTheAnchorOrWhenHoveringToTheCentreAtDepthZero) {
     };
     std::vector<SceneObject*> apples;
     for (const Case& c : cases) {
-        SceneObject& o = Make("apple", c.placed);
-        o.AddComponent<game::Apple>().isHovering = c.hovering;
-        apples.push_back(&o);
+        apples.push_back(&MakeApple(c.placed, c.hovering).Object());
     }
     host.RunFrame();
     for (size_t i = 0; i < apples.size(); ++i) {
@@ -108,12 +117,10 @@ TEST_F(ItemsTest, ApplesSnapToTheAnchorOrWhenHoveringToTheCentreAtDepthZero) {
 
 TEST_F(ItemsTest, SnappingFollowsTheLayoutsCellSize) {
     layout->cellSize = {2, 2, 0};
-    SceneObject& apple = Make("apple", {3.9f, 0.1f, 0});
-    apple.AddComponent<game::Apple>();
-    SceneObject& hovering = Make("apple", {3.9f, 0.1f, 0});
-    hovering.AddComponent<game::Apple>().isHovering = true;
+    SceneObject& apple = MakeApple({3.9f, 0.1f, 0}).Object();
+    SceneObject& hovering = MakeApple({3.9f, 0.1f, 0}, true).Object();
     SceneObject& grass = Make("grass", {5.5f, 2.5f, 4});
-    grass.AddComponent<game::SnapGrid>();
+    grass.AddComponent<game::SnapGrid>().grid = layout;
     host.RunFrame();
     ExpectNear(apple.GetTransform().Position(), {2 + 2.f / 3, 4.f / 3, 0});
     ExpectNear(hovering.GetTransform().Position(), {3, 1, 0});
@@ -122,13 +129,11 @@ TEST_F(ItemsTest, SnappingFollowsTheLayoutsCellSize) {
 
 TEST_F(ItemsTest, TrapsAndPortalsKeepTheirTemplatePosition) {
     SceneObject& portal = Make("portal", {1.5f, 2.25f, 0});
-    portal.AddComponent<game::Portal>();
+    portal.AddComponent<game::Portal>().grid = layout;
     game::Trap& trap = MakeTrap({3.5f, 0.75f});
     host.RunFrames(3);
     ExpectNear(portal.GetTransform().Position(), {1.5f, 2.25f, 0});
     ExpectNear(trap.GetTransform().Position(), {3.5f + 1.f / 3, 0.75f + 2.f / 3, 0});
-    EXPECT_EQ(trap.grid.Get(), layout);
-    EXPECT_EQ(portal.GetComponent<game::Portal>()->grid.Get(), layout);
 }
 
 TEST_F(ItemsTest, TrapMarksSegmentsAndClearsOnlyTheOneThatLeaves) {

@@ -5,7 +5,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "game/world/GridManager.h"
 #include "game/world/LevelManager.h"
 #include "game/world/ToolCheat.h"
@@ -21,11 +21,6 @@ constexpr int kTotal = 70;
 
 class LevelOrderTest : public testing_support::EngineTest {
 protected:
-    LevelOrderTest() {
-        Prefs::Install(nullptr);
-        UserInfo::Reset();
-        LevelManager::Reset();
-    }
     UserInfo& Info() { return UserInfo::Instance(); }
     /// A new gameplay scene: a fresh UserInfo re-reads the store.
     int StartLevel() {
@@ -133,7 +128,6 @@ protected:
     ToolCheatTest() {
         Prefs::Install(nullptr);
         UserInfo::Reset();
-        engine.Scenes().RegisterScene("GamePlay", [](Scene&) {});
         auto& o = SceneObject::Create("cheat");
         cheat = &o.AddComponent<game::ToolCheat>();
         field = &o.AddComponent<engine::Text>();
@@ -155,16 +149,20 @@ TEST_F(ToolCheatTest, ParsesSignedDecimalsWithWhiteSpaceOnly) {
     }
 }
 
-TEST_F(ToolCheatTest, StoresTheLevelAndRestartsTheGameplay) {
+TEST_F(ToolCheatTest, StoresTheLevelAndRequestsARestart) {
+    int restarts = 0;
+    engine::ScopedConnection c = cheat->restartRequested.Connect([&] {
+        EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 12);  // stored before the request
+        ++restarts;
+    });
     field->text = "abc";
     cheat->OnLoadLevelSelected();
     EXPECT_FALSE(Prefs::HasKey("CurrentLevel"));
+    EXPECT_EQ(restarts, 0);
     field->text = "12";
     cheat->OnLoadLevelSelected();
     EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 12);
-    host.RunFrames(SceneManager::kLoadFrames + 1);
-    ASSERT_NE(engine.Scenes().ActiveScene(), nullptr);
-    EXPECT_EQ(engine.Scenes().ActiveScene()->Name(), "GamePlay");
+    EXPECT_EQ(restarts, 1);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Prefs.h"
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -9,13 +9,8 @@ using game::UserInfo;
 
 namespace {
 
-class UserInfoTest : public testing_support::EngineTest {
-protected:
-    UserInfoTest() {
-        Prefs::Install(nullptr);  // a fresh in-memory store
-        UserInfo::Reset();
-    }
-};
+// Each test's engine starts with a fresh in-memory store and no UserInfo on record.
+using UserInfoTest = testing_support::EngineTest;
 
 TEST_F(UserInfoTest, FreshInstallStartsOnLevelOneWithEverythingOn) {
     UserInfo& info = UserInfo::Instance();

@@ -1,7 +1,7 @@
 #pragma once
 // The record every snake segment carries, the head included.
 #include "engine/core/Component.h"
-#include "game/puzzle/MoveDirection.h"
+#include "game/world/MoveDirection.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/flow/UserInfo.h"
+#include "game/progress/UserInfo.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"

@@ -65,7 +65,7 @@ protected:
         return ok;
     }
 
-    static std::string Fixture(const char* name) { return std::string(BURROWFIG_TESTS_DIR "/engine/host/") + name; }
+    static std::string Fixture(const char* name) { return std::string(BURROWFIG_TESTS_DIR "/fixtures/levels/") + name; }
 
     std::filesystem::path dir;
 };
