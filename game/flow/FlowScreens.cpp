@@ -119,12 +119,12 @@ void FlowScreens::RegisterScenes(engine::Engine& engine) {
         engine::SceneObject::Create("EntryScene").AddComponent<EntryScene>();
     });
     scenes.RegisterScene(LoadataSceneController::NAME,
-                         [](engine::Scene&) { BuildCanvasScene("LoadataCanvas", "Prefabs/LoadataScene"); });
+                         [](engine::Scene&) { BuildCanvasScene("LoadataCanvas", "Screens/LoadataScene"); });
     scenes.RegisterScene(HomeController::NAME, [](engine::Scene&) { BuildCanvasScene("HomeCanvas", "Screens/Home"); });
     scenes.RegisterScene(GamePlayController::NAME, [](engine::Scene&) {
         // Made before the pad buttons, so that a key press reaches a button before its frame work.
         engine::SceneObject::Create("KeyboardPad").AddComponent<KeyboardPad>();
-        BuildCanvasScene("GamePlayCanvas", "Prefabs/GamePlayScreen");
+        BuildCanvasScene("GamePlayCanvas", "Screens/GamePlayScreen");
     });
 }
 

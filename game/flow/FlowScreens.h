@@ -14,7 +14,7 @@ public:
 
     static constexpr const char* kEntryScene = "Entry";
 
-    /// Registers the flow's layout classes (once per process; again after LayoutComponents::Clear).
+    /// Registers the flow's layout classes (once per engine).
     static void RegisterLayoutClasses();
     /// Registers the four scenes with `engine`'s scene loader.
     static void RegisterScenes(engine::Engine& engine);

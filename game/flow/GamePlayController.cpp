@@ -59,12 +59,6 @@ void GamePlayController::Awake() {
         keys->onRestart = [this] { ResetLevelButton(); };
         keys->onUndo = [this] { UndoButton(); };
     }
-    // The level's game manager comes with its snake; without a level there is none to hear.
-    if (GameManager::Exists()) {
-        GameManager& manager = GameManager::Instance();
-        won_ = manager.levelCompleteRequested.Connect([] { OpenPopup<WinPopupController>(WinPopupController::NAME); });
-        lost_ = manager.gameOverRequested.Connect([] { OpenPopup<LoseController>(LoseController::NAME); });
-    }
     if (!SilentReplay::Active()) StartRoutine(ShowCaption());
 }
 

@@ -91,7 +91,6 @@ protected:
 private:
     engine::Routine ShowCaption();
     GamePlayScene scene_;
-    engine::ScopedConnection won_, lost_;
 };
 
 }  // namespace game

@@ -20,9 +20,11 @@
 #include "game/common/SceneNames.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/MoveHistory.h"
+#include "game/flow/WinPopupController.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/ListenGamePad.h"
 #include "game/puzzle/SnakeController.h"
+#include "game/screens/Core.h"
 #include "game/world/GameLayers.h"
 #include "game/world/LevelManager.h"
 #include "game/world/ToolCheat.h"
@@ -97,21 +99,26 @@ void AddBackdrop(engine::Camera& camera) {
     renderer.sortingOrder = -1000;
 }
 
-/// Single mode; only where the scene is registered (headless runs build it in place and have none).
-void ReloadGamePlay() {
-    engine::SceneManager& scenes = engine::Engine::Current().Scenes();
-    if (scenes.HasScene(SceneNames::kGamePlay)) scenes.LoadSceneAsync(SceneNames::kGamePlay, engine::LoadSceneMode::Single);
-}
+/// Behind the scene shield, clearing every screen. Runs that build the scene in place without the
+/// screen framework (play --headless, the level window) answer a level's end themselves.
+void ReloadGamePlay() { Core::Load<GamePlayController>(SceneNames::kGamePlay); }
 
 }  // namespace
 
 void GamePlayScene::ConnectRequests(const engine::SceneObject* level) {
     if (SnakeController* snake = level ? level->GetComponentInChildren<SnakeController>() : nullptr)
         snake->noMoveLeft.Connect([] { GamePlayController::Instance().OnActiveScaleButton(); });
-    if (GameManager::Exists()) GameManager::Instance().restartRequested.Connect(ReloadGamePlay);
+    if (GameManager::Exists()) {
+        GameManager& manager = GameManager::Instance();
+        manager.restartRequested.Connect(ReloadGamePlay);
+        // The standard popup: scale clips, a shield, an open one reused.
+        manager.gameOverRequested.Connect(
+            [] { Core::Add<LoseController>(LoseController::NAME, "ScaleShow", "ScaleHide", "", true); });
+        manager.levelCompleteRequested.Connect(
+            [] { Core::Add<WinPopupController>(WinPopupController::NAME, "ScaleShow", "ScaleHide", "", true); });
+    }
     for (ToolCheat* chooser : engine::Engine::Current().FindAll<ToolCheat>()) chooser->restartRequested.Connect(ReloadGamePlay);
 }
-
 
 engine::Handle<engine::SceneObject> GamePlayScene::LoadLevel(const std::string& levelPath) {
     LevelManager& levels = LevelManager::Instance();

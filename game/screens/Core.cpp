@@ -12,7 +12,8 @@
 namespace game {
 
 namespace {
-struct Managers {
+/// The facade's state belongs to the engine it was initialised on.
+struct Managers : engine::Subsystem {
     engine::Handle<GeneralManager> general;
     engine::Handle<ScreenManager> screen;
     engine::Handle<SceneManager> scene;
@@ -22,8 +23,9 @@ struct Managers {
     bool initialized = false;
 };
 Managers& M() {
-    static Managers managers;
-    return managers;
+    if (engine::Engine* e = engine::Engine::CurrentOrNull()) return e->GetOrAddSubsystem<Managers>();
+    static Managers none;  // no engine: nothing exists and nothing is made
+    return none;
 }
 
 /// The manager already in a loaded scene, or one made from its template.
@@ -41,7 +43,7 @@ void Core::Init(const std::string& generalManagerPath, const std::string& screen
                 const std::string& sceneManagerPath, const std::string& shieldManagerPath,
                 const std::string& tooltipManagerPath, const std::string& loadingManagerPath) {
     Managers& m = M();
-    if (m.initialized) return;
+    if (m.initialized || !engine::Engine::HasCurrent()) return;
     m.initialized = true;
     // The general manager first: the others look it up as they are created.
     m.general = FindOrCreate<GeneralManager>(generalManagerPath);
@@ -206,6 +208,5 @@ ShieldManager* Core::GetShieldManager() { return M().shield.Get(); }
 TooltipManager* Core::GetTooltipManager() { return M().tooltip.Get(); }
 LoadingManager* Core::GetLoadingManager() { return M().loading.Get(); }
 bool Core::Initialized() { return M().initialized; }
-void Core::Reset() { M() = {}; }
 
 }  // namespace game

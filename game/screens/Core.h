@@ -147,9 +147,8 @@ public:
     static ShieldManager* GetShieldManager();
     static TooltipManager* GetTooltipManager();
     static LoadingManager* GetLoadingManager();
+    /// Whether `Init` ran on the current engine (each engine starts the framework afresh).
     static bool Initialized();
-    /// Forgets the managers and the first `Init` (a new engine starts over).
-    static void Reset();
 
     Core() = delete;
 };

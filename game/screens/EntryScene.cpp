@@ -1,15 +1,16 @@
 #include "game/screens/EntryScene.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "game/screens/Core.h"
 
 namespace game {
 
 namespace {
-engine::Handle<EntryScene>& Recorded() {
-    static engine::Handle<EntryScene> instance;
-    return instance;
-}
+struct EntryRecord : engine::Subsystem {
+    engine::Handle<EntryScene> instance;
+};
+engine::Handle<EntryScene>& Recorded() { return engine::Engine::Current().GetOrAddSubsystem<EntryRecord>().instance; }
 }  // namespace
 
 EntryScene* EntryScene::Instance() { return Recorded().Get(); }

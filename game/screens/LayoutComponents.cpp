@@ -1,6 +1,7 @@
 #include "game/screens/LayoutComponents.h"
 
 #include "engine/anim/ClipPlayer.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -37,10 +38,10 @@ template <> const char* LayoutKeyOf<engine::ClipPlayer>() { return "clips"; }
 template <> const char* LayoutKeyOf<engine::PointerEvents>() { return "pointerEvents"; }
 
 namespace {
-std::map<std::string, LayoutClass>& Classes() {
-    static std::map<std::string, LayoutClass> classes;
-    return classes;
-}
+struct ClassRegistry : engine::Subsystem {
+    std::map<std::string, LayoutClass> classes;
+};
+std::map<std::string, LayoutClass>& Classes() { return engine::Engine::Current().GetOrAddSubsystem<ClassRegistry>().classes; }
 }  // namespace
 
 void LayoutComponents::RegisterClass(LayoutClass c) {

@@ -153,7 +153,7 @@ public:
     static std::string NameOf(std::type_index type);
     /// The framework's own classes (managers, controllers, UnscaledAnimation...).
     static void RegisterFrameworkClasses();
-    /// Forgets every registration (tests).
+    /// Forgets every registration.
     static void Clear();
 
 private:

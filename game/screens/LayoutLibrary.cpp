@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "game/screens/ClipFile.h"
@@ -12,13 +13,10 @@
 namespace game {
 
 namespace {
-struct Paths {
+struct Paths : engine::Subsystem {
     std::vector<std::string> templates, clips;
 };
-Paths& P() {
-    static Paths paths;
-    return paths;
-}
+Paths& P() { return engine::Engine::Current().GetOrAddSubsystem<Paths>(); }
 
 std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> files;
@@ -71,6 +69,9 @@ void LayoutLibrary::RegisterAssets(const std::filesystem::path& assetsDir) {
 
 std::vector<std::string> LayoutLibrary::TemplatePaths() { return P().templates; }
 std::vector<std::string> LayoutLibrary::ClipPaths() { return P().clips; }
-void LayoutLibrary::Clear() { P() = {}; }
+void LayoutLibrary::Clear() {
+    P().templates.clear();
+    P().clips.clear();
+}
 
 }  // namespace game

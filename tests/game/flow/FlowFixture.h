@@ -56,10 +56,6 @@ class FlowTest : public EngineTest {
 protected:
     FlowTest() {
         game::AddGameSubsystems(engine);
-        game::Core::Reset();
-        game::LayoutComponents::Clear();
-        game::LayoutLibrary::Clear();
-        game::EntryScene::SetInstance(nullptr);
         game::GamePlayController::chosenLevel.reset();
         game::FirebaseManager::IsReady = false;
         game::RegisterGameResources();
@@ -73,9 +69,6 @@ protected:
     }
     ~FlowTest() override {
         engine::Vibrator::Install(std::move(savedVibrator));
-        game::Core::Reset();
-        game::LayoutComponents::Clear();
-        game::LayoutLibrary::Clear();
         game::GamePlayController::chosenLevel.reset();
     }
 

@@ -58,9 +58,6 @@ class FrameworkTest : public EngineTest {
 protected:
     FrameworkTest() {
         game::AddGameSubsystems(engine);
-        game::Core::Reset();
-        game::LayoutComponents::Clear();
-        game::LayoutLibrary::Clear();
         ScreenEvents().clear();
         game::LayoutComponents::Register<PopupA>("PopupA", [](game::LayoutBindings<PopupA>& b) { b.Action("OnOk", &PopupA::OnOk); });
         game::LayoutComponents::Register<PopupB>("PopupB");
@@ -71,11 +68,6 @@ protected:
         engine.Scenes().RegisterScene("Blank", [](engine::Scene&) {
             engine::SceneObject::Create("Blank").AddComponent<BlankScene>();
         });
-    }
-    ~FrameworkTest() override {
-        game::Core::Reset();
-        game::LayoutComponents::Clear();
-        game::LayoutLibrary::Clear();
     }
 
     /// Init and the start-up settings, as the entry scene does.

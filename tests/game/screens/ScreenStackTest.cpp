@@ -253,7 +253,7 @@ TEST_F(ScreenStackTest, ScreensThatCannotOpenLeaveTheStackAsItWas) {
 }
 
 TEST(CoreWithoutInit, DoesNothingAndReportsAnEmptyStack) {
-    game::Core::Reset();
+    engine::Engine engine;
     game::Core::Add<PopupA>("PopupA");
     EXPECT_EQ(game::Core::PendingScreensCount(), 0);
     EXPECT_TRUE(game::Core::IsNoMoreScreen());
