@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/SceneObject.h"
 #include "game/services/Interstitials.h"
 #include "game/services/KV_Data.h"
 #include "game/services/KV_Utils.h"
@@ -11,6 +12,11 @@ namespace game {
 using engine::Log;
 
 engine::Signal<const std::string&> BaseService::noticeRequested;
+
+void BaseService::Awake() {
+    // The loading scene's handshake (isLoadingDone) is read by the ads layer for the whole run.
+    engine::SceneObject::DontDestroyOnLoad(Object());
+}
 
 void BaseService::SetCallBackLoadingDone(std::function<void()> callBack) {
     Log::Info("base service set callback loading done");

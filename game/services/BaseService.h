@@ -59,6 +59,9 @@ public:
 
     /// Calls `callback` once after `seconds` of scaled time; run it on the caller's component.
     static engine::Routine DelayCallBackByTime(std::function<void()> callback, float seconds);
+
+protected:
+    void Awake() override;
 };
 
 }  // namespace game

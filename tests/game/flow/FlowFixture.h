@@ -25,6 +25,7 @@
 #include "game/screens/Core.h"
 #include "game/screens/EntryScene.h"
 #include "game/screens/SceneManager.h"
+#include "game/screens/ScreenManager.h"
 #include "game/screens/UnscaledAnimation.h"
 #include "game/screens/LayoutComponents.h"
 #include "game/screens/LayoutLibrary.h"
@@ -33,7 +34,9 @@
 #include "game/services/Interstitials.h"
 #include "game/services/SDKManager.h"
 #include "game/world/LevelManager.h"
-#include "tests/support/EngineFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/host/headless/HeadlessHost.h"
 
 namespace testing_support {
 
@@ -52,9 +55,10 @@ public:
     std::vector<std::string> started;
 };
 
-class FlowTest : public EngineTest {
-protected:
-    FlowTest() {
+/// One run of the app: its own engine, headless host, store and framework.
+class FlowApp {
+public:
+    FlowApp() : host(engine) {
         game::AddGameSubsystems(engine);
         game::GamePlayController::chosenLevel.reset();
         game::FirebaseManager::IsReady = false;
@@ -67,17 +71,40 @@ protected:
         vibrator = recording.get();
         savedVibrator = engine::Vibrator::Install(std::move(recording));
     }
-    ~FlowTest() override {
+    ~FlowApp() {
         engine::Vibrator::Install(std::move(savedVibrator));
         game::GamePlayController::chosenLevel.reset();
     }
 
-    /// Boots from the first scene as the app does.
-    void Boot() {
+    /// Boots from the first scene as the app does, with `level` as the saved level.
+    void Boot(int level = 1) {
+        if (level != 1) engine::Prefs::SetInt(game::UserInfo::kCurrentLevel, level);
         engine::Resources::Instantiate("Prefabs/SoundManager");
         engine.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
         host.RunFrame();
     }
+    /// Boots, lets the services report done so the loading ends at once, and plays from Home.
+    void BootToGameplay(int level = 1) {
+        Boot(level);
+        RunUntil([&] { return SceneName() == "LoadataScene"; }, 2);
+        game::BaseService::Instance().OnLoadingDone();
+        ASSERT_TRUE(RunUntil([&] { return InScene("Home"); }, 5));
+        ASSERT_TRUE(Tap("Home/PlayButton"));
+        ASSERT_TRUE(RunUntil([&] { return InScene("GamePlay"); }, 5));
+    }
+    /// The level won as the game does it (the exit run's end), then the win popup fully shown.
+    void WinLevel() {
+        game::GameManager::Instance().LevelComplete();
+        ASSERT_TRUE(RunUntil([&] { return ScreenOpen("WinPopup"); }, 5));
+    }
+    /// No screen is waiting, loading or playing a clip.
+    bool Settled() {
+        const game::ScreenManager* screens = game::Core::GetScreenManager();
+        return !screens || (!screens->IsAnyScreenPending() && !screens->IsAnyScreenLoading() && !screens->IsAnyScreenAnimating());
+    }
+    /// A screen of that name is open and done opening.
+    bool ScreenOpen(const std::string& name) { return Find(name) && Settled(); }
+    const std::vector<std::string>& QueuedEvents() { return game::FirebaseManager::Instance()._listTempEventFirebase; }
     bool RunUntil(const std::function<bool()>& condition, double seconds = 15) { return host.RunUntil(condition, seconds); }
     std::string SceneName() {
         const engine::Scene* s = engine.Scenes().ActiveScene();
@@ -86,7 +113,7 @@ protected:
     /// `name` is the active scene, no screen is opening or closing and the scene shield is gone:
     /// the player can touch the scene.
     bool InScene(const std::string& name) {
-        if (SceneName() != name || !game::Core::IsNoMoreScreen()) return false;
+        if (SceneName() != name || !Settled()) return false;
         game::SceneManager* scenes = game::Core::GetSceneManager();
         game::UnscaledAnimation* shield = scenes ? scenes->SceneShield() : nullptr;
         return !shield || !shield->Object().ActiveInHierarchy();
@@ -145,6 +172,11 @@ protected:
         return true;
     }
 
+    void Run(double seconds) { host.RunFor(seconds); }
+
+    engine::LogCapture log;
+    engine::Engine engine;
+    engine::HeadlessHost host;
     CountingMixer* mixer = nullptr;
     engine::RecordingVibrator* vibrator = nullptr;
     std::unique_ptr<engine::Vibrator> savedVibrator;
