@@ -1,11 +1,14 @@
 #include "game/flow/GamePlayController.h"
 
+#include <sstream>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/assets/LevelTemplate.h"
 #include "game/audio/SoundManager.h"
@@ -36,6 +39,27 @@ namespace {
 template <class T>
 void OpenPopup(const char* name) {
     Core::Add<T>(name, "ScaleShow", "ScaleHide", "", true);
+}
+
+/// `text` broken at spaces into lines that fit `width` canvas units in `label`'s font.
+std::string WrapToWidth(engine::Text& label, const std::string& text, float width) {
+    std::string wrapped, line, word;
+    auto fits = [&](const std::string& candidate) {
+        label.text = candidate;
+        return label.PreferredWidth() <= width;
+    };
+    std::istringstream words(text);
+    while (words >> word) {
+        const std::string candidate = line.empty() ? word : line + " " + word;
+        if (line.empty() || fits(candidate)) {
+            line = candidate;
+        } else {
+            wrapped += (wrapped.empty() ? "" : "\n") + line;
+            line = word;
+        }
+    }
+    if (!line.empty()) wrapped += (wrapped.empty() ? "" : "\n") + line;
+    return wrapped;
 }
 
 }  // namespace
@@ -157,7 +181,10 @@ engine::Routine GamePlayController::ShowCaption() {
         co_return;
     }
     if (engine::Text* t = captionTitle.Get()) t->text = info->title;
-    if (engine::Text* n = captionNotes.Get()) n->text = info->notes;
+    if (engine::Text* n = captionNotes.Get()) {
+        const auto* rect = n->Object().GetComponent<engine::RectTransform>();
+        n->text = WrapToWidth(*n, info->notes, rect ? rect->sizeDelta.x : 540);
+    }
     group->Object().SetActive(true);
     group->alpha = 0;
     engine::Tweens::Fade(*group, 1, 0.25f);

@@ -10,7 +10,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/audio/SoundManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "game/flow/LoadataSceneController.h"
+#include "game/flow/SimpleNotify.h"
 #include "tests/game/flow/FlowFixture.h"
 
 namespace {
@@ -206,6 +209,30 @@ TEST(ScreenRulesTest, TheLosePopupRetriesAndItsSkipWaitsForARewardedAd) {
     ASSERT_TRUE(app.Tap("Lose/Panel/RetryButton"));
     ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay") && !app.Find("Lose"); }, 5));
     EXPECT_EQ(game::UserInfo::Instance().CurrentLevel(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenRulesTest, ANewNoticeCutsTheShownOneOffAndShowsForItsFullTime) {
+    FlowApp app;
+    app.BootToGameplay();
+    game::SimpleNotify& notify = game::SimpleNotify::Instance();
+    engine::CanvasGroup* banner = notify.objNotify.Get();
+    ASSERT_NE(banner, nullptr) << "the scene's banner is configured";
+    game::BaseService::Instance().OnNotifyNoAds();
+    app.Run(0.5);
+    EXPECT_TRUE(banner->Object().ActiveInHierarchy());
+    EXPECT_EQ(notify.lbNotify->text, "No Ads Available");
+    notify.Notify("Second");
+    // 0.25 s of pop and settle, 2 s shown, then a 0.5 s fade.
+    app.Run(2.5);
+    EXPECT_TRUE(banner->Object().ActiveInHierarchy());
+    EXPECT_EQ(notify.lbNotify->text, "Second");
+    app.Run(0.6);
+    EXPECT_FALSE(banner->Object().ActiveInHierarchy());
+    EXPECT_EQ(notify.lbNotify->text, "");
 }
 
 }  // namespace
