@@ -18,6 +18,7 @@
 #include "game/flow/ImageSwitcher.h"
 #include "game/flow/KeyboardPad.h"
 #include "game/flow/LoadataSceneController.h"
+#include "game/flow/MainButtonKey.h"
 #include "game/flow/NoInternetPopUpController.h"
 #include "game/flow/RatingPopUpController.h"
 #include "game/flow/ScaleButtonAuto.h"
@@ -104,6 +105,7 @@ void FlowScreens::RegisterLayoutClasses() {
         b.Action("OnLaterPressed", &NoInternetPopUpController::OnLaterPressed);
     });
     LayoutComponents::Register<ScaleButtonAuto>("ScaleButtonAuto");
+    LayoutComponents::Register<MainButton>("MainButton");
     LayoutComponents::Register<ListenGamePad>("ListenGamePad");
     LayoutComponents::Register<KeyboardPad>("KeyboardPad");
     LayoutComponents::Register<SimpleNotify>("SimpleNotify", [](auto& b) {
@@ -113,10 +115,13 @@ void FlowScreens::RegisterLayoutClasses() {
     });
 }
 
-void FlowScreens::RegisterScenes(engine::Engine& engine) {
+void FlowScreens::RegisterScenes(engine::Engine& engine, const std::string& firstScene) {
     engine::SceneManager& scenes = engine.Scenes();
-    scenes.RegisterScene(kEntryScene, [](engine::Scene&) {
-        engine::SceneObject::Create("EntryScene").AddComponent<EntryScene>();
+    scenes.RegisterScene(kEntryScene, [firstScene](engine::Scene&) {
+        engine::SceneObject& entry = engine::SceneObject::Create("EntryScene");
+        entry.AddComponent<EntryScene>().firstSceneName = firstScene;
+        // The entry object lives for the whole run; Enter works on every scene.
+        entry.AddComponent<MainButtonKey>();
     });
     scenes.RegisterScene(LoadataSceneController::NAME,
                          [](engine::Scene&) { BuildCanvasScene("LoadataCanvas", "Screens/LoadataScene"); });

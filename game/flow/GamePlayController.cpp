@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -23,6 +24,8 @@
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/ListenGamePad.h"
 #include "game/screens/Core.h"
+#include "game/screens/SceneManager.h"
+#include "game/screens/UnscaledAnimation.h"
 #include "game/services/BaseService.h"
 #include "game/services/Interstitials.h"
 #include "game/services/KV_Data.h"
@@ -170,7 +173,22 @@ void GamePlayController::OnKeyBack() { Core::Close(); }
 
 void GamePlayController::Reload() { Core::Load<GamePlayController>(NAME); }
 
-bool GamePlayController::Undo() { return UndoMove::Request(engine::Engine::Current(), [] { Reload(); }); }
+bool GamePlayController::Undo() {
+    // The presses of the replay go to the pad once the scene's transition no longer covers it.
+    auto uncovered = [] {
+        SceneManager* scenes = Core::GetSceneManager();
+        UnscaledAnimation* shield = scenes ? scenes->SceneShield() : nullptr;
+        return !shield || !shield->Object().ActiveInHierarchy();
+    };
+    return UndoMove::Request(engine::Engine::Current(), [] { Reload(); }, uncovered);
+}
+
+void GamePlayController::GoOnFromChosenLevel() {
+    if (!chosenLevel || chosenLevel->number <= 0) return;  // a level file plays again
+    const int next = chosenLevel->number + 1;
+    if (next > TOTAL_LEVEL || !engine::Resources::LoadTemplate(LevelManager::LevelPath(next))) return;
+    chosenLevel = ChosenLevel{LevelManager::LevelPath(next), next};
+}
 
 engine::Routine GamePlayController::ShowCaption() {
     engine::CanvasGroup* group = caption.Get();

@@ -82,6 +82,8 @@ public:
     static void Reload();
     /// Takes back the last move of the level in play; false when none was made.
     static bool Undo();
+    /// After a chosen campaign level is won, the next one is chosen (a level file stays).
+    static void GoOnFromChosenLevel();
 
     const GamePlayScene& Scene() const { return scene_; }
 

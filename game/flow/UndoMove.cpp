@@ -10,13 +10,14 @@
 
 namespace game {
 
-bool UndoMove::Request(engine::Engine& engine, Restart restart) {
+bool UndoMove::Request(engine::Engine& engine, Restart restart, std::function<bool()> ready) {
     MoveHistory* history = engine.FindFirst<MoveHistory>();
     if (!history || history->Moves().empty() || !restart) return false;
     std::string moves = history->Moves();
     moves.pop_back();
     engine::Handle<MoveHistory> old(history);
-    engine.RunBeforeNextFrame([&engine, moves = std::move(moves), old, restart = std::move(restart)] {
+    engine.RunBeforeNextFrame([&engine, moves = std::move(moves), old, restart = std::move(restart),
+                               ready = std::move(ready)] {
         SilentReplay silent;
         auto frame = [&engine] { engine.Tick(kFrameTime); };
         restart();
@@ -24,7 +25,7 @@ bool UndoMove::Request(engine::Engine& engine, Restart restart) {
         MoveHistory* fresh = nullptr;
         for (int i = 0; i <= kMaxLoadFrames; ++i) {
             MoveHistory* found = engine.FindFirst<MoveHistory>();
-            if (found && !old) {
+            if (found && !old && (!ready || ready())) {
                 fresh = found;
                 break;
             }

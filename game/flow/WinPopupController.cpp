@@ -19,6 +19,11 @@ using engine::Log;
 
 void WinPopupController::OnWinPopUpAppear() {
     SoundManager::Instance().PlaySound("win");
+    // A level chosen outside the campaign order shows its own number and is no campaign progress.
+    if (const auto& chosen = GamePlayController::chosenLevel) {
+        if (engine::Text* text = levelWintext.Get()) text->text = (chosen->number > 0 ? std::to_string(chosen->number) : "") + kDone;
+        return;
+    }
     const int won = UserInfo::Instance().CurrentLevel() - 1;
     if (engine::Text* text = levelWintext.Get()) text->text = std::to_string(won) + kDone;
     if (won <= 100) {
@@ -35,6 +40,7 @@ void WinPopupController::OnNextLevelPressed() {
         LevelManager::FinishReplayLevel(user, GamePlayController::TOTAL_LEVEL);
     else
         Log::Info("UserInfo.Instance.AdvanceToNextLevel() = " + std::to_string(user.CurrentLevel()));
+    GamePlayController::GoOnFromChosenLevel();
     GamePlayController::Reload();
 }
 
