@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
 #include "engine/host/desktop/DesktopHost.h"
 #include "game/flow/LevelFileWatch.h"
 
@@ -28,6 +29,10 @@ struct LevelChoice {
 
 class DesktopGame {
 public:
+    /// Seconds of real time the notice of a failed save stays on screen.
+    static constexpr double kSaveNoticeTime = 6;
+    static constexpr const char* kSaveNoticeText = "Progress cannot be saved on this device";
+
     /// Adds the game's subsystems and opens the window. Check `Error()` before going on.
     explicit DesktopGame(engine::DesktopOptions options);
     ~DesktopGame();
@@ -51,9 +56,14 @@ public:
 
     engine::Engine& GetEngine() { return engine_; }
     engine::DesktopHost& Host() { return *host_; }
+    /// Whether the notice of a failed save is on screen.
+    bool SaveNoticeShown() const { return saveNotice_.Get() != nullptr; }
 
 private:
     void BeforeFrame();
+    /// Tells the player, once, that a save failed; the game goes on.
+    void UpdateSaveNotice();
+    void ShowSaveNotice();
     /// Shows a broken level file's error over the level until the next good edit.
     void ShowLevelFileError(const std::string& error);
 
@@ -61,6 +71,8 @@ private:
     std::unique_ptr<engine::DesktopHost> host_;
     std::optional<game::LevelFileWatch> levelFileWatch_;  // with --level-file
     engine::Handle<engine::Text> levelFileError_;
+    std::optional<double> saveNoticeUntil_;  // unscaled engine time; set once, at the first failed save
+    engine::Handle<engine::SceneObject> saveNotice_;
 };
 
 }  // namespace app

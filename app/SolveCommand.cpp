@@ -1,6 +1,8 @@
 // `burrowfig solve`: a shortest solution of a level by the rule model's breadth-first search.
 #include "app/Command.h"
+#include "engine/core/TextEscape.h"
 #include "game/assets/LevelFile.h"
+#include "game/flow/GameRuntime.h"
 #include "tools/solver/LevelMechanics.h"
 #include "tools/solver/Simulation.h"
 #include "tools/solver/Solver.h"
@@ -20,11 +22,6 @@ bool ParseCount(const std::string& text, std::int64_t& value) {
     return ec == std::errc() && ptr == end && value > 0;
 }
 
-std::filesystem::path AssetsDir() {
-    if (const char* env = std::getenv("BURROWFIG_ASSETS_DIR"); env && *env) return env;
-    return BURROWFIG_ASSETS_DIR;
-}
-
 int RunSolve(const app::CommandArgs& args) {
     const char* usage = "usage: burrowfig solve (--level N | --level-file PATH) [--max-states N] [--json]";
     std::filesystem::path file;
@@ -39,7 +36,7 @@ int RunSolve(const app::CommandArgs& args) {
                 std::cerr << "burrowfig solve: bad level number '" << args[i + 1] << "'\n" << usage << "\n";
                 return 2;
             }
-            file = AssetsDir() / "levels" / ("Level_" + std::to_string(n) + ".txt");
+            file = game::LevelsDirectory() / ("Level_" + std::to_string(n) + ".txt");
             ++i;
         } else if (a == "--json") {
             json = true;
@@ -67,7 +64,7 @@ int RunSolve(const app::CommandArgs& args) {
     }
     tools::SolveResult result = tools::Solve(*parsed.level, options);
     if (!result.error.empty()) {
-        std::cerr << file.string() << ": error: " << result.error << "\n";
+        std::cerr << engine::EscapeText(file.string()) << ": error: " << result.error << "\n";
         return 2;
     }
     if (json) {
@@ -84,7 +81,8 @@ int RunSolve(const app::CommandArgs& args) {
         out["shortest"] = result.moves;
         out["states"] = result.states;
         out["mechanics"] = tools::LevelMechanics(level, run);
-        std::cout << out.dump() << "\n";
+        // A title or file name that is not UTF-8 is written with U+FFFD in its place.
+        std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         return result.solved ? 0 : 1;
     }
     if (result.solved) {

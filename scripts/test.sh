@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test. Under CI (CI=true)
-# or with --sanitize the suite then runs a second time built with ASan and UBSan.
+# or with --sanitize the suite then runs a second time built with ASan and UBSan. Under CI, or with
+# --web, the web build is then played in Chromium (scripts/web-test.sh) and the Debian package is
+# installed and run (scripts/package-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 sanitize=0
-[ "${CI:-}" = "true" ] && sanitize=1
+web=0
+[ "${CI:-}" = "true" ] && sanitize=1 && web=1
 [ "${1:-}" = "--sanitize" ] && sanitize=1
+[ "${1:-}" = "--web" ] && web=1
 
 cmake -S . -B build -DBURROWFIG_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
@@ -19,4 +23,9 @@ if [ "$sanitize" = 1 ]; then
   cmake --build build-asan -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+fi
+
+if [ "$web" = 1 ]; then
+  bash scripts/web-test.sh --jobs "$jobs"
+  bash scripts/package-test.sh
 fi

@@ -164,11 +164,9 @@ private:
     template <class F>
     void VisitObjects(F&& visit) const;
     void RunStarts();
-    void ForEachComponent(void (*call)(Component&));
+    void ForEachComponent(void (*call)(Component&), uint8_t hook);
     void Sweep();
     void CompactComponents();
-    template <class F>
-    void ForEachSubsystem(F&& call);
     void AddSubsystemAt(uint32_t slot, std::unique_ptr<Subsystem> system);
 
     TimeState time_;
@@ -180,10 +178,18 @@ private:
         uint32_t slot;
         std::unique_ptr<Subsystem> system;
     };
+    /// Calls `f` on every subsystem in the order added. By index: a subsystem made during the pass
+    /// (state made on first use) may grow the list, and it joins the pass at its end.
+    template <typename F>
+    void ForEachSubsystem(F&& f) {
+        for (size_t i = 0; i < subsystems_.size(); ++i) f(*subsystems_[i].system);
+    }
+
     std::vector<SubsystemEntry> subsystems_;  // in the order added
     std::vector<Subsystem*> bySlot_;          // by SubsystemSlot
     uint64_t changeStamp_ = 0;
     std::vector<Component*> components_;  // creation order; null where one has gone
+    size_t goneComponents_ = 0;           // the nulls in components_
     std::vector<Component*> pendingStart_;
     std::vector<std::function<void()>> beforeNextFrame_;
     std::vector<Handle<SceneObject>> destroyObjects_;

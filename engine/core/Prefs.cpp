@@ -73,10 +73,12 @@ bool PrefsStore::Flush() {
     if (!Commit(changes, error)) {
         if (Trace::Enabled()) Trace::Record("prefs.flush", {{"failed", error}});
         Log::Error("Preferences not saved: " + error + "; the changes are kept for the next save");
+        flushError_ = std::move(error);
         return false;
     }
     dirty_.clear();
     clearPending_ = false;
+    flushError_.clear();
     if (Trace::Enabled()) Trace::Record("prefs.flush", {{"writes", changes.writes.size()}, {"deletions", changes.deletions.size()}});
     return true;
 }

@@ -44,18 +44,21 @@ void Trace::Record(std::string_view kind, nlohmann::json fields) {
         s.lastTime = time.unscaledTime;
         s.lastFrame = time.frameCount;
     }
-    nlohmann::json record = nlohmann::json::object();
+    TraceRecord record = TraceRecord::object();
     // Milliseconds of precision keep the lines short and the same on every machine.
     record["t"] = std::round(s.lastTime * 1000.0) / 1000.0;
     record["frame"] = s.lastFrame;
     record["kind"] = kind;
     if (fields.is_object())
-        for (auto& [key, value] : fields.items()) record[key] = std::move(value);
+        for (auto& [key, value] : fields.items()) {
+            if (value.is_number_float()) value = std::round(value.get<double>() * 1e6) / 1e6;
+            record[key] = std::move(value);
+        }
     s.sink(record);
 }
 
 TraceCapture::TraceCapture() {
-    previous_ = Trace::SetSink([this](const nlohmann::json& record) {
+    previous_ = Trace::SetSink([this](const TraceRecord& record) {
         std::lock_guard lock(mutex_);
         records_.push_back(record);
     });
@@ -63,14 +66,14 @@ TraceCapture::TraceCapture() {
 
 TraceCapture::~TraceCapture() { Trace::SetSink(std::move(previous_)); }
 
-std::vector<nlohmann::json> TraceCapture::Records() const {
+std::vector<TraceRecord> TraceCapture::Records() const {
     std::lock_guard lock(mutex_);
     return records_;
 }
 
-std::vector<nlohmann::json> TraceCapture::OfKind(std::string_view kind) const {
+std::vector<TraceRecord> TraceCapture::OfKind(std::string_view kind) const {
     std::lock_guard lock(mutex_);
-    std::vector<nlohmann::json> out;
+    std::vector<TraceRecord> out;
     for (const auto& r : records_)
         if (r["kind"] == kind) out.push_back(r);
     return out;

@@ -17,8 +17,10 @@
 
 namespace engine {
 
+/// A record, its keys in the order written ("t", "frame", "kind", then the reporter's).
+using TraceRecord = nlohmann::ordered_json;
 /// Receives each record whole. Called on the reporting thread, one record at a time.
-using TraceSink = std::function<void(const nlohmann::json& record)>;
+using TraceSink = std::function<void(const TraceRecord& record)>;
 
 class Trace {
 public:
@@ -26,8 +28,9 @@ public:
     static TraceSink SetSink(TraceSink sink);
     static bool Enabled();
     /// Stamps the record with time, frame and kind and hands it to the sink. `fields` must be a
-    /// JSON object (or null for none). Records from a thread other than the main one carry the
-    /// time and frame of the main thread's latest frame.
+    /// JSON object (or null for none); numbers with a fraction are rounded to 6 decimals so that
+    /// records read the same on every machine. Records from a thread other than the main one
+    /// carry the time and frame of the main thread's latest frame.
     static void Record(std::string_view kind, nlohmann::json fields = nullptr);
 
     Trace() = delete;
@@ -41,14 +44,14 @@ public:
     TraceCapture(const TraceCapture&) = delete;
     TraceCapture& operator=(const TraceCapture&) = delete;
 
-    std::vector<nlohmann::json> Records() const;
+    std::vector<TraceRecord> Records() const;
     /// The records of one kind, in order.
-    std::vector<nlohmann::json> OfKind(std::string_view kind) const;
+    std::vector<TraceRecord> OfKind(std::string_view kind) const;
     void Clear();
 
 private:
     mutable std::mutex mutex_;
-    std::vector<nlohmann::json> records_;
+    std::vector<TraceRecord> records_;
     TraceSink previous_;
 };
 

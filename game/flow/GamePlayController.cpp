@@ -19,6 +19,7 @@
 #include "game/flow/ScaleButtonAuto.h"
 #include "game/flow/SettingsController.h"
 #include "game/flow/UndoMove.h"
+#include "game/progress/ProgressStore.h"
 #include "game/progress/UserInfo.h"
 #include "game/flow/WinPopupController.h"
 #include "game/puzzle/GameManager.h"
@@ -71,7 +72,7 @@ void GamePlayController::Awake() {
     Core::Set("Screens", "Animations", "", "", 1.5f, "", false, false);
     Log::Info("screen gameplay");
     OnLoadLevel();
-    engine::Prefs::SetInt(UserInfo::kStartGame, 1);
+    engine::Prefs::SetInt(ProgressStore::kStartGame, 1);
     OnCheckRatingPopup();
     RegisterEventGamePad();
 
@@ -133,10 +134,10 @@ void GamePlayController::OnCheckRatingPopup() {
     if (!KV_Data::GetBoolData("rating_popup")) return;
     const int level = UserInfo::Instance().CurrentLevel();
     if (level != 5 && level != 25 && level != 50) return;
-    const std::string key = UserInfo::CheckLevelShowRateKey(level);
+    const std::string key = ProgressStore::CheckLevelShowRateKey(level);
     if (engine::Prefs::GetInt(key, 0) != 0) return;
     engine::Prefs::SetInt(key, 1);
-    if (engine::Prefs::GetInt(UserInfo::kUserClickRate, 0) == 0) OpenPopup<RatingPopUpController>(RatingPopUpController::NAME);
+    if (engine::Prefs::GetInt(ProgressStore::kUserClickRate, 0) == 0) OpenPopup<RatingPopUpController>(RatingPopUpController::NAME);
 }
 
 void GamePlayController::OnSettingButtonPressed() {

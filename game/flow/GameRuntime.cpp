@@ -35,17 +35,33 @@ void AddGameSubsystems(engine::Engine& engine) {
 DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath) {
     auto resolved = engine::DataDirectory::Resolve(overridePath);
     if (!resolved.Ok()) return {{}, resolved.error};
-    engine::Log::OpenFile(resolved.path / "burrowfig.log");
+    // A read-only directory still gives the stored progress; the store says that nothing is saved.
+    if (!resolved.readOnly) engine::Log::OpenFile(resolved.path / "burrowfig.log");
     engine::Prefs::Install(std::make_unique<engine::SqlitePrefsStore>(resolved.path / "prefs.sqlite"));
     return {resolved.path, {}};
 }
 
+std::filesystem::path InstalledAssetsDirectory() {
+    static const std::filesystem::path installed = [] {
+        std::error_code ec;
+        const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec || binary.empty()) return std::filesystem::path();
+        std::filesystem::path assets = binary.parent_path().parent_path() / "share" / "burrowfig" / "assets";
+        return std::filesystem::is_directory(assets / "levels", ec) ? assets : std::filesystem::path();
+    }();
+    return installed;
+}
+
 std::filesystem::path LevelsDirectory() {
     if (const char* env = std::getenv("BURROWFIG_ASSETS_DIR"); env && *env) return std::filesystem::path(env) / "levels";
+    if (const auto installed = InstalledAssetsDirectory(); !installed.empty()) return installed / "levels";
     return std::filesystem::path(BURROWFIG_ASSETS_DIR) / "levels";
 }
 
-std::filesystem::path GeneratedAssetsDirectory() { return BURROWFIG_GENERATED_ASSETS_DIR; }
+std::filesystem::path GeneratedAssetsDirectory() {
+    if (const auto installed = InstalledAssetsDirectory(); !installed.empty()) return installed;
+    return BURROWFIG_GENERATED_ASSETS_DIR;
+}
 
 void RegisterGameResources() {
     const auto generated = GeneratedAssetsDirectory();

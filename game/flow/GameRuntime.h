@@ -19,12 +19,18 @@ struct DataDirectoryResult {
     std::string error;  ///< empty on success
 };
 /// Resolves the data directory (--data-dir, BURROWFIG_DATA_DIR, XDG), opens the log file and the
-/// preferences store there. A store that cannot be read is set aside and the game starts fresh.
+/// preferences store there. A store that cannot be read is set aside and the game starts with what
+/// could be read of it; a directory that cannot be written gives the stored progress read-only.
 DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath);
 
-/// The folder of the level files: BURROWFIG_ASSETS_DIR or the source tree's assets, + "/levels".
+/// Where an installed game keeps its assets, from the running binary's folder:
+/// <prefix>/bin/burrowfig reads <prefix>/share/burrowfig/assets. Empty when not installed there.
+std::filesystem::path InstalledAssetsDirectory();
+/// The folder of the level files, + "/levels" on: the BURROWFIG_ASSETS_DIR environment variable,
+/// else the installed assets, else the source tree's assets.
 std::filesystem::path LevelsDirectory();
-/// The folder the art and sound generators wrote to at build time.
+/// The folder of the generated art and sound: the installed assets, else the folder the
+/// generators wrote to at build time.
 std::filesystem::path GeneratedAssetsDirectory();
 
 /// Registers sprites, sounds, the campaign's level templates and the game's own templates.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Prefs.h"
 #include "game/audio/SoundManager.h"
+#include "game/progress/ProgressStore.h"
 #include "game/progress/UserInfo.h"
 #include "game/screens/Core.h"
 #include "game/services/BaseService.h"
@@ -12,7 +13,7 @@ namespace game {
 void RatingPopUpController::OnRatePressed() {
     SoundManager::Instance().PlaySound("clickbutton");
     BaseService::Instance().OnRate();
-    engine::Prefs::SetInt(UserInfo::kUserClickRate, 1);
+    engine::Prefs::SetInt(ProgressStore::kUserClickRate, 1);
     Core::Close();
 }
 
@@ -30,7 +31,7 @@ void RattingController::Start() {
     if (!KV_Data::GetBoolData("rating_popup")) return;
     const int level = UserInfo::Instance().CurrentLevel();
     if (level % 5 != 0) return;
-    const std::string key = UserInfo::CheckLevelShowRateKey(level);
+    const std::string key = ProgressStore::CheckLevelShowRateKey(level);
     if (engine::Prefs::GetInt(key, 0) == 0) engine::Prefs::SetInt(key, 1);
 }
 

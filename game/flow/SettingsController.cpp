@@ -8,6 +8,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/flow/HomeController.h"
 #include "game/flow/ImageSwitcher.h"
+#include "game/progress/ProgressStore.h"
 #include "game/progress/UserInfo.h"
 #include "game/screens/Core.h"
 
@@ -37,7 +38,7 @@ void SettingsController::OnEnable() {
 void SettingsController::OnMusicButtonPressed() {
     SoundManager::Instance().PlaySound("clickbutton");
     UserInfo& user = UserInfo::Instance();
-    const int status = UserInfo::Toggled(user.GetMusicStatus());
+    const int status = ProgressStore::Toggled(user.GetMusicStatus());
     user.SetMusicStatus(status);
     SoundManager::Instance().ApplyMusicSetting();
     if (ImageSwitcher* s = musicSwitcher.Get()) s->Refresh();
@@ -48,7 +49,7 @@ void SettingsController::OnSoundButtonPressed() {
     // The click starts before the toggle: switching sound off pauses it with the rest.
     SoundManager::Instance().PlaySound("clickbutton");
     UserInfo& user = UserInfo::Instance();
-    const int status = UserInfo::Toggled(user.GetSoundStatus());
+    const int status = ProgressStore::Toggled(user.GetSoundStatus());
     user.SetSoundStatus(status);
     SoundManager::Instance().ApplySoundSetting();
     if (ImageSwitcher* s = soundSwitcher.Get()) s->Refresh();
@@ -58,7 +59,7 @@ void SettingsController::OnSoundButtonPressed() {
 void SettingsController::OnVibrateButtonPressed() {
     SoundManager::Instance().PlaySound("clickbutton");
     UserInfo& user = UserInfo::Instance();
-    const int status = UserInfo::Toggled(user.GetVibrateStatus());
+    const int status = ProgressStore::Toggled(user.GetVibrateStatus());
     user.SetVibrateStatus(status);
     if (status == 1) AndroidHaptic::TriggerHaptic(HapticPreset::ButtonTap);
     if (ImageSwitcher* s = vibrateSwitcher.Get()) s->Refresh();

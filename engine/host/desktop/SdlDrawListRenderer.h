@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/render/CanvasPlacement.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
@@ -22,8 +23,8 @@ struct Sprite;
 
 class SdlDrawListRenderer {
 public:
-    static constexpr int kCanvasWidth = 720;
-    static constexpr int kCanvasHeight = 1600;
+    static constexpr int kCanvasWidth = CanvasPlacement::kWidth;
+    static constexpr int kCanvasHeight = CanvasPlacement::kHeight;
 
     explicit SdlDrawListRenderer(SDL_Renderer* renderer);
     ~SdlDrawListRenderer();

@@ -25,6 +25,7 @@
 #include "game/flow/NoInternetPopUpController.h"
 #include "game/flow/SelectLevelController.h"
 #include "game/flow/SettingsController.h"
+#include "game/progress/ProgressStore.h"
 #include "game/progress/UserInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/screens/Core.h"
@@ -101,7 +102,7 @@ protected:
 };
 
 TEST_F(ScreensRenderTest, EveryScreenIsDrawn) {
-    engine::Prefs::SetInt(game::UserInfo::kCurrentLevel, 5);  // the rating prompt's level
+    engine::Prefs::SetInt(game::ProgressStore::kCurrentLevel, 5);  // the rating prompt's level
     engine::Resources::Instantiate("Prefabs/SoundManager");
     engine.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
     ASSERT_TRUE(RunUntil([&] { return Scene() == "LoadataScene"; }, 2));

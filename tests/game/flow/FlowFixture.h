@@ -20,6 +20,7 @@
 #include "game/flow/FlowScreens.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
+#include "game/progress/ProgressStore.h"
 #include "game/progress/UserInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/screens/Core.h"
@@ -78,7 +79,7 @@ public:
 
     /// Boots from the first scene as the app does, with `level` as the saved level.
     void Boot(int level = 1) {
-        if (level != 1) engine::Prefs::SetInt(game::UserInfo::kCurrentLevel, level);
+        if (level != 1) engine::Prefs::SetInt(game::ProgressStore::kCurrentLevel, level);
         engine::Resources::Instantiate("Prefabs/SoundManager");
         engine.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
         host.RunFrame();

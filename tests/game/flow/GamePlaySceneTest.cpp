@@ -33,8 +33,6 @@ protected:
     GamePlaySceneTest() {
         game::AddGameSubsystems(engine);
         engine.SetScreenSize(720, 1600);
-        game::UserInfo::Reset();
-        game::GamePlayController::Reset();
     }
 
     static std::string Level(const char* name) {

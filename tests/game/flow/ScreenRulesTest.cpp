@@ -68,11 +68,11 @@ TEST(ScreenRulesTest, TheRatingPromptComesOnceAtLevels5_25And50AndNeverAfterTheR
                          Case{50, true, false, true}}) {
         SCOPED_TRACE(c.level);
         FlowApp app;
-        if (c.clickedRate) engine::Prefs::SetInt(game::UserInfo::kUserClickRate, 1);
+        if (c.clickedRate) engine::Prefs::SetInt(game::ProgressStore::kUserClickRate, 1);
         app.BootToGameplay(c.level);
         app.RunUntil([&] { return app.ScreenOpen("RatingPopUp"); }, 1);
         EXPECT_EQ(app.Find("RatingPopUp") != nullptr, c.shown);
-        EXPECT_EQ(engine::Prefs::GetInt(game::UserInfo::CheckLevelShowRateKey(c.level), 0), c.flagged ? 1 : 0);
+        EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::CheckLevelShowRateKey(c.level), 0), c.flagged ? 1 : 0);
         if (!c.shown) continue;
         ASSERT_TRUE(app.Tap("RatingPopUp/Panel/LaterButton"));
         ASSERT_TRUE(app.RunUntil([&] { return !app.Find("RatingPopUp"); }, 1));
@@ -158,15 +158,15 @@ TEST(ScreenRulesTest, TheSettingsSwitchesAreStoredShownAndObeyed) {
     game::SoundManager& sound = game::SoundManager::Instance();
 
     ASSERT_TRUE(app.Tap("Settings/Panel/SoundSwitch"));
-    EXPECT_EQ(engine::Prefs::GetInt(game::UserInfo::kSound, -1), 0);
+    EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::kSound, -1), 0);
     EXPECT_EQ(sprite("SoundSwitch"), "ui.switchOff");
     EXPECT_EQ(sound.PlaySound("clickbutton", false, 1, 0), 0) << "no effect plays with sound off";
     ASSERT_TRUE(app.Tap("Settings/Panel/SoundSwitch"));
-    EXPECT_EQ(engine::Prefs::GetInt(game::UserInfo::kSound, -1), 1);
+    EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::kSound, -1), 1);
     EXPECT_EQ(sprite("SoundSwitch"), "ui.switchOn");
 
     ASSERT_TRUE(app.Tap("Settings/Panel/MusicSwitch"));
-    EXPECT_EQ(engine::Prefs::GetInt(game::UserInfo::kMusic, -1), 0);
+    EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::kMusic, -1), 0);
     EXPECT_EQ(sprite("MusicSwitch"), "ui.switchOff");
     const engine::AudioSource* bgm = sound.GetAudioSourceById("BGM");
     EXPECT_FALSE(bgm && bgm->IsPlaying()) << "the music stops";
@@ -176,13 +176,13 @@ TEST(ScreenRulesTest, TheSettingsSwitchesAreStoredShownAndObeyed) {
 
     app.vibrator->Clear();
     ASSERT_TRUE(app.Tap("Settings/Panel/VibrationSwitch"));  // on -> off: nothing felt
-    EXPECT_EQ(engine::Prefs::GetInt(game::UserInfo::kVibrate, -1), 0);
+    EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::kVibrate, -1), 0);
     EXPECT_FALSE(game::UserInfo::Instance().GameSettings().vibration);
     app.Run(0.5);
     EXPECT_TRUE(app.vibrator->Pulses().empty());
     ASSERT_TRUE(app.Tap("Settings/Panel/VibrationSwitch"));  // off -> on: the button tap is felt
     app.Run(0.5);
-    EXPECT_EQ(engine::Prefs::GetInt(game::UserInfo::kVibrate, -1), 1);
+    EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::kVibrate, -1), 1);
     EXPECT_FALSE(app.vibrator->Pulses().empty());
 
     // The next gameplay scene reads the stored choices.

@@ -1,0 +1,29 @@
+#pragma once
+// The functions WebHost.js gives the web host's C++ side (the browser's half of the host).
+#include <cstdint>
+
+extern "C" {
+void burrowfig_web_init(const char* dataFolder);
+void burrowfig_web_end_frame(double frameMs);
+void burrowfig_web_sync_storage();
+void burrowfig_web_publish(const char* key, const char* json);
+
+void burrowfig_canvas_begin(int r, int g, int b);
+void burrowfig_canvas_end();
+void burrowfig_canvas_clip(const float* rects, int count, int outside);
+void burrowfig_canvas_unclip();
+void burrowfig_texture_load(int id, const char* path);
+int burrowfig_texture_height(int id);
+void burrowfig_canvas_image(int id, float sx, float sy, float sw, float sh, float left, float top, float w, float h,
+                            float pivotX, float pivotY, double angle, int flipX, int flipY, float r, float g, float b,
+                            float a);
+void burrowfig_canvas_text(const char* text, float size, float left, float top, float w, float h, int align,
+                           double angle, float r, float g, float b, float a);
+double burrowfig_measure_text(const char* text, float size);
+
+void burrowfig_audio_start(double id, const char* path, float volume, float pitch, int loop, double offset,
+                           double delay);
+void burrowfig_audio_stop(double id);
+void burrowfig_audio_set(double id, float volume, float pitch, int loop);
+void burrowfig_audio_suspend(int suspended);
+}

@@ -1,0 +1,142 @@
+#include "engine/host/web/WebHost.h"
+
+#include <emscripten/emscripten.h>
+
+#include <optional>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/host/web/WebAudioMixer.h"
+#include "engine/host/web/WebBrowser.h"
+#include "engine/host/web/WebDrawListRenderer.h"
+#include "engine/host/web/WebTextMeasurer.h"
+#include "engine/render/CanvasPlacement.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+namespace {
+
+WebHost* current = nullptr;  // the page has one host; the browser's events reach it through this
+
+std::optional<KeyCode> ToKey(int code) {
+    // The order WebHost.js numbers the keys in.
+    static constexpr KeyCode kKeys[] = {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow,
+                                        KeyCode::Escape,  KeyCode::Space,     KeyCode::Return,    KeyCode::Backspace};
+    if (code < 0 || code >= int(std::size(kKeys))) return std::nullopt;
+    return kKeys[code];
+}
+
+}  // namespace
+
+WebHost::WebHost(Engine& engine) : engine_(engine) {
+    current = this;
+    burrowfig_web_init(kDataFolder);
+    drawer_ = std::make_unique<WebDrawListRenderer>();
+    engine_.SetScreenSize(CanvasPlacement::kWidth, CanvasPlacement::kHeight);
+    TextMeasurer::Install(std::make_shared<WebTextMeasurer>());
+    if (AudioSystem* audio = engine_.GetSubsystem<AudioSystem>()) audio->SetMixer(std::make_unique<WebAudioMixer>());
+}
+
+WebHost::~WebHost() {
+    Prefs::Save();
+    burrowfig_web_sync_storage();
+    if (AudioSystem* audio = engine_.GetSubsystem<AudioSystem>()) audio->SetMixer(std::make_unique<HeadlessMixer>());
+    TextMeasurer::Install(nullptr);
+    if (current == this) current = nullptr;
+}
+
+void WebHost::Publish(const std::string& key, const std::string& json) { burrowfig_web_publish(key.c_str(), json.c_str()); }
+
+void WebHost::Run() {
+    lastFrameMs_ = emscripten_get_now();
+    emscripten_set_main_loop_arg([](void* host) { static_cast<WebHost*>(host)->Frame(); }, this, 0, true);
+    __builtin_unreachable();  // the browser owns the loop from here; this stack is never unwound
+}
+
+void WebHost::Frame() {
+    const double start = emscripten_get_now();
+    const double realDelta = (start - lastFrameMs_) / 1000.0;
+    lastFrameMs_ = start;
+    if (!visible_) return;
+    if (beforeFrame) beforeFrame();
+    if (RenderSystem* render = engine_.GetSubsystem<RenderSystem>())
+        swipe_.SetCellPixels(CanvasPlacement::PixelsPerUnit(render->LastDrawList().camera) * cellWorldUnits_);
+    engine_.Tick(realDelta);
+    if (!started_) {
+        // Phones report a resume right after start; the game's managers expect it.
+        started_ = true;
+        engine_.SetAppPaused(false);
+    }
+    if (RenderSystem* render = engine_.GetSubsystem<RenderSystem>()) drawer_->Draw(render->LastDrawList());
+    burrowfig_web_end_frame(emscripten_get_now() - start);
+}
+
+void WebHost::OnPointer(int phase, float x, float y, int pointerId, bool touch) {
+    InputQueue& queue = engine_.GetInputQueue();
+    const Vec2 at{x, y};
+    switch (phase) {
+        case 0:
+            queue.Pointer({PointerPhase::Down, at, pointerId});
+            if (touch) ApplySwipe(swipe_.Down(pointerId, at));
+            break;
+        case 1:
+            queue.Pointer({PointerPhase::Move, at, pointerId});
+            if (touch) ApplySwipe(swipe_.Move(pointerId, at));
+            break;
+        case 2:
+            queue.Pointer({PointerPhase::Up, at, pointerId});
+            if (touch) ApplySwipe(swipe_.Up(pointerId));
+            break;
+        default:  // cancelled: the finger is gone without a tap
+            queue.Pointer({PointerPhase::Up, {-1e6f, -1e6f}, pointerId});
+            if (touch) ApplySwipe(swipe_.Up(pointerId));
+            break;
+    }
+}
+
+void WebHost::ApplySwipe(const SwipeSteering::Change& change) {
+    InputQueue& queue = engine_.GetInputQueue();
+    if (change.release) queue.Key(*change.release, false);
+    if (change.press) queue.Key(*change.press, true);
+}
+
+void WebHost::OnKey(int code, bool down) {
+    if (auto key = ToKey(code)) engine_.GetInputQueue().Key(*key, down);
+}
+
+void WebHost::OnVisibility(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    Publish("paused", visible ? "false" : "true");
+    if (!visible) {
+        ApplySwipe(swipe_.Cancel());
+        engine_.SetAppPaused(true);
+        Prefs::Save();
+        burrowfig_web_sync_storage();
+        return;
+    }
+    lastFrameMs_ = emscripten_get_now();  // the time away is not a frame
+    engine_.SetAppPaused(false);
+}
+
+void WebHost::OnFocus(bool focused) { engine_.SetAppFocused(focused); }
+
+}  // namespace engine
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void burrowfig_web_pointer(int phase, float x, float y, int pointerId, int touch) {
+    if (engine::current) engine::current->OnPointer(phase, x, y, pointerId, touch != 0);
+}
+EMSCRIPTEN_KEEPALIVE void burrowfig_web_key(int code, int down) {
+    if (engine::current) engine::current->OnKey(code, down != 0);
+}
+EMSCRIPTEN_KEEPALIVE void burrowfig_web_visibility(int visible) {
+    if (engine::current) engine::current->OnVisibility(visible != 0);
+}
+EMSCRIPTEN_KEEPALIVE void burrowfig_web_focus(int focused) {
+    if (engine::current) engine::current->OnFocus(focused != 0);
+}
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Makes the Debian package from build/ (cpack -G DEB), installs it with apt-get (which brings its
+# dependencies) and plays level 1 with the installed `burrowfig` from PATH, away from the source
+# tree, so the assets must come from the installed location. A package that was not installed
+# before is removed again afterwards. Needs root or sudo.
+#
+# With --fresh the package is instead installed into a new minimal Debian (debootstrap, about a
+# minute) that has nothing of the build's, and played there: what a player's machine sees.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+fresh=0
+[ "${1:-}" = "--fresh" ] && fresh=1
+
+cmake --build build -j "$(nproc)" --target burrowfig
+(cd build && rm -f burrowfig_*.deb && cpack -G DEB >/dev/null)
+deb=$(realpath build/burrowfig_*.deb)
+echo "package: $deb ($(stat -c %s "$deb") bytes)"
+
+if [ "$fresh" = 1 ]; then
+  command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq debootstrap >/dev/null
+  root=$(mktemp -d)
+  trap '"${sudo_cmd[@]}" umount "$root/proc" 2>/dev/null || true; "${sudo_cmd[@]}" rm -rf "$root"' EXIT
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  "${sudo_cmd[@]}" debootstrap --variant=minbase "$suite" "$root" http://deb.debian.org/debian >/dev/null
+  "${sudo_cmd[@]}" cp "$deb" "$root/tmp/" && "${sudo_cmd[@]}" cp /etc/resolv.conf "$root/etc/"
+  "${sudo_cmd[@]}" mount -t proc proc "$root/proc"
+  report=$("${sudo_cmd[@]}" chroot "$root" sh -c "apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends /tmp/$(basename "$deb") >/dev/null 2>&1 && cd /tmp && \
+    HOME=/tmp burrowfig play --headless --level 1 --moves RRRRR")
+  echo "burrowfig on a fresh system: $report"
+  grep -q '"outcome": "won"' <<<"$report" || { echo "package-test: level 1 was not won" >&2; exit 1; }
+  echo "package-test: passed on a fresh system"
+  exit 0
+fi
+
+was_installed=0
+dpkg-query -W -f='${Status}' burrowfig 2>/dev/null | grep -q "install ok installed" && was_installed=1
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+cleanup() {
+  if [ "$was_installed" = 0 ]; then
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get remove -y -qq burrowfig >/dev/null || true
+  fi
+  rm -rf "$scratch"
+}
+scratch=$(mktemp -d)
+trap cleanup EXIT
+
+installed=$(PATH=/usr/bin:/bin command -v burrowfig)
+[ "$installed" = /usr/bin/burrowfig ] || { echo "package-test: burrowfig is not on PATH after the install" >&2; exit 1; }
+report=$(cd "$scratch" && env -u BURROWFIG_ASSETS_DIR HOME="$scratch" XDG_DATA_HOME="$scratch/data" \
+  burrowfig play --headless --level 1 --moves RRRRR)
+echo "installed burrowfig: $report"
+grep -q '"outcome": "won"' <<<"$report" || { echo "package-test: level 1 was not won" >&2; exit 1; }
+for f in /usr/share/applications/burrowfig.desktop /usr/share/icons/burrowfig.png \
+         /usr/share/burrowfig/assets/levels/Level_1.txt /usr/share/burrowfig/assets/sprites/manifest.json; do
+  [ -f "$f" ] || { echo "package-test: $f is missing" >&2; exit 1; }
+done
+echo "package-test: passed"

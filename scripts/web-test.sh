@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the web version and plays it in the system Chromium from a loopback server
+# (web/test/play-test.mjs). Bounded: the browser run gives up after two minutes.
+# Options: --jobs N for the build; --screenshot FILE saves the page at the start of level 1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+screenshot=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --jobs) jobs=$2; shift 2 ;;
+    --screenshot) screenshot=(--screenshot "$(realpath -m "$2")"); shift 2 ;;
+    *) echo "web-test.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+bash scripts/web-build.sh --jobs "$jobs"
+
+# A free loopback port, chosen by the system.
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/page >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
+  sleep 0.1
+done
+timeout 150 node web/test/play-test.mjs --url "http://127.0.0.1:$port/" --levels assets/levels \
+  --timeout 120 "${screenshot[@]}"
