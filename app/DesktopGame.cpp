@@ -15,7 +15,6 @@
 #include "engine/ui/Text.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
-#include "game/audio/SoundManager.h"
 #include "game/flow/FlowScreens.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
@@ -91,8 +90,6 @@ std::string DesktopGame::Start(const LevelChoice& choice) {
         if (!engine::Resources::LoadTemplate(path)) return "no level template at " + path;
         game::GamePlayController::chosenLevel = {path, *choice.level};
     }
-    // The sound manager with its pool of players lives across scenes and starts the music.
-    if (!game::SoundManager::Exists()) engine::Resources::Instantiate("Prefabs/SoundManager");
     const bool chosen = game::GamePlayController::chosenLevel.has_value();
     game::FlowScreens::RegisterScenes(engine_, chosen ? game::GamePlayController::NAME : "LoadataScene");
     engine_.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);

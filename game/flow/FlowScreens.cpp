@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/HomeController.h"
 #include "game/flow/ImageSwitcher.h"
@@ -122,6 +123,8 @@ void FlowScreens::RegisterScenes(engine::Engine& engine, const std::string& firs
         entry.AddComponent<EntryScene>().firstSceneName = firstScene;
         // The entry object lives for the whole run; Enter works on every scene.
         entry.AddComponent<MainButtonKey>();
+        // So does the sound manager with its pool of players; it starts the music.
+        if (!SoundManager::Exists()) engine::Resources::Instantiate("Prefabs/SoundManager");
     });
     scenes.RegisterScene(LoadataSceneController::NAME,
                          [](engine::Scene&) { BuildCanvasScene("LoadataCanvas", "Screens/LoadataScene"); });

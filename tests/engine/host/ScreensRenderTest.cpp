@@ -103,7 +103,6 @@ protected:
 
 TEST_F(ScreensRenderTest, EveryScreenIsDrawn) {
     engine::Prefs::SetInt(game::ProgressStore::kCurrentLevel, 5);  // the rating prompt's level
-    engine::Resources::Instantiate("Prefabs/SoundManager");
     engine.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
     ASSERT_TRUE(RunUntil([&] { return Scene() == "LoadataScene"; }, 2));
     Run(3);

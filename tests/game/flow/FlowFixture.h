@@ -80,7 +80,6 @@ public:
     /// Boots from the first scene as the app does, with `level` as the saved level.
     void Boot(int level = 1) {
         if (level != 1) engine::Prefs::SetInt(game::ProgressStore::kCurrentLevel, level);
-        engine::Resources::Instantiate("Prefabs/SoundManager");
         engine.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
         host.RunFrame();
     }
