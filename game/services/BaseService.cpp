@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
 #include "game/services/Interstitials.h"
 #include "game/services/KV_Data.h"
 #include "game/services/KV_Utils.h"
@@ -38,17 +39,28 @@ void BaseService::OnPauseAllSound(bool isPause) {
     if (pauseAllSoundCallBack) pauseAllSoundCallBack(isPause);
 }
 
+namespace {
+void TraceAdRequest(const char* format, nlohmann::json fields = nlohmann::json::object()) {
+    if (!engine::Trace::Enabled()) return;
+    fields["format"] = format;
+    engine::Trace::Record("ad.request", std::move(fields));
+}
+}  // namespace
+
 void BaseService::ShowInterstitials(bool isResume, std::function<void(bool)> callBack) {
+    TraceAdRequest("interstitial", {{"resume", isResume}});
     Interstitials::Instance().ShowInterstitial(isResume, std::move(callBack));
 }
 
 void BaseService::ShowRewarded(std::function<void(bool)> callBack) {
+    TraceAdRequest("rewarded");
     // The rewarded format answers once the ads layer has started it; before that no callback comes.
     KV_Utils::Log("ShowRewarded: the ads layer has not started: no rewarded ad");
 }
 
 void BaseService::ShowBanner(bool isEnable) {
     if (!KV_Data::GetBoolData("show_banner_max")) return;
+    TraceAdRequest("banner", {{"show", isEnable}});
     KV_Utils::Log(std::string("ShowBanner ") + (isEnable ? "True" : "False") + ": the ads layer has not started: no banner");
 }
 

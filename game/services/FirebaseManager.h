@@ -21,6 +21,10 @@ public:
 
     /// Sends `name` when ready (logging "Firebase log: " + name), else queues it.
     void LogEvent(const std::string& name);
+
+protected:
+    /// The queue is kept for the whole run, across scene changes.
+    void Awake() override;
 };
 
 }  // namespace game

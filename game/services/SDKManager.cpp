@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Trace.h"
 #include "game/common/SilentReplay.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/KV_Utils.h"
@@ -37,6 +38,7 @@ void SDKManager::PushAFEvent(const std::string& name, const std::map<std::string
         KV_Utils::Log("af_sendEvent " + name);
     else
         KV_Utils::Log("af_sendEvent " + name + ", " + map.dump());
+    if (engine::Trace::Enabled()) engine::Trace::Record("attribution.event", {{"event", name}, {"values", map}});
 }
 
 void SDKManager::PushAFEventAchieved(int level) { PushAFEvent("af_achieved_level", {{"complete_level", std::to_string(level)}}); }

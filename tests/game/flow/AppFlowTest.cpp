@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/assets/LevelFile.h"
+#include "game/flow/HeadlessPlay.h"
 #include "game/flow/MovePlayer.h"
 #include "tests/game/flow/FlowFixture.h"
 
@@ -32,6 +33,68 @@ TEST(AppFlowTest, BootsThroughLoadingToHomeAndPlaysLevelOneToTheWinPopupAndOn) {
     ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay") && !app.Find("WinPopup"); }, 5));
     EXPECT_EQ(app.TextOf("GamePlayScreen/LevelPlate/LevelText"), "2");
     EXPECT_TRUE(app.log.Contains(engine::LogLevel::Info, "Load Level/Level_2 level 2 - go: Level_2"));
+}
+
+}  // namespace
+
+namespace {
+
+/// The cells of the snake, head first.
+std::vector<game::CellXY> SnakeCells(engine::Engine& engine) { return game::DescribeLevel(engine).snake; }
+
+TEST(AppFlowTest, UndoByButtonKeyAndFromTheLosePopupTakesBackOneMoveAtATime) {
+    testing_support::FlowApp app;
+    app.BootToGameplay();
+    auto* controller = app.engine.FindFirst<game::GamePlayController>();
+    ASSERT_NE(controller, nullptr);
+    const std::vector<game::CellXY> start = SnakeCells(app.engine);
+    {
+        game::MovePlayer player(app.engine, controller->Scene(), [&] { app.host.RunFrame(); });
+        player.WaitForRest();
+        ASSERT_TRUE(player.Press('R'));
+        player.WaitForRest();
+    }
+    const std::vector<game::CellXY> afterOne = SnakeCells(app.engine);
+    {
+        controller = app.engine.FindFirst<game::GamePlayController>();
+        game::MovePlayer player(app.engine, controller->Scene(), [&] { app.host.RunFrame(); });
+        ASSERT_TRUE(player.Press('R'));
+        player.WaitForRest();
+    }
+    ASSERT_NE(SnakeCells(app.engine), afterOne);
+    const int clicks = app.mixer->Count("clickbutton");
+    const size_t voices = app.mixer->started.size();
+
+    // The button: the very next frame shows the level one move back, and nothing was heard but
+    // the click.
+    ASSERT_TRUE(app.Tap("GamePlayScreen/UndoButton"));
+    app.host.RunFrame();
+    EXPECT_EQ(SnakeCells(app.engine), afterOne);
+    EXPECT_EQ(app.mixer->Count("clickbutton"), clicks + 1);
+    EXPECT_EQ(app.mixer->started.size(), voices + 1);
+    EXPECT_EQ(std::count(app.QueuedEvents().begin(), app.QueuedEvents().end(), "start_level_001"), 1)
+        << "an undo is no new level start";
+
+    // Z: back to the start.
+    app.host.PressKey(engine::KeyCode::Z);
+    app.host.RunFrame();
+    app.host.ReleaseKey(engine::KeyCode::Z);
+    app.host.RunFrame();
+    EXPECT_EQ(SnakeCells(app.engine), start);
+
+    // From the lose popup: the fatal move is taken back and the popup goes.
+    {
+        controller = app.engine.FindFirst<game::GamePlayController>();
+        game::MovePlayer player(app.engine, controller->Scene(), [&] { app.host.RunFrame(); });
+        ASSERT_TRUE(player.Press('R'));
+        player.WaitForRest();
+    }
+    game::GameManager::Instance().GameOver();
+    ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Lose"); }, 2));
+    ASSERT_TRUE(app.Tap("Lose/Panel/UndoButton"));
+    app.host.RunFrame();
+    EXPECT_EQ(SnakeCells(app.engine), start);
+    EXPECT_TRUE(app.RunUntil([&] { return !app.Find("Lose"); }, 2));
 }
 
 }  // namespace
