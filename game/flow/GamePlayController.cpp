@@ -111,6 +111,8 @@ void GamePlayController::OnLoadLevel() {
     scene_.pads[GamePlayScene::kRight] = buttonRight;
     GamePlayScene::ConnectRequests(scene_.level.Get());
     GamePlayScene::RecordMoves(scene_);
+    // Only the campaign's own levels move the stored progress on.
+    if (chosenLevel && GameManager::Exists()) GameManager::Instance().winAdvancesProgress = false;
 }
 
 void GamePlayController::OnLoadLevelText() {
