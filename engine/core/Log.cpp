@@ -12,6 +12,8 @@
 
 #include "engine/core/Trace.h"
 
+#include "engine/core/Trace.h"
+
 namespace engine {
 namespace {
 
