@@ -81,7 +81,7 @@ std::string DesktopGame::Start(const LevelChoice& choice) {
         levelPath_ = *registered;
         level_ = 0;
     } else if (choice.level) {
-        const auto file = game::LevelsDirectory() / ("Level_" + std::to_string(*choice.level) + ".txt");
+        const auto file = game::CampaignLevelFile(*choice.level);
         game::LevelParseOptions campaign;
         campaign.requireSolution = true;
         game::LevelParseResult parsed = game::LoadLevelFile(file, campaign);
@@ -137,7 +137,7 @@ void DesktopGame::OnLevelEnded(bool won) {
     if (!won || choice_.file) return;  // the same level again
     if (choice_.level) {
         const int next = level_ + 1;
-        const auto file = game::LevelsDirectory() / ("Level_" + std::to_string(next) + ".txt");
+        const auto file = game::CampaignLevelFile(next);
         std::error_code ec;
         if (next <= kTotalLevels && std::filesystem::exists(file, ec)) {
             levelPath_ = ResolveLevelPath(next);
