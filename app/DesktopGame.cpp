@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/TextEscape.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -77,7 +78,7 @@ std::string DesktopGame::Start(const LevelChoice& choice) {
         game::LevelParseResult parsed = game::LoadLevelFile(*choice.file);
         if (!parsed) return parsed.error;
         std::optional<std::string> registered = game::LevelResources::RegisterLevelFile(*choice.file);
-        if (!registered) return "cannot load " + choice.file->string();
+        if (!registered) return "cannot load " + engine::EscapeText(choice.file->string());
         levelPath_ = *registered;
         level_ = 0;
     } else if (choice.level) {
@@ -153,7 +154,8 @@ void DesktopGame::UpdateSaveNotice() {
         saveNoticeUntil_ = now + kSaveNoticeTime;
         ShowSaveNotice();
     }
-    if (saveNoticeUntil_ && now >= *saveNoticeUntil_ && saveNotice_.Get()) engine::SceneObject::Destroy(saveNotice_.Get());
+    if (saveNoticeUntil_ && now >= *saveNoticeUntil_ && saveNotice_.Get())
+        engine::SceneObject::Destroy(saveNotice_.Get());
 }
 
 void DesktopGame::ShowSaveNotice() {
