@@ -37,7 +37,7 @@ protected:
         if (engine::Image* b = bar.Get()) b->fillAmount = std::min(progress_, 1.f);
         if (progress_ >= 1) {
             done_ = true;
-            Core::Load<engine::Component>("Home");
+            Core::Load<engine::Component>(SceneNames::kHome);
         }
     }
 
@@ -89,12 +89,12 @@ void FlowScreens::RegisterScenes(engine::Engine& engine) {
     scenes.RegisterScene(kEntryScene, [](engine::Scene&) {
         engine::SceneObject::Create("EntryScene").AddComponent<EntryScene>();
     });
-    scenes.RegisterScene("LoadataScene", [](engine::Scene&) {
+    scenes.RegisterScene(SceneNames::kLoadataScene, [](engine::Scene&) {
         // The sound manager with its pool lives in the loading scene and stays for the run.
         engine::Resources::Instantiate("Prefabs/SoundManager");
         BuildCanvasScene("LoadataCanvas", "Screens/LoadataScene");
     });
-    scenes.RegisterScene("Home", [](engine::Scene&) { BuildCanvasScene("HomeCanvas", "Screens/Home"); });
+    scenes.RegisterScene(SceneNames::kHome, [](engine::Scene&) { BuildCanvasScene("HomeCanvas", "Screens/Home"); });
     scenes.RegisterScene(SceneNames::kGamePlay, [](engine::Scene&) {
         engine::SceneObject::Create("GamePlayBoot").AddComponent<GamePlayBoot>();
     });
