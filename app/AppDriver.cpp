@@ -277,7 +277,7 @@ private:
 
 int RunAppDriver(const AppDriverOptions& options) {
     std::vector<ScriptCommand> commands;
-    const std::string scriptName = options.script.empty() ? "" : options.script;
+    const std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
     if (!options.script.empty()) {
         std::ifstream file;
         std::istream* in = &std::cin;
@@ -289,7 +289,7 @@ int RunAppDriver(const AppDriverOptions& options) {
             }
             in = &file;
         }
-        ScriptParseResult parsed = ParseScript(*in, options.script);
+        ScriptParseResult parsed = ParseScript(*in, scriptName);
         if (!parsed.error.empty()) {
             std::cerr << parsed.error << "\n";
             return 2;
