@@ -180,6 +180,7 @@ public:
                 status = 1;
                 break;
             }
+            if (trace_) trace_->flush();  // what happened so far survives a crash of a later step
         }
         Quit();
         return status;
@@ -206,10 +207,13 @@ private:
                 host_.RunFrame();
                 return {};
             case V::Background:
+                if (engine::Trace::Enabled()) engine::Trace::Record("app.paused", {{"seconds", c.seconds}});
                 host_.SetAppFocused(false);
                 host_.SetAppPaused(true);
+                engine::Prefs::Save();  // as the device's hosts do when the app goes away
                 host_.RunFrame();
                 backgroundSeconds_ += c.seconds;
+                if (engine::Trace::Enabled()) engine::Trace::Record("app.resumed");
                 host_.SetAppPaused(false);
                 host_.SetAppFocused(true);
                 host_.RunFrame();

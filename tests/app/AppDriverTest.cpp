@@ -148,6 +148,13 @@ TEST(AppDriverScript, CommentsSpacingBackKeyAndBackgroundRun) {
     for (const auto& record : r.trace)
         if (record["kind"] == "script") commands.push_back(record["command"]);
     EXPECT_EQ(commands, (std::vector<std::string>{"wait 2", "key back", "background 3", "wait 0.5"}));
+    // Away for 3 s: the frame clock does not run meanwhile.
+    auto paused = std::find_if(r.trace.begin(), r.trace.end(), [](auto& x) { return x["kind"] == "app.paused"; });
+    auto resumed = std::find_if(r.trace.begin(), r.trace.end(), [](auto& x) { return x["kind"] == "app.resumed"; });
+    ASSERT_NE(paused, r.trace.end());
+    ASSERT_NE(resumed, r.trace.end());
+    EXPECT_EQ((*paused)["seconds"], 3.0);
+    EXPECT_EQ((*resumed)["frame"].get<int>(), (*paused)["frame"].get<int>() + 1);
     EXPECT_EQ(r.trace.back()["kind"], "quit");  // the end of the script quits
 }
 
