@@ -52,6 +52,16 @@ public:
     void OnPlayButtonPressed() { Core::Load<GamePlayController>(SceneNames::kGamePlay); }
 };
 
+/// Builds the gameplay scene on the level to play once the scene is in, so that the level's
+/// pieces wake (the snake takes the pad's direction actions) before the pad copies them.
+class GamePlayBoot : public engine::Component {
+protected:
+    void Start() override {
+        const int level = LevelManager::ChooseLevelToPlay(UserInfo::Instance(), GamePlayController::TOTAL_LEVEL);
+        GamePlayScene::Build(LevelManager::LevelPath(level));
+    }
+};
+
 /// A root canvas matching the reference layout, with the template `path` stretched inside it.
 void BuildCanvasScene(const char* canvasName, const char* path) {
     engine::SceneObject& canvas = engine::SceneObject::Create(canvasName);
@@ -79,14 +89,14 @@ void FlowScreens::RegisterScenes(engine::Engine& engine) {
     scenes.RegisterScene(kEntryScene, [](engine::Scene&) {
         engine::SceneObject::Create("EntryScene").AddComponent<EntryScene>();
     });
-    scenes.RegisterScene(SceneNames::kLoadataScene, [](engine::Scene&) { BuildCanvasScene("LoadataCanvas", "Screens/LoadataScene"); });
+    scenes.RegisterScene(SceneNames::kLoadataScene, [](engine::Scene&) {
+        // The sound manager with its pool lives in the loading scene and stays for the run.
+        engine::Resources::Instantiate("Prefabs/SoundManager");
+        BuildCanvasScene("LoadataCanvas", "Screens/LoadataScene");
+    });
     scenes.RegisterScene(SceneNames::kHome, [](engine::Scene&) { BuildCanvasScene("HomeCanvas", "Screens/Home"); });
     scenes.RegisterScene(SceneNames::kGamePlay, [](engine::Scene&) {
-        // Made while the scene is built, the progress store has not woken yet: read it now.
-        UserInfo& info = UserInfo::Instance();
-        info.LoadLevel();
-        const int level = LevelManager::ChooseLevelToPlay(info, GamePlayController::TOTAL_LEVEL);
-        GamePlayScene::Build(LevelManager::LevelPath(level));
+        engine::SceneObject::Create("GamePlayBoot").AddComponent<GamePlayBoot>();
     });
 }
 
