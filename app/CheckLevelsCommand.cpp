@@ -1,6 +1,7 @@
 // `burrowfig check-levels`: every campaign level must parse, win when its `solution` is played
-// through the real game on the headless host, be solvable for the solver, and (after the first
-// five) take at least eight moves. Prints a table and exits non-zero on any failure.
+// through the real game on the headless host, be solvable for the solver, (after the first five)
+// take at least eight moves, and pass the level-quality checks. Prints a table and exits non-zero
+// on any failure.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -10,11 +11,13 @@
 
 #include "app/Command.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextEscape.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
+#include "tools/levelquality/LevelQuality.h"
 #include "tools/solver/LevelMechanics.h"
 #include "tools/solver/Simulation.h"
 #include "tools/solver/Solver.h"
@@ -33,6 +36,8 @@ struct Row {
     std::string states = "-";
     std::string mechanics;
     std::string engine = "-";
+    std::string removableGround = "-";
+    std::string deadEnds = "-";
     std::vector<std::string> problems;
 };
 
@@ -48,7 +53,7 @@ Row Check(int level) {
         return row;
     }
     const game::LevelFile& data = *parsed.level;
-    row.title = data.title;
+    row.title = engine::EscapeText(data.title);
     row.moves = data.solution.size();
 
     const tools::SimulationResult model = tools::Simulate(data, data.solution);
@@ -64,6 +69,11 @@ Row Check(int level) {
     } else {
         row.problems.push_back(solved.error.empty() ? "the solver finds no solution" : solved.error);
     }
+
+    const tools::LevelQuality quality = tools::AssessLevel(data);
+    row.problems.insert(row.problems.end(), quality.problems.begin(), quality.problems.end());
+    row.removableGround = std::to_string(quality.removableGround.size());
+    if (quality.space.complete) row.deadEnds = std::to_string(quality.space.deadEnds);
 
     // A fresh engine for each level, with a store of its own: checking must not touch the
     // player's progress.
@@ -87,16 +97,18 @@ int RunCheckLevels(const app::CommandArgs& args) {
     }
     engine::Log::SetEcho(false);
     const auto started = std::chrono::steady_clock::now();
-    std::printf("| Level | Title | Moves | Solver's shortest | States explored | Mechanics | Game | Result |\n");
-    std::printf("|---:|---|---:|---:|---:|---|---|---|\n");
+    std::printf("| Level | Title | Moves | Solver's shortest | States explored | Mechanics | Removable ground | "
+                "Dead ends | Game | Result |\n");
+    std::printf("|---:|---|---:|---:|---:|---|---:|---:|---|---|\n");
     int failures = 0;
     for (int level = 1; level <= kCampaignLevels; ++level) {
         const Row row = Check(level);
         std::string result = row.problems.empty() ? "ok" : "FAIL: ";
         for (size_t i = 0; i < row.problems.size(); ++i) result += (i ? "; " : "") + row.problems[i];
         failures += row.problems.empty() ? 0 : 1;
-        std::printf("| %d | %s | %zu | %s | %s | %s | %s | %s |\n", row.level, row.title.c_str(), row.moves,
-                    row.shortest.c_str(), row.states.c_str(), row.mechanics.c_str(), row.engine.c_str(), result.c_str());
+        std::printf("| %d | %s | %zu | %s | %s | %s | %s | %s | %s | %s |\n", row.level, row.title.c_str(), row.moves,
+                    row.shortest.c_str(), row.states.c_str(), row.mechanics.c_str(), row.removableGround.c_str(),
+                    row.deadEnds.c_str(), row.engine.c_str(), result.c_str());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("\n%d of %d levels pass; checked in %.1f s\n", kCampaignLevels - failures, kCampaignLevels, seconds);

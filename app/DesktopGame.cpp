@@ -5,11 +5,17 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
 #include "game/audio/SoundManager.h"
@@ -110,6 +116,8 @@ void DesktopGame::BuildScene() {
     game::KeyboardPad& keyboard = keys.AddComponent<game::KeyboardPad>();
     scene_ = game::GamePlayScene::Build(levelPath_);
     for (size_t i = 0; i < keyboard.pads.size(); ++i) keyboard.pads[i] = scene_.pads[i];
+    // A notice of a failed save stays up across the level's reload until its time is over.
+    if (saveNoticeUntil_ && engine_.GetTime().unscaledTime < *saveNoticeUntil_) ShowSaveNotice();
     host_->SetTitle(level_ > 0 ? "Burrowfig - Level " + std::to_string(level_) : "Burrowfig - " + levelPath_);
 
     // Until the screen framework opens the win and lose popups, the end of a level reloads the
@@ -137,7 +145,41 @@ void DesktopGame::OnLevelEnded(bool won) {
     levelPath_ = ResolveLevelPath(game::LevelManager::ChooseLevelToPlay(game::UserInfo::Instance(), kTotalLevels));
 }
 
+void DesktopGame::UpdateSaveNotice() {
+    const double now = engine_.GetTime().unscaledTime;
+    if (!saveNoticeUntil_ && !engine::Prefs::Store().FlushError().empty()) {
+        saveNoticeUntil_ = now + kSaveNoticeTime;
+        ShowSaveNotice();
+    }
+    if (saveNoticeUntil_ && now >= *saveNoticeUntil_ && saveNotice_.Get()) engine::SceneObject::Destroy(saveNotice_.Get());
+}
+
+void DesktopGame::ShowSaveNotice() {
+    engine::SceneObject& canvas = engine::SceneObject::Create("SaveNotice");
+    canvas.AddComponent<engine::Canvas>().sortingOrder = 100;  // over the pad
+    canvas.AddComponent<engine::CanvasScaler>().MatchScreen();
+    engine::SceneObject& plate = engine::SceneObject::Create("Plate", &canvas);
+    auto& rect = plate.AddComponent<engine::RectTransform>();
+    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    rect.pivot = {0.5f, 1};
+    rect.sizeDelta = {680, 100};
+    rect.SetAnchoredPosition({0, -30});
+    auto& image = plate.AddComponent<engine::Image>();
+    image.sprite = "ui.levelPlate";
+    image.type = engine::Image::Type::Sliced;
+    engine::SceneObject& label = engine::SceneObject::Create("Text", &plate);
+    auto& labelRect = label.AddComponent<engine::RectTransform>();
+    labelRect.SetAnchors({0, 0}, {1, 1});
+    labelRect.sizeDelta = {-60, 0};
+    auto& text = label.AddComponent<engine::Text>();
+    text.text = kSaveNoticeText;
+    text.fontSize = 26;
+    text.color = {0.36f, 0.2f, 0.07f, 1};
+    saveNotice_ = &canvas;
+}
+
 void DesktopGame::BeforeFrame() {
+    UpdateSaveNotice();
     if (!reloadAt_ || engine_.GetTime().unscaledTime < *reloadAt_) return;
     reloadAt_.reset();
     won_ = {};

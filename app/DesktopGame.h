@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Signal.h"
 #include "engine/host/desktop/DesktopHost.h"
 #include "game/common/SceneNames.h"
@@ -26,6 +27,9 @@ class DesktopGame {
 public:
     /// Seconds of real time between the end of a level and the load of the next scene.
     static constexpr double kReloadDelay = 1.5;
+    /// Seconds of real time the notice of a failed save stays on screen.
+    static constexpr double kSaveNoticeTime = 6;
+    static constexpr const char* kSaveNoticeText = "Progress cannot be saved on this device";
     static constexpr const char* kSceneName = game::SceneNames::kGamePlay;
 
     /// Adds the game's subsystems and opens the window. Check `Error()` before going on.
@@ -53,11 +57,16 @@ public:
     const game::GamePlayScene& Scene() const { return scene_; }
     /// The level the current scene plays (0 for a level file).
     int Level() const { return level_; }
+    /// Whether the notice of a failed save is on screen.
+    bool SaveNoticeShown() const { return saveNotice_.Get() != nullptr; }
 
 private:
     void BuildScene();
     void OnLevelEnded(bool won);
     void BeforeFrame();
+    /// Tells the player, once, that a save failed; the game goes on.
+    void UpdateSaveNotice();
+    void ShowSaveNotice();
     std::string ResolveLevelPath(int level);
 
     engine::Engine engine_;
@@ -69,6 +78,8 @@ private:
     std::optional<double> reloadAt_;  // unscaled engine time of the pending reload
     int levelsEnded_ = 0;
     engine::ScopedConnection sceneLoaded_, won_, lost_;
+    std::optional<double> saveNoticeUntil_;  // unscaled engine time; set once, at the first failed save
+    engine::Handle<engine::SceneObject> saveNotice_;
 };
 
 }  // namespace app

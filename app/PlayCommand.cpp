@@ -8,10 +8,7 @@
 
 #include "app/Command.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "game/assets/LevelFile.h"
-#include "game/assets/LevelResources.h"
-#include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
 
 namespace {
@@ -73,30 +70,14 @@ int RunPlay(const app::CommandArgs& args) {
 
     // The game's log goes to the data directory's log file; stdout carries only the report.
     engine::Log::SetEcho(false);
-    game::PlaySession session;
-    game::DataDirectoryResult data = game::OpenDataDirectory(options.dataDir);
-    if (!data.error.empty()) return Fail(data.error);
-    game::RegisterGameResources();
-
-    std::string levelPath;
-    if (options.levelFile) {
-        game::LevelParseResult parsed = game::LoadLevelFile(*options.levelFile);
-        if (!parsed) return Fail(parsed.error);
-        std::optional<std::string> registered = game::LevelResources::RegisterLevelFile(*options.levelFile);
-        if (!registered) return Fail("cannot load " + options.levelFile->string());
-        levelPath = *registered;
-    } else {
-        const std::filesystem::path file = game::LevelsDirectory() / ("Level_" + std::to_string(*options.level) + ".txt");
-        game::LevelParseOptions campaign;
-        campaign.requireSolution = true;
-        game::LevelParseResult parsed = game::LoadLevelFile(file, campaign);
-        if (!parsed) return Fail(parsed.error);
-        levelPath = game::LevelResources::kLevelPrefix + std::to_string(*options.level);
+    const game::PlayOutcome played =
+        game::PlayHeadless({options.level, options.levelFile, options.moves, options.dataDir});
+    if (!played.error.empty()) return Fail(played.error);
+    std::cout << played.report.ToJson() << std::endl;
+    if (!played.report.saved) {
+        std::cerr << "burrowfig play: progress not saved: " << played.saveError << "\n";
+        return 1;
     }
-    if (!engine::Resources::LoadTemplate(levelPath)) return Fail("no level template at " + levelPath);
-
-    session.Start(levelPath);
-    std::cout << session.Play(options.moves).ToJson() << std::endl;
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // `burrowfig solve`: a shortest solution of a level by the rule model's breadth-first search.
 #include "app/Command.h"
+#include "engine/core/TextEscape.h"
 #include "game/assets/LevelFile.h"
 #include "game/flow/GameRuntime.h"
 #include "tools/solver/LevelMechanics.h"
@@ -63,7 +64,7 @@ int RunSolve(const app::CommandArgs& args) {
     }
     tools::SolveResult result = tools::Solve(*parsed.level, options);
     if (!result.error.empty()) {
-        std::cerr << file.string() << ": error: " << result.error << "\n";
+        std::cerr << engine::EscapeText(file.string()) << ": error: " << result.error << "\n";
         return 2;
     }
     if (json) {
@@ -80,7 +81,8 @@ int RunSolve(const app::CommandArgs& args) {
         out["shortest"] = result.moves;
         out["states"] = result.states;
         out["mechanics"] = tools::LevelMechanics(level, run);
-        std::cout << out.dump() << "\n";
+        // A title or file name that is not UTF-8 is written with U+FFFD in its place.
+        std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         return result.solved ? 0 : 1;
     }
     if (result.solved) {

@@ -18,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "game/world/BodyPartInfo.h"
+#include "game/world/CellAnchor.h"
 #include "game/puzzle/SnakeController.h"
 #include "game/world/GameLayers.h"
 
@@ -29,7 +30,7 @@ constexpr int kFloorCells = 64;
 constexpr int kLength = 10;
 constexpr int kStartColumn = kLength + 1;
 
-Vec3 Anchor(int x, int y) { return {x + 1.f / 3.f, y + 1.f / 1.5f, 0}; }
+Vec3 Anchor(int x, int y) { return game::CellAnchor(x, y); }
 
 /// Boxes are centred on the cell anchor, where their objects sit.
 void AddCellBox(SceneObject& o) { o.AddComponent<BoxCollider2D>().size = {0.9f, 0.9f}; }

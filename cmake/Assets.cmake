@@ -43,7 +43,7 @@ add_custom_command(
 
 add_custom_target(burrowfig_assets ALL DEPENDS ${burrowfig_sprite_manifest} ${burrowfig_sound_files})
 
-target_compile_definitions(burrowfig_game PUBLIC BURROWFIG_GENERATED_ASSETS_DIR="${BURROWFIG_GENERATED_ASSETS_DIR}")
+target_compile_definitions(burrowfig_game_common PUBLIC BURROWFIG_GENERATED_ASSETS_DIR="${BURROWFIG_GENERATED_ASSETS_DIR}")
 
 # The app and the tests are defined after this file is included, so their dependencies on the
 # generated assets are added once the whole directory has been read.

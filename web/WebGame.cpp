@@ -164,7 +164,7 @@ private:
         engine::WebHost::Publish("level", std::to_string(level_));
         engine::WebHost::Publish("state", "\"" + state + "\"");
         engine::WebHost::Publish("wins", std::to_string(wins_));
-        engine::WebHost::Publish("savedLevel", std::to_string(game::UserInfo::Instance().GetCurrentLevel()));
+        engine::WebHost::Publish("savedLevel", std::to_string(game::UserInfo::Instance().CurrentLevel()));
     }
 
     engine::Engine engine_;

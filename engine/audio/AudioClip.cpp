@@ -1,7 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "engine/core/Log.h"
 
@@ -31,92 +32,173 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, double lengthSeco
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::ParseWav(std::string name, std::string_view bytes, std::string& error) {
-    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
-        error = "not a RIFF/WAVE file";
-        return nullptr;
-    }
-    bool haveFormat = false;
+namespace {
+
+/// Where a WAVE file keeps its samples and what they are.
+struct WavLayout {
     uint16_t formatTag = 0, channels = 0, blockAlign = 0, bits = 0;
     uint32_t rate = 0;
+    size_t dataOffset = 0;  ///< of the first sample byte
+    size_t dataBytes = 0;   ///< whole frames only
+};
+
+/// Walks the chunks of a WAVE file of `fileSize` bytes up to its "data" chunk. `read(offset,
+/// count)` gives the file's bytes from `offset`, fewer at its end; only chunk headers and the
+/// "fmt " chunk are read, never the samples.
+template <class Read>
+std::optional<WavLayout> ReadLayout(size_t fileSize, Read&& read, std::string& error) {
+    const std::string head = read(0, 12);
+    if (head.size() < 12 || head.substr(0, 4) != "RIFF" || head.substr(8, 4) != "WAVE") {
+        error = "not a RIFF/WAVE file";
+        return std::nullopt;
+    }
+    bool haveFormat = false;
+    WavLayout w;
     size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const std::string_view id = bytes.substr(at, 4);
-        const uint32_t size = ReadU32(bytes, at + 4);
+    while (at + 8 <= fileSize) {
+        const std::string header = read(at, 8);
+        if (header.size() < 8) break;
+        const std::string_view id = std::string_view(header).substr(0, 4);
+        const uint32_t size = ReadU32(header, 4);
         const size_t body = at + 8;
         if (id == "fmt ") {
-            if (size < 16 || body + 16 > bytes.size()) {
+            if (size < 16 || body + 16 > fileSize) {
                 error = "\"fmt \" chunk is truncated";
-                return nullptr;
+                return std::nullopt;
             }
-            formatTag = ReadU16(bytes, body);
-            channels = ReadU16(bytes, body + 2);
-            rate = ReadU32(bytes, body + 4);
-            blockAlign = ReadU16(bytes, body + 12);
-            bits = ReadU16(bytes, body + 14);
-            if (formatTag == kFormatExtensible) {
-                if (size < 40 || body + 40 > bytes.size()) {
+            const std::string fmt = read(body, std::min<size_t>(size, 40));
+            w.formatTag = ReadU16(fmt, 0);
+            w.channels = ReadU16(fmt, 2);
+            w.rate = ReadU32(fmt, 4);
+            w.blockAlign = ReadU16(fmt, 12);
+            w.bits = ReadU16(fmt, 14);
+            if (w.formatTag == kFormatExtensible) {
+                if (size < 40 || body + 40 > fileSize) {
                     error = "extensible \"fmt \" chunk is truncated";
-                    return nullptr;
+                    return std::nullopt;
                 }
-                formatTag = ReadU16(bytes, body + 24);  // first two bytes of the sub-format GUID
+                w.formatTag = ReadU16(fmt, 24);  // first two bytes of the sub-format GUID
             }
-            if (formatTag != kFormatPcm && formatTag != kFormatFloat) {
-                error = "unsupported sample format " + std::to_string(formatTag) + " (only PCM and float)";
-                return nullptr;
+            if (w.formatTag != kFormatPcm && w.formatTag != kFormatFloat) {
+                error = "unsupported sample format " + std::to_string(w.formatTag) + " (only PCM and float)";
+                return std::nullopt;
             }
-            const bool bitsOk = formatTag == kFormatPcm ? (bits == 8 || bits == 16 || bits == 24 || bits == 32)
-                                                        : (bits == 32 || bits == 64);
-            if (channels == 0 || rate == 0 || !bitsOk || blockAlign != channels * (bits / 8)) {
-                error = "inconsistent \"fmt \" chunk (" + std::to_string(channels) + " channels, " +
-                        std::to_string(rate) + " Hz, " + std::to_string(bits) + " bits, block " +
-                        std::to_string(blockAlign) + ")";
-                return nullptr;
+            const bool bitsOk = w.formatTag == kFormatPcm ? (w.bits == 8 || w.bits == 16 || w.bits == 24 || w.bits == 32)
+                                                          : (w.bits == 32 || w.bits == 64);
+            if (w.channels == 0 || w.rate == 0 || !bitsOk || w.blockAlign != w.channels * (w.bits / 8)) {
+                error = "inconsistent \"fmt \" chunk (" + std::to_string(w.channels) + " channels, " +
+                        std::to_string(w.rate) + " Hz, " + std::to_string(w.bits) + " bits, block " +
+                        std::to_string(w.blockAlign) + ")";
+                return std::nullopt;
             }
             haveFormat = true;
         } else if (id == "data") {
             if (!haveFormat) {
                 error = "\"data\" chunk before the \"fmt \" chunk";
-                return nullptr;
+                return std::nullopt;
             }
-            if (body + size > bytes.size()) {
+            if (body + size > fileSize) {
                 error = "\"data\" chunk is truncated (" + std::to_string(size) + " bytes declared, " +
-                        std::to_string(bytes.size() - body) + " present)";
-                return nullptr;
+                        std::to_string(fileSize - body) + " present)";
+                return std::nullopt;
             }
-            auto clip = std::make_shared<AudioClip>();
-            clip->name = std::move(name);
-            clip->frequency = static_cast<int>(rate);
-            clip->channels = channels;
-            clip->bitsPerSample = bits;
-            clip->format = formatTag == kFormatFloat ? SampleFormat::PcmFloat : SampleFormat::PcmInteger;
-            const size_t frames = size / blockAlign;
-            clip->length = static_cast<double>(frames) / rate;
-            clip->samples.assign(bytes.begin() + static_cast<std::ptrdiff_t>(body),
-                                 bytes.begin() + static_cast<std::ptrdiff_t>(body + frames * blockAlign));
-            return clip;
+            w.dataOffset = body;
+            w.dataBytes = size / w.blockAlign * w.blockAlign;
+            return w;
         }
         at = body + size + (size & 1);  // chunks are padded to even sizes
     }
     error = haveFormat ? "no \"data\" chunk" : "no \"fmt \" chunk";
-    return nullptr;
+    return std::nullopt;
+}
+
+/// A clip described by `w`, without its samples.
+std::shared_ptr<AudioClip> ClipOf(std::string name, const WavLayout& w) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->frequency = static_cast<int>(w.rate);
+    clip->channels = w.channels;
+    clip->bitsPerSample = w.bits;
+    clip->format = w.formatTag == kFormatFloat ? SampleFormat::PcmFloat : SampleFormat::PcmInteger;
+    clip->length = static_cast<double>(w.dataBytes / w.blockAlign) / w.rate;
+    return clip;
+}
+
+/// Reads pieces of a file by offset.
+class FileReader {
+public:
+    explicit FileReader(const std::filesystem::path& path) : file_(path, std::ios::binary) {
+        if (file_) {
+            file_.seekg(0, std::ios::end);
+            size_ = static_cast<size_t>(file_.tellg());
+        }
+    }
+    bool Ok() const { return static_cast<bool>(file_); }
+    size_t Size() const { return size_; }
+    std::string operator()(size_t offset, size_t count) {
+        if (offset >= size_) return {};
+        std::string out(std::min(count, size_ - offset), '\0');
+        file_.clear();
+        file_.seekg(static_cast<std::streamoff>(offset));
+        file_.read(out.data(), static_cast<std::streamsize>(out.size()));
+        out.resize(static_cast<size_t>(file_.gcount()));
+        return out;
+    }
+
+private:
+    std::ifstream file_;
+    size_t size_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::ParseWav(std::string name, std::string_view bytes, std::string& error) {
+    auto read = [bytes](size_t offset, size_t count) {
+        return offset < bytes.size() ? std::string(bytes.substr(offset, count)) : std::string();
+    };
+    const std::optional<WavLayout> layout = ReadLayout(bytes.size(), read, error);
+    if (!layout) return nullptr;
+    auto clip = ClipOf(std::move(name), *layout);
+    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(layout->dataOffset);
+    clip->samples.assign(first, first + static_cast<std::ptrdiff_t>(layout->dataBytes));
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    auto clip = LoadWavHeader(path);
+    if (clip && !clip->LoadSamples()) return nullptr;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadWavHeader(const std::filesystem::path& path) {
+    FileReader file(path);
+    if (!file.Ok()) {
         Log::Error("Sound file " + path.string() + ": cannot be opened");
         return nullptr;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::string error;
-    auto clip = ParseWav(path.stem().string(), bytes, error);
-    if (!clip) {
+    const std::optional<WavLayout> layout = ReadLayout(file.Size(), file, error);
+    if (!layout) {
         Log::Error("Sound file " + path.string() + ": " + error);
         return nullptr;
     }
+    auto clip = ClipOf(path.stem().string(), *layout);
     clip->path = path.string();
+    clip->dataOffset_ = layout->dataOffset;
+    clip->dataBytes_ = layout->dataBytes;
     return clip;
+}
+
+bool AudioClip::LoadSamples() {
+    if (!samples.empty() || dataBytes_ == 0) return true;
+    FileReader file(path);
+    std::string bytes = file.Ok() ? file(dataOffset_, dataBytes_) : std::string();
+    if (bytes.size() != dataBytes_) {
+        Log::Error("Sound file " + path + ": the samples cannot be read");
+        return false;
+    }
+    samples.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 }  // namespace engine

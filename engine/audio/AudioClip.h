@@ -1,5 +1,7 @@
 #pragma once
 // A sound: its length and, when it came from a file, its PCM samples for hosts that play them.
+// A clip read from its header only has its samples read from the file by `LoadSamples`, so a host
+// that never plays samples itself (the headless one, or SDL_mixer reading the file) never decodes.
 // Clips are shared, read-only data: `Resources::Load<AudioClip>("Sounds/<name>")` (see AudioLibrary).
 #include <cstdint>
 #include <filesystem>
@@ -23,7 +25,7 @@ struct AudioClip {
     int channels = 0;
     int bitsPerSample = 0;
     SampleFormat format = SampleFormat::None;
-    std::vector<uint8_t> samples;  ///< the interleaved sample frames as stored in the file
+    std::vector<uint8_t> samples;  ///< the interleaved sample frames as stored in the file (see LoadSamples)
     std::string path;              ///< the file it was read from, if any
 
     /// A clip of `lengthSeconds` without samples.
@@ -32,8 +34,19 @@ struct AudioClip {
     /// Reads a RIFF/WAVE file (PCM 8/16/24/32-bit integers or 32/64-bit floats, any channel count);
     /// named after the file's stem. On failure logs an error naming the file and returns null.
     static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path);
+    /// Like LoadWav, with the same checks and errors, but reads only the file's chunk headers: the
+    /// samples stay in the file until LoadSamples.
+    static std::shared_ptr<AudioClip> LoadWavHeader(const std::filesystem::path& path);
     /// Parses the bytes of a WAVE file; on failure returns null and says why in `error`.
     static std::shared_ptr<AudioClip> ParseWav(std::string name, std::string_view bytes, std::string& error);
+
+    /// Reads the samples of a clip loaded by LoadWavHeader (nothing to do for others). On failure
+    /// logs an error naming the file and returns false.
+    bool LoadSamples();
+
+private:
+    size_t dataOffset_ = 0;  // where the samples start in `path`
+    size_t dataBytes_ = 0;   // how many bytes of them are still in the file
 };
 
 }  // namespace engine

@@ -26,7 +26,7 @@ int AudioLibrary::RegisterFolder(const std::filesystem::path& folder) {
     std::sort(files.begin(), files.end());  // the same log order on every machine
     int registered = 0;
     for (const auto& file : files) {
-        if (auto clip = AudioClip::LoadWav(file)) {
+        if (auto clip = AudioClip::LoadWavHeader(file)) {
             Register(std::move(clip));
             ++registered;
         }

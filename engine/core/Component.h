@@ -16,6 +16,7 @@
 // Within one hook kind, components run in the order they were created. A component destroyed
 // during a frame lives that frame out (its hooks still run) but lookups such as GetComponent
 // already skip it.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Handle.h"
@@ -46,6 +47,9 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    /// The number of the type it was added as (AddComponent<T>), for look-ups by type.
+    uint32_t ConcreteTypeSlot() const { return concreteType_; }
+
     /// Starts a routine owned by this component: its first step runs inside this call. The routine
     /// ends when it returns, is stopped, or this component's object is deactivated or destroyed.
     RoutineHandle StartRoutine(Routine routine);
@@ -57,9 +61,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine's own versions do nothing and mark the hook as unused, so that the frame loop
+    // stops calling it on this component.
+    virtual void FixedUpdate() { unusedHooks_ |= kFixedUpdateHook; }
+    virtual void Update() { unusedHooks_ |= kUpdateHook; }
+    virtual void LateUpdate() { unusedHooks_ |= kLateUpdateHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnAppPause(bool paused) {}
@@ -83,6 +89,9 @@ private:
     bool startQueued_ = false;
     bool pendingDestroy_ = false;
     bool destroyed_ = false;       // OnDestroy has run
+    static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    uint8_t unusedHooks_ = 0;      // per-frame hooks its class leaves to the base
+    uint32_t concreteType_ = UINT32_MAX;  // detail::ComponentTypeSlot of its type; max: unknown
 };
 
 /// Lets engine subsystems (physics) call trigger hooks without widening Component's interface.

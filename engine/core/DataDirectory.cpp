@@ -17,7 +17,7 @@ std::optional<std::string> Env(const char* name) {
 }
 
 /// Creates every missing directory along path with mode 0700 (exactly, whatever the umask).
-std::string CreateDirectories(const std::filesystem::path& path) {
+std::string CreateDirectories(const std::filesystem::path& path, bool& readOnly) {
     std::filesystem::path partial;
     for (const auto& part : path) {
         partial /= part;
@@ -32,8 +32,8 @@ std::string CreateDirectories(const std::filesystem::path& path) {
         if (::chmod(partial.c_str(), 0700) != 0)
             return "cannot set the mode of " + partial.string() + ": " + std::strerror(errno);
     }
-    if (::access(path.c_str(), R_OK | W_OK | X_OK) != 0)
-        return path.string() + " is not writable: " + std::strerror(errno);
+    if (::access(path.c_str(), R_OK | X_OK) != 0) return path.string() + " cannot be read: " + std::strerror(errno);
+    readOnly = ::access(path.c_str(), W_OK) != 0;
     return {};
 }
 
@@ -63,9 +63,10 @@ DataDirectory::Result DataDirectory::Resolve(std::optional<std::string> override
     std::filesystem::path absolute = std::filesystem::absolute(chosen, ec).lexically_normal();
     if (!absolute.has_filename() && absolute.has_relative_path()) absolute = absolute.parent_path();
     if (ec) return {{}, "Cannot use data directory " + chosen.string() + " (from " + source + "): " + ec.message()};
-    if (std::string error = CreateDirectories(absolute); !error.empty())
+    bool readOnly = false;
+    if (std::string error = CreateDirectories(absolute, readOnly); !error.empty())
         return {{}, "Cannot use data directory " + absolute.string() + " (from " + source + "): " + error};
-    return {absolute, {}};
+    return {absolute, {}, readOnly};
 }
 
 }  // namespace engine

@@ -125,7 +125,10 @@ void Engine::RegisterComponent(Component& c) { components_.push_back(&c); }
 void Engine::UnregisterComponent(Component& c) {
     // Recent components are the likeliest to go (ghosts, segments): search from the back.
     auto it = std::find(components_.rbegin(), components_.rend(), &c);
-    if (it != components_.rend()) *it = nullptr;
+    if (it != components_.rend()) {
+        *it = nullptr;
+        ++goneComponents_;
+    }
     std::erase(pendingStart_, &c);
 }
 
@@ -145,11 +148,11 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::ForEachComponent(void (*call)(Component&)) {
+void Engine::ForEachComponent(void (*call)(Component&), uint8_t hook) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && LifecycleRunner::Started(*c) && c->IsActiveAndEnabled()) call(*c);
+        if (c && !(c->unusedHooks_ & hook) && LifecycleRunner::Started(*c) && c->IsActiveAndEnabled()) call(*c);
     }
 }
 
@@ -174,17 +177,17 @@ void Engine::Tick(double realDeltaSeconds) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        ForEachComponent(&LifecycleRunner::FixedUpdate);
+        ForEachComponent(&LifecycleRunner::FixedUpdate, Component::kFixedUpdateHook);
         for (auto& s : subsystems_) s.system->OnPhysicsStep(t.fixedDeltaTime);
         t.inFixedStep = false;
         routines_.ResumePhysicsStep();
     }
 
     RunStarts();
-    ForEachComponent(&LifecycleRunner::Update);
+    ForEachComponent(&LifecycleRunner::Update, Component::kUpdateHook);
     routines_.ResumeFrameWaits();
     for (auto& s : subsystems_) s.system->OnAnimate();
-    ForEachComponent(&LifecycleRunner::LateUpdate);
+    ForEachComponent(&LifecycleRunner::LateUpdate, Component::kLateUpdateHook);
     scenes_.Process();
     for (auto& s : subsystems_) s.system->OnDraw();
     routines_.ResumeEndOfFrame();
@@ -224,8 +227,10 @@ void Engine::DestroyNow(std::unique_ptr<SceneObject> object) {
 
 void Engine::CompactComponents() {
     // Components null their entry on destruction; squeeze the list once enough have gone.
-    const size_t dead = std::count(components_.begin(), components_.end(), nullptr);
-    if (dead > 64 && dead * 2 > components_.size()) std::erase(components_, nullptr);
+    if (goneComponents_ > 64 && goneComponents_ * 2 > components_.size()) {
+        std::erase(components_, nullptr);
+        goneComponents_ = 0;
+    }
 }
 
 void Engine::SetAppPaused(bool paused) {

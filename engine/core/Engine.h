@@ -159,7 +159,7 @@ private:
     template <class F>
     void VisitObjects(F&& visit) const;
     void RunStarts();
-    void ForEachComponent(void (*call)(Component&));
+    void ForEachComponent(void (*call)(Component&), uint8_t hook);
     void Sweep();
     void CompactComponents();
     void AddSubsystemAt(uint32_t slot, std::unique_ptr<Subsystem> system);
@@ -177,6 +177,7 @@ private:
     std::vector<Subsystem*> bySlot_;          // by SubsystemSlot
     uint64_t changeStamp_ = 0;
     std::vector<Component*> components_;  // creation order; null where one has gone
+    size_t goneComponents_ = 0;           // the nulls in components_
     std::vector<Component*> pendingStart_;
     std::vector<Handle<SceneObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;

@@ -1,5 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -59,9 +62,13 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 bool Log::OpenFile(const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "a");
+    // Readable by the player only; a symbolic link is not followed.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "a");
     if (!file) {
-        Error("Cannot open log file " + path.string() + ": " + std::strerror(errno));
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        Error("Cannot open log file " + path.string() + ": " + std::strerror(error));
         return false;
     }
     LogState& state = State();

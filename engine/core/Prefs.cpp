@@ -69,10 +69,12 @@ bool PrefsStore::Flush() {
     std::string error;
     if (!Commit(changes, error)) {
         Log::Error("Preferences not saved: " + error + "; the changes are kept for the next save");
+        flushError_ = std::move(error);
         return false;
     }
     dirty_.clear();
     clearPending_ = false;
+    flushError_.clear();
     return true;
 }
 

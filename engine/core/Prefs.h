@@ -47,21 +47,24 @@ public:
     bool Flush();
     /// Whether there are changes that no flush has committed yet.
     bool HasPendingChanges() const { return clearPending_ || !dirty_.empty(); }
+    /// Why the last flush failed, naming the storage; empty once a flush has succeeded.
+    const std::string& FlushError() const { return flushError_; }
 
 protected:
     PrefsStore() = default;
     /// Sets a value read from storage, without making it a pending change.
     void Load(std::string key, PrefsValue value);
+    /// Sets a value as a pending change, for the next flush to write.
+    void Set(std::string_view key, PrefsValue value);
     /// Writes changes to storage atomically: all of them or none. On failure sets error to a message
     /// naming the storage and returns false.
     virtual bool Commit(const PrefsChanges& changes, std::string& error) = 0;
 
 private:
-    void Set(std::string_view key, PrefsValue value);
-
     std::map<std::string, PrefsValue, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;  // keys set or deleted since the last flush
     bool clearPending_ = false;                 // DeleteAll since the last flush
+    std::string flushError_;
 };
 
 /// Keeps values in memory only; flushing always succeeds. For tests and hosts without storage.
@@ -93,7 +96,7 @@ public:
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
-    /// Flushes the current store.
+    /// Flushes the current store; false when it failed (Store().FlushError() says why).
     static bool Save() { return Store().Flush(); }
 
     Prefs() = delete;

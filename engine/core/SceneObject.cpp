@@ -175,4 +175,11 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
 
 bool SceneObject::IsComponentPending(const Component& c) { return c.pendingDestroy_; }
 
+void SceneObject::SetConcreteType(Component& c, uint32_t slot) { c.concreteType_ = slot; }
+
+uint32_t detail::NextComponentTypeSlot() {
+    static uint32_t next = 0;
+    return next++;
+}
+
 }  // namespace engine

@@ -15,6 +15,37 @@ namespace engine {
 class Component;
 class Scene;
 
+namespace detail {
+inline constexpr uint32_t kUnknownComponentType = UINT32_MAX;
+uint32_t NextComponentTypeSlot();
+/// A small number per concrete component type.
+template <class T>
+uint32_t ComponentTypeSlot() {
+    static const uint32_t slot = NextComponentTypeSlot();
+    return slot;
+}
+/// `c` as a T, or null. Whether a concrete component type is a T is learnt from the first such
+/// component met, so look-ups pay one dynamic_cast per pair of types in a whole run (main thread).
+template <class T, class C>
+T* ComponentAs(C* c) {
+    static std::vector<uint8_t> known;  // by concrete type: 0 not met yet, 1 a T, 2 not a T
+    const uint32_t slot = c->ConcreteTypeSlot();
+    if (slot < known.size() && known[slot] != 0) {
+        if (known[slot] == 2) return nullptr;
+        if constexpr (requires { static_cast<T*>(c); })
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);  // an interface beside Component
+    }
+    T* t = dynamic_cast<T*>(c);
+    if (slot != kUnknownComponentType) {
+        if (slot >= known.size()) known.resize(slot + 1, 0);
+        known[slot] = t ? 1 : 2;
+    }
+    return t;
+}
+}  // namespace detail
+
 class SceneObject : public Tracked {
 public:
     /// Makes an active object in the active scene, or under `parent` (keeping its local pose 0).
@@ -67,6 +98,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        SetConcreteType(ref, detail::ComponentTypeSlot<T>());
         AttachComponent(std::move(owned));
         return ref;
     }
@@ -74,14 +106,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentPending(*c)) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !IsComponentPending(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentPending(*c)) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !IsComponentPending(*c)) out.push_back(t);
         return out;
     }
     /// Depth first, this object first; inactive objects only with `includeInactive`.
@@ -121,6 +153,7 @@ private:
 
     void AttachComponent(std::unique_ptr<Component> component);
     static bool IsComponentPending(const Component& c);
+    static void SetConcreteType(Component& c, uint32_t slot);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;

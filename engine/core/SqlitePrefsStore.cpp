@@ -1,8 +1,12 @@
 #include "engine/core/SqlitePrefsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -10,6 +14,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextEscape.h"
 
 namespace engine {
 namespace {
@@ -33,7 +38,7 @@ bool IsUnreadable(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const std::filesystem::path& path) { return "\"" + EscapeText(path.string()) + "\""; }
 
 std::string CorruptSuffix() {
     DateTime now = Clock::UtcNow();
@@ -121,10 +126,12 @@ struct SqlitePrefsStore::Connection {
 };
 
 struct SqlitePrefsStore::OpenAttempt {
-    std::unique_ptr<Connection> connection;  // null on failure
-    std::vector<std::pair<std::string, PrefsValue>> rows;
-    bool unreadable = false;  // the file exists but is not a store we can read
-    std::string error;
+    std::unique_ptr<Connection> connection;  // null unless the file is a sound store open for writing
+    std::vector<std::pair<std::string, PrefsValue>> rows;  // every readable row
+    std::string fault;     // why the file is not a sound store of ours; empty when it is
+    int droppedRows = 0;   // rows that hold no valid value
+    int newerVersion = 0;  // the store version of a newer game, 0 when the version is ours
+    std::string error;     // why the file could not be opened at all
 };
 
 namespace {
@@ -156,40 +163,101 @@ bool ReadRow(sqlite3_stmt* row, std::pair<std::string, PrefsValue>& out) {
     return true;
 }
 
+std::string Plural(int count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+/// Why a file at path (or a new one) could not be written, or empty when it can.
+std::string WhyReadOnly(const std::filesystem::path& path, bool exists) {
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    // Only a lack of permission makes the store read-only; a missing directory is an error.
+    auto denied = [] { return errno == EACCES || errno == EROFS || errno == EPERM; };
+    if (::access(dir.c_str(), W_OK) != 0 && denied()) return "its directory " + Quoted(dir) + " cannot be written";
+    if (exists && ::access(path.c_str(), W_OK) != 0 && denied()) return "the file cannot be written";
+    return {};
+}
+
+/// Where a symbolic link at path finally leads (the file itself need not exist), or path itself
+/// when it is no link.
+std::filesystem::path LinkTarget(const std::filesystem::path& path, std::error_code& ec) {
+    std::filesystem::path at = path;
+    for (int hops = 0; std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec)); ++hops) {
+        if (hops == 40) {
+            ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+            return at;
+        }
+        std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+        if (ec) return at;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(at, ec);
+    return ec ? at : resolved;
+}
+
+/// Why path must not be opened: a symbolic link whose target lies outside the path's directory.
+std::string WhyNotFollowed(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return {};
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::filesystem::path home = std::filesystem::canonical(dir, ec);
+    if (ec) return "is a symbolic link in a directory that cannot be resolved";
+    const std::filesystem::path target = LinkTarget(path, ec);
+    if (ec) return "is a symbolic link that cannot be resolved";
+    const std::filesystem::path inside = target.lexically_relative(home);
+    if (inside.empty() || *inside.begin() == "..") return "is a symbolic link that leads out of its directory";
+    return {};
+}
+
+/// Makes an empty file readable and writable by its owner only; false when it cannot.
+bool CreatePrivateFile(const std::filesystem::path& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) return true;
+        error = std::string("cannot create it: ") + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 }  // namespace
 
 SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::path& path,
-                                                        std::chrono::milliseconds busyTimeout) {
+                                                        std::chrono::milliseconds busyTimeout, bool readOnly) {
     OpenAttempt attempt;
     auto connection = std::make_unique<Connection>();
     Connection& c = *connection;
-    // Records a failure; unreadable marks it as the file's content being at fault.
-    auto fail = [&](std::string why, bool unreadable) {
+    auto fail = [&](std::string why) {
         attempt.error = std::move(why);
-        attempt.unreadable = unreadable;
         return std::move(attempt);
     };
-    auto sqliteFail = [&](int code, bool schemaStage) {
-        bool unreadable = IsUnreadable(code) || (schemaStage && (code & 0xff) == SQLITE_ERROR);
-        return fail(c.lastError.empty() ? sqlite3_errstr(code) : c.lastError, unreadable);
+    auto faulty = [&](std::string why) {
+        attempt.fault = std::move(why);
+        return std::move(attempt);
     };
+    auto message = [&](int code) { return c.lastError.empty() ? std::string(sqlite3_errstr(code)) : c.lastError; };
+    // A failure that the file's content causes makes it faulty; anything else (a lock, I/O) fails.
+    auto failOrFaulty = [&](int code) { return IsUnreadable(code) ? faulty(message(code)) : fail(message(code)); };
 
-    int code = sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int code = sqlite3_open_v2(path.c_str(), &c.db, flags, nullptr);
     if (code != SQLITE_OK) {
         c.lastError = c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(code);
-        return sqliteFail(code, false);
+        return failOrFaulty(code);
     }
     sqlite3_busy_timeout(c.db, static_cast<int>(busyTimeout.count()));
 
-    // Reads every page, so a corrupt file is found now rather than by a later flush.
+    // Reads every page, so a damaged file is found now rather than by a later flush.
     Statement check = c.Prepare("PRAGMA quick_check", code);
-    if (!check) return sqliteFail(code, false);
+    if (!check) return failOrFaulty(code);
     code = sqlite3_step(check.get());
     if (code != SQLITE_ROW) {
         c.lastError = sqlite3_errmsg(c.db);
-        return sqliteFail(sqlite3_reset(check.get()), false);
+        return failOrFaulty(sqlite3_reset(check.get()));
     }
-    if (std::string verdict = ColumnText(check.get(), 0); verdict != "ok") return fail("damaged: " + verdict, true);
+    if (std::string verdict = ColumnText(check.get(), 0); verdict != "ok") attempt.fault = "damaged: " + verdict;
     check.reset();
 
     auto queryInt = [&](const char* sql, int& value) {
@@ -198,6 +266,7 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
         code = sqlite3_step(statement.get());
         if (code != SQLITE_ROW) {
             c.lastError = sqlite3_errmsg(c.db);
+            code = sqlite3_reset(statement.get());
             return false;
         }
         value = sqlite3_column_int(statement.get(), 0);
@@ -205,39 +274,54 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
     };
     int version = 0, tables = 0;
     if (!queryInt("PRAGMA user_version", version) || !queryInt("SELECT count(*) FROM sqlite_schema", tables))
-        return sqliteFail(code, false);
-    // Rollback journal with a full sync at each commit: a commit that returned is on disk.
-    if (sqlite3_exec(c.db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) !=
-        SQLITE_OK) {
-        c.lastError = sqlite3_errmsg(c.db);
-        return sqliteFail(sqlite3_errcode(c.db), false);
-    }
-
+        return failOrFaulty(code);
     if (version == 0 && tables == 0) {
-        if (sqlite3_exec(c.db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            c.lastError = sqlite3_errmsg(c.db);
-            code = sqlite3_errcode(c.db);
-            sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return sqliteFail(code, false);
-        }
+        if (readOnly) return attempt;  // an empty file: nothing stored
+    } else if (version == 0) {
+        return faulty("an SQLite database of another program");
+    } else if (version > kSchemaVersion) {
+        attempt.newerVersion = version;
     } else if (version != kSchemaVersion) {
-        return fail(version == 0 ? "an SQLite database of another program"
-                                 : "an unknown store version " + std::to_string(version),
-                    true);
+        return faulty("an unknown store version " + std::to_string(version));
+    }
+    const bool writable = !readOnly && attempt.fault.empty() && attempt.newerVersion == 0;
+    // Rollback journal with a full sync at each commit: a commit that returned is on disk.
+    if (writable &&
+        sqlite3_exec(c.db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) !=
+            SQLITE_OK) {
+        c.lastError = sqlite3_errmsg(c.db);
+        return failOrFaulty(sqlite3_errcode(c.db));
+    }
+    if (writable && tables == 0 && sqlite3_exec(c.db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        c.lastError = sqlite3_errmsg(c.db);
+        code = sqlite3_errcode(c.db);
+        sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failOrFaulty(code);
     }
 
+    // Every row that holds a valid value is kept, up to the first page that cannot be read.
     Statement select = c.Prepare("SELECT key, kind, value FROM prefs", code);
-    if (!select) return sqliteFail(code, true);
+    if (!select) {
+        if (attempt.newerVersion) return attempt;  // a newer layout: nothing we can read
+        return faulty(attempt.fault.empty() ? "no preferences table: " + message(code) : attempt.fault);
+    }
     while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
         std::pair<std::string, PrefsValue> row;
-        if (!ReadRow(select.get(), row)) return fail("a row that holds no valid value", true);
-        attempt.rows.push_back(std::move(row));
+        if (ReadRow(select.get(), row))
+            attempt.rows.push_back(std::move(row));
+        else
+            ++attempt.droppedRows;
     }
     if (code != SQLITE_DONE) {
         c.lastError = sqlite3_errmsg(c.db);
-        return sqliteFail(code, true);
+        code = sqlite3_reset(select.get());
+        if (!IsUnreadable(code)) return fail(message(code));
+        if (attempt.fault.empty()) attempt.fault = "damaged: " + message(code);
     }
     select.reset();
+    if (attempt.fault.empty() && attempt.droppedRows > 0)
+        attempt.fault = Plural(attempt.droppedRows, "row that holds", "rows that hold") + " no valid value";
+    if (!writable || !attempt.fault.empty()) return attempt;
 
     struct {
         Statement& target;
@@ -254,7 +338,7 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
     };
     for (auto& [target, sql] : statements) {
         target = c.Prepare(sql, code);
-        if (!target) return sqliteFail(code, true);
+        if (!target) return failOrFaulty(code);
     }
     attempt.connection = std::move(connection);
     return attempt;
@@ -270,27 +354,87 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path path, std::chrono::milliseconds busyTimeout)
     : path_(std::move(path)) {
-    OpenAttempt attempt = TryOpen(path_, busyTimeout);
-    if (attempt.unreadable) {
-        const std::string reason = attempt.error;
-        attempt = {};  // closes the file before it is moved
-        std::filesystem::path aside;
-        std::string error;
-        if (!SetAside(path_, aside, error)) {
-            Log::Error("Preferences store " + Quoted(path_) + " cannot be read (" + reason +
-                       ") and was left in place: " + error + "; preferences will not be saved");
-            return;
-        }
-        Log::Warning("Preferences store " + Quoted(path_) + " cannot be read (" + reason + "); moved it to " +
-                     Quoted(aside) + " and starting with empty preferences");
-        attempt = TryOpen(path_, busyTimeout);
+    Open(busyTimeout);
+}
+
+void SqlitePrefsStore::StayInMemory(std::string reason) {
+    connection_.reset();
+    notSaved_ = std::move(reason);
+}
+
+void SqlitePrefsStore::Open(std::chrono::milliseconds busyTimeout) {
+    const std::string name = "Preferences store " + Quoted(path_);
+    if (std::string why = WhyNotFollowed(path_); !why.empty()) {
+        Log::Error(name + " " + why + "; it is not opened and preferences will not be saved");
+        return StayInMemory("it " + why);
     }
-    if (!attempt.connection) {
+    // A link that stays in the directory is followed; the file it names is created when missing.
+    std::error_code ec;
+    const std::filesystem::path file = LinkTarget(path_, ec);
+    const bool exists = PathTaken(file);
+    const std::string readOnly = WhyReadOnly(file, exists);
+    std::string error;
+    if (readOnly.empty() && !CreatePrivateFile(file, error)) {
+        Log::Error("Cannot open preferences store " + Quoted(path_) + ": " + error + "; preferences will not be saved");
+        return StayInMemory(error);
+    }
+    if (!readOnly.empty() && !exists) {
+        Log::Warning(name + " cannot be created (" + readOnly + "); preferences will not be saved");
+        return StayInMemory(readOnly);
+    }
+
+    OpenAttempt attempt = TryOpen(path_, busyTimeout, !readOnly.empty());
+    if (!attempt.error.empty()) {
         Log::Error("Cannot open preferences store " + Quoted(path_) + ": " + attempt.error +
                    "; preferences will not be saved");
+        return StayInMemory(attempt.error);
+    }
+    std::vector<std::pair<std::string, PrefsValue>> rows = std::move(attempt.rows);
+    const std::string kept = rows.empty() ? "starting with empty preferences"
+                                          : "kept the " + Plural(static_cast<int>(rows.size()), "readable value", "readable values");
+    if (attempt.newerVersion) {
+        for (auto& [key, value] : rows) Load(std::move(key), std::move(value));
+        const std::string why = "it was written by a newer version of the game (store version " +
+                                std::to_string(attempt.newerVersion) + ")";
+        Log::Warning(name + " was written by a newer version of the game (store version " +
+                     std::to_string(attempt.newerVersion) + "); opened it read-only, preferences will not be saved");
+        return StayInMemory(why);
+    }
+    if (!readOnly.empty()) {
+        for (auto& [key, value] : rows) Load(std::move(key), std::move(value));
+        if (!attempt.fault.empty())
+            Log::Warning(name + " cannot be read in full (" + attempt.fault + "), " + kept + "; it is read-only (" +
+                         readOnly + "), preferences will not be saved");
+        else
+            Log::Warning(name + " is read-only (" + readOnly + "): playing with the stored progress, progress will not be saved");
+        return StayInMemory("it is read-only: " + readOnly);
+    }
+    if (!attempt.fault.empty()) {
+        const std::string fault = attempt.fault;
+        attempt = {};  // closes the file before it is moved
+        std::filesystem::path aside;
+        if (!SetAside(path_, aside, error)) {
+            for (auto& [key, value] : rows) Load(std::move(key), std::move(value));
+            Log::Error(name + " cannot be read (" + fault + ") and was left in place: " + error +
+                       "; preferences will not be saved");
+            return StayInMemory("it cannot be read and could not be moved aside: " + error);
+        }
+        Log::Warning(name + " cannot be read (" + fault + "); moved it to " + Quoted(aside) + " and " + kept);
+        if (!CreatePrivateFile(path_, error)) attempt.error = error;
+        else attempt = TryOpen(path_, busyTimeout, false);
+        if (!attempt.connection) {
+            for (auto& [key, value] : rows) Load(std::move(key), std::move(value));
+            const std::string why = attempt.error.empty() ? attempt.fault : attempt.error;
+            Log::Error("Cannot open preferences store " + Quoted(path_) + ": " + why + "; preferences will not be saved");
+            return StayInMemory(why);
+        }
+        // The kept values go into the fresh file with the next flush, made at once.
+        connection_ = std::move(attempt.connection);
+        for (auto& [key, value] : rows) Set(key, std::move(value));
+        Flush();
         return;
     }
-    for (auto& [key, value] : attempt.rows) Load(std::move(key), std::move(value));
+    for (auto& [key, value] : rows) Load(std::move(key), std::move(value));
     connection_ = std::move(attempt.connection);
 }
 
@@ -298,7 +442,7 @@ SqlitePrefsStore::~SqlitePrefsStore() = default;
 
 bool SqlitePrefsStore::Commit(const PrefsChanges& changes, std::string& error) {
     if (!connection_) {
-        error = "store " + Quoted(path_) + " is not open";
+        error = "store " + Quoted(path_) + (notSaved_.empty() ? std::string(" is not open") : " is not written: " + notSaved_);
         return false;
     }
     Connection& c = *connection_;

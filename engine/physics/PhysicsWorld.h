@@ -132,6 +132,19 @@ private:
         uint32_t checkedIn = 0;   // query pass
     };
 
+    /// Everything SyncFixture reads that can change without the entry's geometry being recomputed.
+    struct FixtureInputs {
+        uint64_t computedAt = 0;
+        const Rigidbody2D* body = nullptr;
+        const b2Body* bodyBody = nullptr;
+        Vec2 bodyPosition;
+        float bodyRotation = 0;
+        const b2Fixture* fixture = nullptr;
+        int layer = 0;
+        bool trigger = false;
+        bool operator==(const FixtureInputs&) const = default;
+    };
+
     /// A registered collider: the geometry cache queries read (first, so that a query touches
     /// little memory per collider) and its Box2D side.
     struct Entry {
@@ -157,6 +170,7 @@ private:
         b2Body* fixtureBody = nullptr;
         Shape2D fixtureShape;  // in body space
         int fixtureLayer = 0;
+        FixtureInputs synced;  // as of the last SyncFixture (computedAt 0: never)
     };
 
     /// The part of an entry that queries read for each candidate, packed densely: bounds of the
@@ -193,6 +207,11 @@ private:
     /// Copies entry i's bounds and layer into its slot and moves it in the grid; marks the
     /// collider's fields as seen.
     void WriteSlot(size_t i);
+    /// Computes the geometry of colliders added since the last pass.
+    void ComputeNew();
+    /// Brings every collider's geometry and slot up to its transforms, object and fields now;
+    /// looks at every collider only when the engine's change stamp moved since the last look.
+    void CatchUp();
     /// Brings what queries read up to date: the geometry (as `autoSyncTransforms` says) and the grid.
     void PrepareQuery();
     void RebuildGrid();
@@ -217,6 +236,7 @@ private:
     void SyncColliders();
     void Bind(Entry& e);
     void SyncFixture(Entry& e);
+    static FixtureInputs InputsOf(const Entry& e);
     void DestroyFixture(Entry& e);
     void DestroyOwnBody(Entry& e);
     // Trigger contacts (PhysicsWorldTriggers.cpp).

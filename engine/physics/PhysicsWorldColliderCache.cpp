@@ -21,6 +21,8 @@ uint32_t Bits(float f) {
     std::memcpy(&bits, &f, sizeof bits);
     return bits;
 }
+/// Bitwise, so that NaN bounds read as unchanged and -0 as a change (which only costs a move).
+bool Same(Vec2 a, Vec2 b) { return (Bits(a.x) == Bits(b.x)) & (Bits(a.y) == Bits(b.y)); }
 
 Vec2 Dims(const Collider& c) {
     if (c.ShapeKind() == Shape2D::Kind::Box) return static_cast<const BoxCollider2D&>(c).size;
@@ -117,60 +119,62 @@ void PhysicsWorld::Recompute(Entry& e) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    const uint64_t stamp = ChangeStamp();
     BeginPass();
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Refresh(entries_[i]);
-        WriteSlot(i);
-    }
-    walked_ = true;
-    walkedStamp_ = stamp;
-    uncomputed_ = false;
+    CatchUp();
 }
 
 void PhysicsWorld::WriteSlot(size_t i) {
     const Entry& e = entries_[i];
     Slot& slot = slots_[i];
+    // Most colliders stay put from pass to pass: the grid then has nothing to do.
+    const bool moved = !Same(slot.min, e.world.boundsMin) || !Same(slot.max, e.world.boundsMax);
     slot = {e.world.boundsMin, e.world.boundsMax, 1u << (e.object->Layer() & 31)};
     e.collider->fieldTable_->SetSeen(e.collider->fieldRow_, e.offset, e.dims);
-    if (!gridStale_) grid_.Move(static_cast<uint32_t>(i), slot.min, slot.max);
+    if (moved && !gridStale_) grid_.Move(static_cast<uint32_t>(i), slot.min, slot.max);
+}
+
+void PhysicsWorld::ComputeNew() {
+    if (!uncomputed_) return;
+    uncomputed_ = false;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].computedAt == 0) {
+            Recompute(entries_[i]);
+            WriteSlot(i);
+        }
+}
+
+void PhysicsWorld::CatchUp() {
+    ComputeNew();
+    const uint64_t stamp = ChangeStamp();
+    if (!walked_ || stamp != walkedStamp_) {
+        // Something moved, turned, scaled, changed layer, parent or activity: look at all.
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            Refresh(entries_[i]);
+            WriteSlot(i);
+        }
+        walked_ = true;
+        walkedStamp_ = stamp;
+    } else if (fields_->AnyChanged()) {
+        // Poses, layers and parents are as at the last full pass; only a collider's own fields
+        // can have changed since.
+        fields_->ForEachChanged([this](uint32_t row) {
+            const Collider& c = fields_->Owner(row);
+            if (c.world_ == this) {
+                Recompute(entries_[c.entryIndex_]);
+                WriteSlot(c.entryIndex_);
+            } else if (!c.world_) {
+                fields_->MarkSeen(row);  // computed afresh once registered
+            }
+        });
+    }
 }
 
 void PhysicsWorld::PrepareQuery() {
     BeginPass();
-    if (uncomputed_) {
-        uncomputed_ = false;
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].computedAt == 0) {
-                Recompute(entries_[i]);
-                WriteSlot(i);
-            }
-    }
-    if (settings_->autoSyncTransforms) {
-        const uint64_t stamp = ChangeStamp();
-        if (!walked_ || stamp != walkedStamp_) {
-            // Something moved, turned, scaled, changed layer, parent or activity: look at all.
-            for (size_t i = 0; i < entries_.size(); ++i) {
-                Refresh(entries_[i]);
-                WriteSlot(i);
-            }
-            walked_ = true;
-            walkedStamp_ = stamp;
-        } else {
-            // Poses, layers and parents are as at the last full pass; only a collider's own
-            // fields can have changed since.
-            if (fields_->AnyChanged())
-                fields_->ForEachChanged([this](uint32_t row) {
-                    const Collider& c = fields_->Owner(row);
-                    if (c.world_ == this) {
-                        Recompute(entries_[c.entryIndex_]);
-                        WriteSlot(c.entryIndex_);
-                    } else if (!c.world_) {
-                        fields_->MarkSeen(row);  // computed afresh once registered
-                    }
-                });
-        }
-    }
+    if (settings_->autoSyncTransforms)
+        CatchUp();
+    else
+        ComputeNew();
     if (gridStale_ || grid_.NeedsRebuild()) RebuildGrid();
 }
 

@@ -42,6 +42,7 @@ void PhysicsWorld::SyncColliders() {
         ancestors_.clear();
         ancestorIndex_.clear();
         for (Entry& e : entries_) e.computedAt = 0;
+        uncomputed_ = true;
     }
     SyncTransforms();
     if (rebindAll_) {
@@ -50,10 +51,30 @@ void PhysicsWorld::SyncColliders() {
     }
     for (Entry& e : entries_) {
         if (e.needsBind) Bind(e);
+        // A fixture synced from the same inputs is already right: most colliders sit still.
+        FixtureInputs now = InputsOf(e);
+        if (now == e.synced) continue;
         SyncFixture(e);
+        now.fixture = e.fixture;
+        e.synced = now;
     }
     for (Rigidbody2D* rb : bodies_)
         if (rb->massDirty_) ApplyMass(*rb);
+}
+
+PhysicsWorld::FixtureInputs PhysicsWorld::InputsOf(const Entry& e) {
+    FixtureInputs in;
+    in.computedAt = e.computedAt;
+    in.body = e.body;
+    if (e.body) {
+        in.bodyBody = e.body->body_;
+        in.bodyPosition = e.body->lastPosition_;
+        in.bodyRotation = e.body->lastRotation_;
+    }
+    in.fixture = e.fixture;
+    in.layer = e.object->Layer();
+    in.trigger = e.collider->isTrigger;
+    return in;
 }
 
 void PhysicsWorld::Bind(Entry& e) {

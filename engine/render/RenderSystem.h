@@ -38,7 +38,14 @@ public:
     /// Rebuilds the list now (the draw stage calls it).
     void Build();
 
-    void OnDraw() override { Build(); }
+    /// Whether the draw stage builds the list (on by default). A run that nobody watches (a
+    /// headless play) turns it off; `Build` still builds on request.
+    void SetBuildsEachFrame(bool on) { buildsEachFrame_ = on; }
+    bool BuildsEachFrame() const { return buildsEachFrame_; }
+
+    void OnDraw() override {
+        if (buildsEachFrame_) Build();
+    }
 
 private:
     struct SortKey {
@@ -55,6 +62,7 @@ private:
     std::vector<SortKey> keys_;
     std::vector<Source> sources_;
     bool drawingSources_ = false;
+    bool buildsEachFrame_ = true;
 };
 
 }  // namespace engine

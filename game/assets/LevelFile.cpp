@@ -1,9 +1,15 @@
 #include "game/assets/LevelFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+
+#include "engine/core/TextEscape.h"
 
 namespace game {
 
@@ -37,24 +43,19 @@ std::string_view Trim(std::string_view s) {
 
 bool IsBlank(std::string_view s) { return Trim(s).empty(); }
 
-/// Byte length of the UTF-8 sequence starting with lead byte c (1 for a stray byte).
-std::size_t Utf8Length(unsigned char c) {
-    if (c >= 0xF0 && c < 0xF8) return 4;
-    if (c >= 0xE0) return c < 0xF0 ? 3 : 1;
-    if (c >= 0xC0) return 2;
-    return 1;
+/// Byte length of the character at the start of text: its UTF-8 sequence, or 1 for a byte that
+/// starts none.
+std::size_t CharLength(std::string_view text) { return std::max<std::size_t>(engine::DecodeUtf8(text).length, 1); }
+
+/// How an offending character is shown in a message: itself in quotes when printable, else escaped.
+std::string ShowChar(std::string_view seq) {
+    std::string shown = engine::EscapeText(seq);
+    return shown == seq ? "'" + shown + "'" : shown;
 }
 
-/// How an offending character is shown in a message: itself when printable, else U+XXXX.
-std::string ShowChar(std::string_view seq) {
-    unsigned char c = static_cast<unsigned char>(seq[0]);
-    if (seq.size() == 1 && (c < 0x20 || c == 0x7F || c >= 0x80)) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "U+%04X", c);
-        return buf;
-    }
-    return "'" + std::string(seq) + "'";
-}
+std::string Quote(std::string_view text) { return "'" + engine::EscapeText(text) + "'"; }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool CellFromChar(char c, LevelCell& cell) {
     switch (c) {
@@ -99,12 +100,20 @@ public:
 private:
     bool Fail(int line, int column, const std::string& what) {
         std::ostringstream out;
-        out << path_ << ':' << line << ':' << column << ": error: " << what;
+        out << engine::EscapeText(path_) << ':' << line << ':' << column << ": error: " << what;
         error_ = out.str();
         return false;
     }
 
+    bool FailFile(const std::string& what) {
+        error_ = engine::EscapeText(path_) + ": error: " + what;
+        return false;
+    }
+
     bool ParseAll(std::string_view text, LevelFile& level) {
+        if (text.size() > kMaxLevelFileBytes)
+            return FailFile("the file is larger than " + std::to_string(kMaxLevelFileBytes) + " bytes");
+        if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
         std::vector<Line> lines = SplitLines(text);
         std::size_t i = 0;
         int separatorLine = 0;
@@ -130,8 +139,8 @@ private:
             std::string_view value = Trim(line.text.substr(valueStart));
             int k = 0;
             while (k < 3 && kKeys[k] != key) ++k;
-            if (k == 3) return Fail(line.number, keyColumn, "unknown key '" + std::string(key) + "'");
-            if (seen[k]) return Fail(line.number, keyColumn, "duplicate key '" + std::string(key) + "'");
+            if (k == 3) return Fail(line.number, keyColumn, "unknown key " + Quote(key));
+            if (seen[k]) return Fail(line.number, keyColumn, "duplicate key " + Quote(key));
             seen[k] = true;
             if (k == 0) level.title = value;
             if (k == 2) level.notes = value;
@@ -140,7 +149,7 @@ private:
                 for (std::size_t j = 0; j < value.size(); ++j)
                     if (!IsMoveLetter(value[j]))
                         return Fail(line.number, static_cast<int>(valueStart + j) + 1,
-                                    "bad move " + ShowChar(value.substr(j, Utf8Length(static_cast<unsigned char>(value[j])))) +
+                                    "bad move " + ShowChar(value.substr(j, CharLength(value.substr(j)))) +
                                         " in solution (moves are U, D, L, R)");
                 level.solution = value;
             }
@@ -157,7 +166,11 @@ private:
         if (gridEnd == i) return Fail(separatorLine + 1, 1, "empty grid");
 
         // Read rows top first, remembering where each cell was written for messages.
+        if (gridEnd - i > static_cast<std::size_t>(kMaxLevelRows))
+            return Fail(lines[i + static_cast<std::size_t>(kMaxLevelRows)].number, 1,
+                        "more than " + std::to_string(kMaxLevelRows) + " grid rows");
         const int height = static_cast<int>(gridEnd - i);
+        int objects = 0;
         level.rows.assign(static_cast<std::size_t>(height), {});
         std::vector<std::vector<int>> columns(static_cast<std::size_t>(height));
         for (int r = 0; r < height; ++r) {
@@ -167,10 +180,14 @@ private:
             auto& cols = columns[static_cast<std::size_t>(y)];
             int column = 1;
             for (std::size_t j = 0; j < line.text.size(); ++column) {
-                std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(line.text[j])), line.text.size() - j);
+                const std::size_t n = CharLength(line.text.substr(j));
                 LevelCell cell{};
                 if (n != 1 || !CellFromChar(line.text[j], cell))
                     return Fail(line.number, column, "unknown cell " + ShowChar(line.text.substr(j, n)));
+                if (column > kMaxLevelColumns)
+                    return Fail(line.number, column, "a grid row longer than " + std::to_string(kMaxLevelColumns) + " cells");
+                if (cell != LevelCell::Empty && ++objects > kMaxLevelObjects)
+                    return Fail(line.number, column, "more than " + std::to_string(kMaxLevelObjects) + " objects in the grid");
                 row.push_back(cell);
                 cols.push_back(column);
                 j += n;
@@ -302,14 +319,35 @@ LevelParseResult ParseLevelText(std::string_view text, std::string_view displayP
 }
 
 LevelParseResult LoadLevelFile(const std::filesystem::path& path, const LevelParseOptions& options) {
-    std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open()) return {std::nullopt, path.string() + ": error: cannot read the level file"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return {std::nullopt, path.string() + ": error: cannot read the level file"};
-    return ParseLevelText(text.str(), path.string(), options);
+    auto fail = [&](const std::string& what) {
+        return LevelParseResult{std::nullopt, engine::EscapeText(path.string()) + ": error: " + what};
+    };
+    // Non-blocking, so that opening a FIFO with no writer returns at once; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(std::string("cannot read the level file: ") + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(std::string("cannot read the level file: ") + std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return fail("cannot read the level file: not a regular file");
+    const std::string tooLarge = "the file is larger than " + std::to_string(kMaxLevelFileBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxLevelFileBytes) return fail(tooLarge);
+
+    // The size may change between the check and the read: never read past the limit.
+    std::string text(kMaxLevelFileBytes + 1, '\0');
+    std::size_t size = 0;
+    while (size < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + size, text.size() - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(std::string("cannot read the level file: ") + std::strerror(errno));
+        if (n == 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    if (size > kMaxLevelFileBytes) return fail(tooLarge);
+    text.resize(size);
+    return ParseLevelText(text, path.string(), options);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 // Spikes and saws do not support (they never hold the snake up), nor does anything else.
 // Every body cell must be free for the snake: empty, goal flag, scenery or outside the grid; a body
 // cell on a trap, hazard, item, wall or the exit is an error.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -105,11 +106,22 @@ struct LevelParseOptions {
 /// Length of the snake the layout rule lays out.
 inline constexpr int kLevelStartLength = 3;
 
-/// Parses a level text. `displayPath` is the path named in error messages, as given. Never throws.
+/// What a level file may hold at most. The reader refuses anything larger before it allocates for
+/// it, so no file makes a command run out of memory or time; the campaign's levels are far smaller.
+inline constexpr std::size_t kMaxLevelFileBytes = 64 * 1024;
+inline constexpr int kMaxLevelRows = 100;
+inline constexpr int kMaxLevelColumns = 100;
+/// Cells that are not empty (each becomes an object of the level).
+inline constexpr int kMaxLevelObjects = 2500;
+
+/// Parses a level text; a leading UTF-8 byte-order mark is skipped. `displayPath` is the path named
+/// in error messages. Text from the file or its path appears in messages escaped (control
+/// characters as U+XXXX, bytes that are not UTF-8 as \xNN). Never throws.
 LevelParseResult ParseLevelText(std::string_view text, std::string_view displayPath,
                                 const LevelParseOptions& options = {});
 
-/// Reads and parses a level file; a file that cannot be read is reported as "<path>: error: ...".
+/// Reads and parses a level file. Only a regular file is read, and never more than
+/// kMaxLevelFileBytes of it; a file that cannot be read is reported as "<path>: error: ...".
 LevelParseResult LoadLevelFile(const std::filesystem::path& path, const LevelParseOptions& options = {});
 
 /// Whether c is one of the move letters U, D, L, R.

@@ -17,6 +17,7 @@
 #include "game/puzzle/PlayerMaskTrigger.h"
 #include "game/puzzle/Stone.h"
 #include "game/world/Apple.h"
+#include "game/world/CellAnchor.h"
 #include "game/world/GameLayers.h"
 #include "game/world/GridManager.h"
 #include "game/world/Portal.h"
@@ -68,6 +69,9 @@ engine::BoxCollider2D& Box(SceneObject& o, Vec2 offset, Vec2 size, bool trigger 
 
 Vec2 Square(float side) { return {side, side}; }
 
+Vec3 Anchor(LevelPos p) { return CellAnchor(p.x, p.y); }
+Vec3 Centre(LevelPos p) { return CellCentre(p.x, p.y); }
+
 /// A trap trigger on its own child, so that the parent's collider keeps its layer.
 void AddTrap(SceneObject& parent, LevelPos p, engine::GridLayout& grid) {
     SceneObject& trap = SceneObject::Create(CellName("TrapTrigger", p), &parent);
@@ -83,7 +87,7 @@ void BuildGround(const LevelFile& level, SceneObject& root) {
     const auto tiles = engine::SpriteCatalog::Frames("level.groundTiles");
     const int groundLayer = GameLayers::Ground();
     for (LevelPos p : level.walls) {
-        SceneObject& o = Place(ground, "Wall", p, LevelTemplate::Anchor(p));
+        SceneObject& o = Place(ground, "Wall", p, Anchor(p));
         o.SetTag("Wall");
         o.SetLayer(groundLayer);
         Box(o, LevelTemplate::kColliderOffset, Square(LevelTemplate::kGroundSize));
@@ -97,7 +101,7 @@ void BuildGround(const LevelFile& level, SceneObject& root) {
 void BuildItems(const LevelFile& level, SceneObject& root, engine::GridLayout& grid) {
     const int groundLayer = GameLayers::Ground();
     for (const LevelApple& a : level.apples) {
-        SceneObject& o = Place(root, "Apple", a.pos, a.hovering ? LevelTemplate::Centre(a.pos) : LevelTemplate::Anchor(a.pos));
+        SceneObject& o = Place(root, "Apple", a.pos, a.hovering ? Centre(a.pos) : Anchor(a.pos));
         o.SetTag("Apple");
         o.SetLayer(groundLayer);
         Box(o, a.hovering ? LevelTemplate::kHoveringOffset : LevelTemplate::kColliderOffset,
@@ -108,7 +112,7 @@ void BuildItems(const LevelFile& level, SceneObject& root, engine::GridLayout& g
         apple.grid = &grid;
     }
     for (LevelPos p : level.stones) {
-        SceneObject& o = Place(root, "Stone", p, LevelTemplate::Anchor(p));
+        SceneObject& o = Place(root, "Stone", p, Anchor(p));
         o.SetTag("Stone");
         o.SetLayer(GameLayers::Stone());
         auto& body = o.AddComponent<engine::Rigidbody2D>();
@@ -122,7 +126,7 @@ void BuildItems(const LevelFile& level, SceneObject& root, engine::GridLayout& g
         Draw(art, Picture("level.stone"), GameLayers::kSortItems, 1);
     }
     for (LevelPos p : level.spikes) {
-        SceneObject& o = Place(root, "Spikes", p, LevelTemplate::Anchor(p));
+        SceneObject& o = Place(root, "Spikes", p, Anchor(p));
         o.SetTag("Kill");
         o.SetLayer(groundLayer);
         Box(o, LevelTemplate::kColliderOffset, Square(LevelTemplate::kGroundSize));
@@ -130,7 +134,7 @@ void BuildItems(const LevelFile& level, SceneObject& root, engine::GridLayout& g
         AddTrap(o, p, grid);
     }
     for (LevelPos p : level.saws) {
-        SceneObject& o = Place(root, "Saw", p, LevelTemplate::Anchor(p));
+        SceneObject& o = Place(root, "Saw", p, Anchor(p));
         o.SetTag("Saw");
         Box(o, LevelTemplate::kColliderOffset, Square(LevelTemplate::kGroundSize));
         // Inside the saw's box, so that the head's ray meets "Saw" first.
@@ -144,21 +148,22 @@ void BuildItems(const LevelFile& level, SceneObject& root, engine::GridLayout& g
         AddTrap(o, p, grid);
     }
     for (LevelPos p : level.traps) {
-        SceneObject& o = Place(root, "Trap", p, LevelTemplate::Anchor(p));
+        SceneObject& o = Place(root, "Trap", p, Anchor(p));
         o.SetLayer(engine::Layers::kIgnoreRaycast);
         Box(o, LevelTemplate::kColliderOffset, Square(LevelTemplate::kTrapSize), true);
         Draw(o, Picture("level.trap"), GameLayers::kSortItems);
         o.AddComponent<Trap>().grid = &grid;
     }
     for (LevelPos p : level.goals) {
-        SceneObject& o = Place(root, "Goal", p, LevelTemplate::Anchor(p));
+        SceneObject& o = Place(root, "Goal", p, Anchor(p));
         o.SetTag("Goal");
-        Box(o, LevelTemplate::kColliderOffset, Square(LevelTemplate::kItemSize), true);
+        // Decoration only: no collider, so the head's look-ahead (which reports a box containing
+        // its origin at distance 0) never takes the flag for the cell ahead.
         Draw(o, Picture("level.goalFlag"), GameLayers::kSortItems);
     }
     const auto grass = engine::SpriteCatalog::Frames("level.grassTufts");
     for (LevelPos p : level.scenery) {
-        SceneObject& o = Place(root, "Scenery", p, LevelTemplate::Anchor(p));
+        SceneObject& o = Place(root, "Scenery", p, Anchor(p));
         Draw(o, grass.empty() ? nullptr : grass[static_cast<size_t>(p.x * 7 + p.y * 3) % grass.size()],
              GameLayers::kSortItems);
         o.AddComponent<SnapGrid>().grid = &grid;
@@ -212,10 +217,10 @@ void BuildExits(const LevelFile& level, SceneObject& root, engine::GridLayout& g
         }
         SceneObject& mask = Place(root, "ExitMask", p, {});
         for (LevelPos c : passage) {
-            SceneObject& cellMask = Place(mask, "PassageMask", c, LevelTemplate::Anchor(c));
+            SceneObject& cellMask = Place(mask, "PassageMask", c, Anchor(c));
             cellMask.AddComponent<engine::SpriteMask>(Picture("level.passageMask"));
         }
-        SceneObject& exit = Place(root, "Exit", p, LevelTemplate::Anchor(p));
+        SceneObject& exit = Place(root, "Exit", p, Anchor(p));
         exit.SetTag("Mask");
         Box(exit, LevelTemplate::kColliderOffset, Square(LevelTemplate::kItemSize), true);
         exit.AddComponent<PlayerMaskTrigger>().mask = &mask;
@@ -225,7 +230,7 @@ void BuildExits(const LevelFile& level, SceneObject& root, engine::GridLayout& g
         art.AddComponent<PortalRotate>();
     }
     for (LevelPos p : level.passage) {
-        SceneObject& o = Place(root, "Passage", p, LevelTemplate::Anchor(p));
+        SceneObject& o = Place(root, "Passage", p, Anchor(p));
         Draw(o, Picture("level.passage"), GameLayers::kSortGround, 1);
     }
 }

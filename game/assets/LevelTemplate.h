@@ -23,7 +23,7 @@
 //   trap         trigger box 0.8 on "Ignore Raycast": it senses only segments in its own cell
 //   exit `E`     "Mask" trigger with PlayerMaskTrigger and Portal; its mask object holds a sprite
 //                mask on each passage cell `~` reachable from it
-//   goal `G`     "Goal" trigger; scenery `,` has SnapGrid and no collider
+//   goal `G`     "Goal", no collider (decoration); scenery `,` has SnapGrid and no collider
 // Triggers do not hold stones, so stones pass through exits, goals and traps.
 #include <memory>
 #include <string>
@@ -55,11 +55,6 @@ public:
     static engine::ObjectTemplate Make(std::shared_ptr<const LevelFile> level, std::string name);
     /// Fills `root` with the level.
     static void Build(const LevelFile& level, engine::SceneObject& root);
-
-    /// The anchor of cell p in the level's space.
-    static engine::Vec3 Anchor(LevelPos p) { return {p.x + 1.f / 3, p.y + 2.f / 3, 0}; }
-    /// The centre of cell p.
-    static engine::Vec3 Centre(LevelPos p) { return {p.x + 0.5f, p.y + 0.5f, 0}; }
 };
 
 }  // namespace game

@@ -32,7 +32,8 @@ void AddGameSubsystems(engine::Engine& engine) {
 DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath) {
     auto resolved = engine::DataDirectory::Resolve(overridePath);
     if (!resolved.Ok()) return {{}, resolved.error};
-    engine::Log::OpenFile(resolved.path / "burrowfig.log");
+    // A read-only directory still gives the stored progress; the store says that nothing is saved.
+    if (!resolved.readOnly) engine::Log::OpenFile(resolved.path / "burrowfig.log");
     engine::Prefs::Install(std::make_unique<engine::SqlitePrefsStore>(resolved.path / "prefs.sqlite"));
     return {resolved.path, {}};
 }

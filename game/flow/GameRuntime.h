@@ -19,7 +19,8 @@ struct DataDirectoryResult {
     std::string error;  ///< empty on success
 };
 /// Resolves the data directory (--data-dir, BURROWFIG_DATA_DIR, XDG), opens the log file and the
-/// preferences store there. A store that cannot be read is set aside and the game starts fresh.
+/// preferences store there. A store that cannot be read is set aside and the game starts with what
+/// could be read of it; a directory that cannot be written gives the stored progress read-only.
 DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath);
 
 /// Where an installed game keeps its assets, from the running binary's folder:

@@ -3,9 +3,14 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TextEscape.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/GridLayout.h"
+#include "engine/render/RenderSystem.h"
+#include "game/assets/LevelFile.h"
+#include "game/assets/LevelResources.h"
 #include "game/flow/GameRuntime.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/SnakeController.h"
@@ -55,11 +60,16 @@ std::string PlayReport::ToJson() const {
     std::ostringstream out;
     out << "{\"outcome\": \"" << outcome << "\", \"moves_sent\": " << movesSent << ", \"moves_taken\": " << movesTaken
         << ", \"length\": " << length << ", \"snake\": " << list(snake) << ", \"stones\": " << list(stones)
-        << ", \"apples_left\": " << applesLeft << ", \"sim_time\": " << std::round(simTime * 1000) / 1000 << "}";
+        << ", \"apples_left\": " << applesLeft << ", \"sim_time\": " << std::round(simTime * 1000) / 1000
+        << ", \"saved\": " << (saved ? "true" : "false") << "}";
     return out.str();
 }
 
-PlaySession::PlaySession() : host_(engine_) { AddGameSubsystems(engine_); }
+PlaySession::PlaySession() : host_(engine_) {
+    AddGameSubsystems(engine_);
+    // Nothing draws a headless play's frames.
+    if (auto* render = engine_.GetSubsystem<engine::RenderSystem>()) render->SetBuildsEachFrame(false);
+}
 
 bool PlaySession::Start(const std::string& levelPath) {
     if (!engine::Resources::LoadTemplate(levelPath)) return false;
@@ -136,6 +146,53 @@ PlayReport PlaySession::Report() const {
     for (const Stone* stone : engine_.FindAll<Stone>()) r.stones.push_back(cell(stone->GetTransform().Position()));
     r.applesLeft = static_cast<int>(engine_.FindAll<Apple>().size());
     return r;
+}
+
+PlayOutcome PlayHeadless(const PlayRequest& request) {
+    PlayOutcome out;
+    PlaySession session;
+    DataDirectoryResult data = OpenDataDirectory(request.dataDir);
+    if (!data.error.empty()) {
+        out.error = data.error;
+        return out;
+    }
+    RegisterGameResources();
+
+    std::string levelPath;
+    if (request.levelFile) {
+        LevelParseResult parsed = LoadLevelFile(*request.levelFile);
+        if (!parsed) {
+            out.error = parsed.error;
+            return out;
+        }
+        std::optional<std::string> registered = LevelResources::RegisterLevelFile(*request.levelFile);
+        if (!registered) {
+            out.error = "cannot load " + engine::EscapeText(request.levelFile->string());
+            return out;
+        }
+        levelPath = *registered;
+    } else {
+        const int level = request.level.value_or(0);
+        const std::filesystem::path file = LevelsDirectory() / ("Level_" + std::to_string(level) + ".txt");
+        LevelParseOptions campaign;
+        campaign.requireSolution = true;
+        LevelParseResult parsed = LoadLevelFile(file, campaign);
+        if (!parsed) {
+            out.error = parsed.error;
+            return out;
+        }
+        levelPath = LevelResources::kLevelPrefix + std::to_string(level);
+    }
+    if (!engine::Resources::LoadTemplate(levelPath)) {
+        out.error = "no level template at " + levelPath;
+        return out;
+    }
+    session.Start(levelPath);
+    out.report = session.Play(request.moves);
+    // What the run stored (a win's progress) must reach the file; a failed save is never hidden.
+    out.report.saved = engine::Prefs::Save();
+    if (!out.report.saved) out.saveError = engine::Prefs::Store().FlushError();
+    return out;
 }
 
 }  // namespace game

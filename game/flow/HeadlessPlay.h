@@ -2,6 +2,8 @@
 // Plays a level's gameplay scene on the headless host as a player would: each move is a press and
 // release of its pad button, sent once the world is at rest. The `play` and `check-levels`
 // commands and the tests run levels through it.
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,10 +38,31 @@ struct PlayReport {
     std::vector<CellXY> stones;
     int applesLeft = 0;
     double simTime = 0;  ///< seconds of the fixed frame clock
+    bool saved = true;   ///< whether everything the run stored reached the preferences store's file
 
     /// One JSON object, keys in the documented order.
     std::string ToJson() const;
 };
+
+/// A level to play headless: a campaign level by number, or a level file; the moves to send; where
+/// the data directory is (none: the usual place).
+struct PlayRequest {
+    std::optional<int> level;
+    std::optional<std::filesystem::path> levelFile;
+    std::string moves;
+    std::optional<std::string> dataDir;
+};
+
+struct PlayOutcome {
+    std::string error;  ///< empty when the level was played
+    PlayReport report;
+    std::string saveError;  ///< why the run's progress could not be saved (report.saved false)
+};
+
+/// The work of `play --headless` once its arguments are read: opens the data directory, registers
+/// the game's resources, loads the level (a campaign level must carry its solution) and plays the
+/// moves in a fresh session.
+PlayOutcome PlayHeadless(const PlayRequest& request);
 
 class PlaySession {
 public:
@@ -50,7 +73,8 @@ public:
     /// step's end and its delayed second fall check).
     static constexpr int kRestFrames = 12;
 
-    /// An engine with the game's subsystems, current until the session ends.
+    /// An engine with the game's subsystems, current until the session ends. It builds no draw
+    /// list at the draw stage (nothing watches); see RenderSystem::SetBuildsEachFrame.
     PlaySession();
 
     /// Builds the gameplay scene on the level template at `levelPath`; false when there is none.

@@ -5,63 +5,59 @@
 
 namespace game {
 
-using engine::Prefs;
+namespace {
+/// Above this level a won level is no longer recorded.
+constexpr int kLastRecordedWin = 100;
+}  // namespace
 
-std::string UserInfo::CheckLevelShowRateKey(int level) { return "Check_level_show_rate_" + std::to_string(level); }
+ProgressStore UserInfo::Store() { return ProgressStore(engine::Prefs::Store()); }
 
 void UserInfo::Awake() {
     LoadLevel();
     GetVibrateStatus();
 }
 
-void UserInfo::LoadLevel() { currentLevel_ = Prefs::GetInt(kCurrentLevel, currentLevel_); }
+void UserInfo::LoadLevel() { currentLevel_ = Store().Level(currentLevel_); }
 
 void UserInfo::SaveLevel(int level) {
     currentLevel_ = level;
-    Prefs::SetInt(kCurrentLevel, level);
-    Prefs::Save();
+    Store().SaveLevel(level);
 }
 
 void UserInfo::SaveWinLevel(int level) {
     winLevel_ = level;
-    Prefs::SetInt(kWinLevel, level);
-    Prefs::Save();
+    Store().SaveWinLevel(level);
 }
 
 void UserInfo::AdvanceToNextLevel() {
     const int level = currentLevel_;
-    if (level <= 100) SaveWinLevel(level);
-    SaveLevel(level + 1);
+    const bool recordWin = level <= kLastRecordedWin;
+    if (recordWin) winLevel_ = level;
+    currentLevel_ = level + 1;
+    Store().SaveWin(recordWin ? level : ProgressStore::kNoWin, level + 1);
     engine::Log::Info("level ++");
 }
 
-int UserInfo::GetCurrentPlay() const { return Prefs::GetInt(kCurrentPlay, 2); }
-void UserInfo::SetCurrentLevelPlay(int level) { Prefs::SetInt(kCurrentPlay, level); }
-int UserInfo::GetLastLevelPlay() const { return Prefs::GetInt(kLastPlay, 2); }
-void UserInfo::SetLastLevelPlay(int level) { Prefs::SetInt(kLastPlay, level); }
+int UserInfo::GetCurrentPlay() const { return Store().CurrentPlay(); }
+void UserInfo::SetCurrentLevelPlay(int level) { Store().SetCurrentPlay(level); }
+int UserInfo::GetLastLevelPlay() const { return Store().LastPlay(); }
+void UserInfo::SetLastLevelPlay(int level) { Store().SetLastPlay(level); }
 
-int UserInfo::GetMusicStatus() const { return Prefs::GetInt(kMusic, 1); }
-void UserInfo::SetMusicStatus(int status) {
-    Prefs::SetInt(kMusic, status);
-    Prefs::Save();
-}
-
-int UserInfo::GetSoundStatus() const { return Prefs::GetInt(kSound, 1); }
-void UserInfo::SetSoundStatus(int status) {
-    Prefs::SetInt(kSound, status);
-    Prefs::Save();
-}
+int UserInfo::GetMusicStatus() const { return Store().Music(); }
+void UserInfo::SetMusicStatus(int status) { Store().SetMusic(status); }
+int UserInfo::GetSoundStatus() const { return Store().Sound(); }
+void UserInfo::SetSoundStatus(int status) { Store().SetSound(status); }
 
 int UserInfo::GetVibrateStatus() {
-    const int status = Prefs::GetInt(kVibrate, 1);
-    gameSettings_.vibration = status == 1;
+    const int status = Store().Vibrate();
+    gameSettings_.vibration = ProgressStore::IsOn(status);
     return status;
 }
 
 void UserInfo::SetVibrateStatus(int status) {
-    Prefs::SetInt(kVibrate, status);
-    gameSettings_.vibration = status == 1;
-    Prefs::Save();
+    // The flag first: the flush may fail and log, the setting still holds for this session.
+    gameSettings_.vibration = ProgressStore::IsOn(status);
+    Store().SetVibrate(status);
 }
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
-// The player's progress and settings, kept in the device's preferences store. Every scene finds or
-// makes its own instance, which re-reads the store when it is created.
-#include <string>
-
+// The game's access point to the player's progress and settings (ProgressStore over the device's
+// preferences store). Every scene finds or makes its own instance, which re-reads the store when
+// it is created; only the level counter, the last won level and the vibration flag are kept here.
 #include "game/common/KV_Singleton.h"
+#include "game/progress/ProgressStore.h"
 
 namespace game {
 
@@ -14,29 +14,19 @@ struct GameSettingsData {
 class UserInfo : public KV_Singleton<UserInfo> {
 public:
     static constexpr const char* kClassName = "UserInfo";
-    static constexpr const char* kCurrentLevel = "CurrentLevel";
-    static constexpr const char* kWinLevel = "Win_Level";
-    static constexpr const char* kCurrentPlay = "CurrentPlay";
-    static constexpr const char* kLastPlay = "LastPlay";
-    static constexpr const char* kMusic = "Music_Burrowfig";
-    static constexpr const char* kSound = "Sound_Burrowfig";
-    static constexpr const char* kVibrate = "Vibrate_Burrowfig";
-    static constexpr const char* kUserClickRate = "User_click_rate";
-    static constexpr const char* kStartGame = "start_game";
-    /// "Check_level_show_rate_" + level.
-    static std::string CheckLevelShowRateKey(int level);
 
     int CurrentLevel() const { return currentLevel_; }
     GameSettingsData& GameSettings() { return gameSettings_; }
     int win_lvl() const { return winLevel_; }
 
+    /// CurrentLevel from the store, keeping the current value when none is stored.
     void LoadLevel();
     /// Stores the level counter and flushes.
     void SaveLevel(int level);
     /// Stores the last won level and flushes.
     void SaveWinLevel(int level);
-    int GetCurrentLevel() const { return currentLevel_; }
-    /// A won or skipped level: records levels up to 100 as won and moves the counter on by one.
+    /// A won or skipped level: records levels up to 100 as won and moves the counter on by one,
+    /// both in one flush.
     void AdvanceToNextLevel();
 
     int GetCurrentPlay() const;
@@ -52,13 +42,13 @@ public:
     int GetVibrateStatus();
     void SetVibrateStatus(int status);
 
-    /// The toggle of the settings popup: on unless the stored status is exactly 1.
-    static int Toggled(int status) { return status != 1 ? 1 : 0; }
-
 protected:
     void Awake() override;
 
 private:
+    /// The store as installed now (tests and hosts may install another between calls).
+    static ProgressStore Store();
+
     int currentLevel_ = 1;
     int winLevel_ = 1;
     GameSettingsData gameSettings_;

@@ -94,21 +94,58 @@ void SnakeController::OnDestroy() {
 
 // ---- Helpers ----
 
-engine::Transform* SnakeController::Segment(size_t i) const {
-    assert(i < bodyParts.size());
-    engine::SceneObject* part = bodyParts[i].Get();
-    assert(part && "a snake segment was destroyed behind the snake's back");
-    return &part->GetTransform();
+bool SnakeController::BodyIntact() const {
+    if (checkedParts_.size() >= 2 && checkedParts_ == bodyParts) {
+        bool whole = true;
+        for (size_t i = 0; whole && i < bodyParts.size(); ++i) whole = bodyParts[i] && records_[i];
+        if (whole) return true;
+    }
+    checkedParts_.clear();
+    records_.clear();
+    const char* fault = nullptr;
+    size_t at = 0;
+    if (bodyParts.size() < 2) fault = "has fewer than two segments";
+    for (size_t i = 0; !fault && i < bodyParts.size(); ++i) {
+        at = i;
+        const engine::SceneObject* part = bodyParts[i].Get();
+        if (!part)
+            fault = "lost a segment";
+        else if (BodyPartInfo* record = FindRecord(*part))
+            records_.emplace_back(record);
+        else
+            fault = "has a segment without its BodyPartInfo";
+    }
+    if (!fault) {
+        checkedParts_ = bodyParts;
+        return true;
+    }
+    records_.clear();
+    if (!reportedBrokenBody_) {
+        reportedBrokenBody_ = true;
+        engine::Log::Error(std::string("SnakeController: the body ") + fault + " (segment " + std::to_string(at) +
+                           " of " + std::to_string(bodyParts.size()) + "); the snake does nothing more");
+    }
+    return false;
 }
 
-BodyPartInfo* SnakeController::Record(size_t i) const {
-    const engine::SceneObject& part = Segment(i)->Object();
+BodyPartInfo* SnakeController::FindRecord(const engine::SceneObject& part) {
     if (BodyPartInfo* record = part.GetComponent<BodyPartInfo>()) return record;
     // An object marked for destruction hides its components from GetComponent until the sweep.
     for (size_t k = 0; k < part.ComponentCount(); ++k)
         if (auto* record = dynamic_cast<BodyPartInfo*>(&part.ComponentAt(k))) return record;
-    assert(false && "every snake segment carries a BodyPartInfo");
     return nullptr;
+}
+
+engine::Transform* SnakeController::Segment(size_t i) const {
+    assert(i < bodyParts.size() && bodyParts[i] && "callers check BodyIntact first");
+    return &bodyParts[i]->GetTransform();
+}
+
+BodyPartInfo* SnakeController::Record(size_t i) const {
+    // Growth appends a segment in the middle of an operation; the check then takes it in.
+    if (i >= records_.size() || checkedParts_[i] != bodyParts[i]) BodyIntact();
+    assert(i < records_.size() && records_[i] && "callers check BodyIntact first");
+    return records_[i].Get();
 }
 
 void SnakeController::DestroyBody() {
@@ -124,11 +161,47 @@ bool SnakeController::StandsUpright() const {
     return true;
 }
 
-engine::Collider* SnakeController::FirstHitAhead(Vec2 dir) const {
+Ahead SnakeController::LookAhead(Vec2 dir) const {
     const Vec3 head = GetTransform().Position();
-    for (const auto& hit : engine::Physics2D::RaycastAll(head.XY(), dir, gridSize))
-        if (hit.collider && &hit.collider->Object() != &Object()) return hit.collider;
-    return nullptr;
+    for (const auto& hit : engine::Physics2D::RaycastAll(head.XY(), dir, gridSize)) {
+        if (!hit.collider || &hit.collider->Object() == &Object()) continue;
+        const engine::SceneObject& other = hit.collider->Object();
+        AheadKind kind = AheadKind::Other;
+        if (other.CompareTag("Apple"))
+            kind = AheadKind::Apple;
+        else if (other.CompareTag("Stone"))
+            kind = AheadKind::Stone;
+        else if (other.CompareTag("Wall"))
+            kind = AheadKind::Wall;
+        else if (other.CompareTag("Goal"))
+            kind = AheadKind::Goal;
+        else if (other.CompareTag("Mask"))
+            kind = AheadKind::Mask;
+        else if (other.CompareTag("Kill") || other.CompareTag("Saw"))
+            kind = AheadKind::Hazard;
+        return {kind, hit.collider};
+    }
+    return {};
+}
+
+BodyPartInfo& SnakeController::MakeSegment(const std::shared_ptr<const engine::ObjectTemplate>& bodyTemplate,
+                                           Vec3 position, bool freshRecord) {
+    engine::SceneObject* part = bodyTemplate ? engine::Resources::Instantiate(*bodyTemplate) : nullptr;
+    if (!part) {
+        engine::Log::Error(std::string("SnakeController: body template ") + (bodyTemplate == bodyTemplate1 ? "1" : "2") +
+                           " is missing; the segment has no looks or collider");
+        part = &engine::SceneObject::Create("body");
+    }
+    part->GetTransform().SetLocalScale({gridSize, gridSize, gridSize});
+    part->GetTransform().SetPosition(SnapToGrid(position));
+    BodyPartInfo* record = part->GetComponent<BodyPartInfo>();
+    if (record && freshRecord) {
+        engine::SceneObject::Destroy(record);
+        record = nullptr;
+    }
+    if (!record) record = &part->AddComponent<BodyPartInfo>();
+    record->colorSetIndex = bodyTemplate == bodyTemplate1 ? 1 : 2;
+    return *record;
 }
 
 engine::Routine SnakeController::DelayCallBackByTime(std::function<void()> callback, double seconds) {
@@ -174,23 +247,11 @@ void SnakeController::Initialize(Vec3 startPosition, Vec2 initialDirection, int 
         if (!engine::Physics2D::OverlapCircle(below, gridSize * kSupportRadius, groundLayer) && isFallWhenCreate)
             hanging = true;
 
-        engine::SceneObject* part = nullptr;
-        if (bodyTemplate) {
-            part = engine::Resources::Instantiate(*bodyTemplate);
-        } else {
-            engine::Log::Error("SnakeController: body template " + std::string(lookOne ? "1" : "2") +
-                               " is missing; the segment has no looks or collider");
-            part = &engine::SceneObject::Create("body");
-        }
-        part->SetName("body_" + std::to_string(k));
-        part->GetTransform().SetLocalScale({gridSize, gridSize, gridSize});
-        part->GetTransform().SetPosition(SnapToGrid(p));
-        BodyPartInfo* record = part->GetComponent<BodyPartInfo>();
-        if (!record) record = &part->AddComponent<BodyPartInfo>();
-        if (hanging) record->currentDirection = MoveDirection::Up;
-        record->colorSetIndex = bodyTemplate == bodyTemplate1 ? 1 : 2;
+        BodyPartInfo& record = MakeSegment(bodyTemplate, p, false);
+        record.Object().SetName("body_" + std::to_string(k));
+        if (hanging) record.currentDirection = MoveDirection::Up;
 
-        bodyParts.emplace_back(part);
+        bodyParts.emplace_back(&record.Object());
         ++k;
         if (k >= length) break;
         lookOne = useColor1Next;
@@ -208,7 +269,7 @@ void SnakeController::MoveLeft() { TryMove(Vec2::Left()); }
 void SnakeController::MoveRight() { TryMove(Vec2::Right()); }
 
 void SnakeController::TryMove(Vec2 newDirection) {
-    if (isMoving || IsDeath) return;
+    if (isMoving || IsDeath || !BodyIntact()) return;
     if (newDirection == -lastInputDirection) return;
     direction = newDirection;
     if (newDirection == Vec2::Up() && StandsUpright()) {
@@ -252,69 +313,74 @@ void SnakeController::HandleMovement() {
     isEatingApple = false;
 
     const Vec3 next = GetTransform().Position() + Vec3(direction * gridSize);
-    engine::Collider* hit = FirstHitAhead(direction);
-    if (!hit) {
-        Move(next, false);
-        return;
-    }
-
-    engine::SceneObject& other = hit->Object();
-    if (other.CompareTag("Apple")) {
-        EatApple(other);
-    } else if (other.CompareTag("Stone")) {
-        Stone* stone = other.GetComponent<Stone>();
-        if (stone && stone->TryPush(direction, moveDuration)) {
-            PlaySound("move_stone");
+    const Ahead ahead = LookAhead(direction);
+    switch (ahead.kind) {
+        case AheadKind::Nothing:
             Move(next, false);
-            return;
+            break;
+        case AheadKind::Apple:
+            EatApple(ahead.collider->Object());
+            break;
+        case AheadKind::Stone: {
+            Stone* stone = ahead.collider->Object().GetComponent<Stone>();
+            if (stone && stone->TryPush(direction, moveDuration)) {
+                PlaySound("move_stone");
+                Move(next, false);
+                return;
+            }
+            if (stone)
+                engine::Log::Info("Detect Stone blocked!");
+            else
+                engine::Log::Warning("Collider with tag 'Stone' found, but no Stone script attached!");
+            OnSetMove(false);
+            Vibrate();
+            PlaySound("stop");
+            break;
         }
-        if (stone)
-            engine::Log::Info("Detect Stone blocked!");
-        else
-            engine::Log::Warning("Collider with tag 'Stone' found, but no Stone script attached!");
-        OnSetMove(false);
-        Vibrate();
-        PlaySound("stop");
-    } else if (other.CompareTag("Wall")) {
-        Vibrate();
-        PlaySound("stop");
-    } else if (other.CompareTag("Goal")) {
-        engine::Log::Info("Hit Goal");
-        Move(next, false);
-    } else if (other.CompareTag("Mask")) {
-        autoMove = true;
-        if (PlayerMaskTrigger* trigger = other.GetComponent<PlayerMaskTrigger>())
-            trigger->OnEnableMask();
-        else
-            engine::Log::Warning("Collider with tag 'Mask' found, but no PlayerMaskTrigger attached!");
-        StartAutoMove();
-    } else if (other.CompareTag("Kill") || other.CompareTag("Saw")) {
-        IsDeath = true;
-        Vibrate();
-        PlaySound("thorn");
-        Move(next, false);
-        StartRoutine(DelayCallBackByTime([] { GameManager::Instance().GameOver(); }, kGameOverDelay));
-    } else {
-        Vibrate();
-        PlaySound("stop");
-        engine::Log::Info("Hit Wall or Self");
-        OnSetMove(false);
-        CheckForSnakeFall();
-        OnChangeEmoji();
+        case AheadKind::Wall:
+            Vibrate();
+            PlaySound("stop");
+            break;
+        case AheadKind::Goal:
+            engine::Log::Info("Hit Goal");
+            Move(next, false);
+            break;
+        case AheadKind::Mask:
+            autoMove = true;
+            if (PlayerMaskTrigger* trigger = ahead.collider->Object().GetComponent<PlayerMaskTrigger>())
+                trigger->OnEnableMask();
+            else
+                engine::Log::Warning("Collider with tag 'Mask' found, but no PlayerMaskTrigger attached!");
+            StartAutoMove();
+            break;
+        case AheadKind::Hazard:
+            IsDeath = true;
+            Vibrate();
+            PlaySound("thorn");
+            Move(next, false);
+            StartRoutine(DelayCallBackByTime([] { GameManager::Instance().GameOver(); }, kGameOverDelay));
+            break;
+        case AheadKind::Other:
+            Vibrate();
+            PlaySound("stop");
+            engine::Log::Info("Hit Wall or Self");
+            OnSetMove(false);
+            CheckForSnakeFall();
+            OnChangeEmoji();
+            break;
     }
 }
 
 // ---- The step ----
 
 void SnakeController::Move(Vec3 newHeadPosition, bool isFinish) {
-    if (isMoving) return;
+    if (isMoving || !BodyIntact()) return;
     StopRoutine(delaySetMove);
     isMoving = true;
     if (!isFinish) moveStartedSignal_.Emit();
     PlaySound("worm", isFinish ? 0.3f : 0.5f);
 
     const size_t n = bodyParts.size();
-    assert(n >= 2);
     BodyPartInfo* head = Record(0);
     head->lastDirection = head->currentDirection;
     head->currentDirection = ConvertVectorToDirection(direction);
@@ -401,6 +467,7 @@ void SnakeController::OnMoving() {
 }
 
 void SnakeController::UpdateBodyMoveDirect() {
+    if (!BodyIntact()) return;
     for (size_t i = 0; i < bodyParts.size(); ++i) Segment(i)->SetPosition(SnapToGrid(Segment(i)->Position()));
     for (size_t i = 1; i < bodyParts.size(); ++i) {
         BodyPartInfo* record = Record(i);
@@ -409,18 +476,27 @@ void SnakeController::UpdateBodyMoveDirect() {
 }
 
 bool SnakeController::CanMove() {
+    if (!BodyIntact()) return false;
     static constexpr Vec2 kCandidates[] = {Vec2::Up(), Vec2::Down(), Vec2::Left(), Vec2::Right()};
     for (const Vec2 candidate : kCandidates) {
         if (candidate == -lastInputDirection) continue;
         if (candidate == Vec2::Up() && StandsUpright()) continue;
-        engine::Collider* hit = FirstHitAhead(candidate);
-        if (!hit) return true;
-        const engine::SceneObject& other = hit->Object();
-        if (other.CompareTag("Apple") || other.CompareTag("Goal") || other.CompareTag("Mask") ||
-            other.CompareTag("Kill") || other.CompareTag("Saw"))
-            return true;
-        if (other.CompareTag("Stone"))
-            if (const Stone* stone = other.GetComponent<Stone>(); stone && stone->CanPush(candidate)) return true;
+        const Ahead ahead = LookAhead(candidate);
+        switch (ahead.kind) {
+            case AheadKind::Nothing:
+            case AheadKind::Apple:
+            case AheadKind::Goal:
+            case AheadKind::Mask:
+            case AheadKind::Hazard:
+                return true;
+            case AheadKind::Stone:
+                if (const Stone* stone = ahead.collider->Object().GetComponent<Stone>(); stone && stone->CanPush(candidate))
+                    return true;
+                break;
+            case AheadKind::Wall:
+            case AheadKind::Other:
+                break;
+        }
     }
     return false;
 }
@@ -431,8 +507,11 @@ void SnakeController::CheckCanMove() {
 
 void SnakeController::OnCheckBodyStatus() {
     if (autoMove) return;
-    for (size_t i = 0; i < bodyParts.size(); ++i) {
-        if (Record(i)->isDeath && !IsDeath) {
+    // Every physics step: a segment that is gone or has no record is skipped, not reported.
+    for (const auto& part : bodyParts) {
+        const engine::SceneObject* segment = part.Get();
+        const BodyPartInfo* record = segment ? FindRecord(*segment) : nullptr;
+        if (record && record->isDeath && !IsDeath) {
             isMoving = false;
             IsDeath = true;
             GameManager::Instance().GameOver();
@@ -466,13 +545,12 @@ std::shared_ptr<const engine::ObjectTemplate> SnakeController::GetNextBodyTempla
 }
 
 void SnakeController::Grow() {
-    if (isMoving) return;
+    if (isMoving || !BodyIntact()) return;
     StopRoutine(delaySetMove);
     isMoving = true;
     moveStartedSignal_.Emit();
 
     const size_t n = bodyParts.size();
-    assert(n >= 2);
     const Vec3 h = GetTransform().Position();
     lastInputDirection = direction;
 
@@ -482,19 +560,8 @@ void SnakeController::Grow() {
     for (size_t i = n - 1; i >= 1; --i) Segment(i)->SetPosition(Segment(i - 1)->Position());
     Segment(0)->SetPosition(SnapToGrid(h + Vec3(direction * gridSize)));
 
-    const auto bodyTemplate = GetNextBodyTemplate();
-    engine::SceneObject* part = nullptr;
-    if (bodyTemplate) {
-        part = engine::Resources::Instantiate(*bodyTemplate);
-    } else {
-        engine::Log::Error("SnakeController: the next body template is missing; the segment has no looks or collider");
-        part = &engine::SceneObject::Create("body");
-    }
-    part->GetTransform().SetLocalScale({gridSize, gridSize, gridSize});
-    part->GetTransform().SetPosition(SnapToGrid(recorded[n - 1]));
-    if (BodyPartInfo* carried = part->GetComponent<BodyPartInfo>()) engine::SceneObject::Destroy(carried);
-    BodyPartInfo& fresh = part->AddComponent<BodyPartInfo>();
-    fresh.colorSetIndex = bodyTemplate == bodyTemplate1 ? 1 : 2;
+    BodyPartInfo& fresh = MakeSegment(GetNextBodyTemplate(), recorded[n - 1], true);
+    engine::SceneObject* part = &fresh.Object();
     engine::SpriteRenderer* newRenderer = part->GetComponent<engine::SpriteRenderer>();
     if (newRenderer) newRenderer->sortingOrder = 1;
 
@@ -545,7 +612,7 @@ void SnakeController::OnGrowComplete() {
 // ---- Falling ----
 
 void SnakeController::CheckForSnakeFall() {
-    if (autoMove) return;
+    if (autoMove || !BodyIntact()) return;
     for (size_t i = 0; i < bodyParts.size(); ++i) {
         const Vec2 below = Segment(i)->Position().XY() + Vec2(0, -gridSize);
         engine::Collider* support = engine::Physics2D::OverlapCircle(below, gridSize * kSupportRadius, groundLayer);

@@ -62,6 +62,23 @@ enum class HEAD_STATUS : int32_t {
     LOOK = 5,
 };
 
+/// What the head's look-ahead meets first, by the tag of the collider's object.
+enum class AheadKind {
+    Nothing,  ///< no collider within one cell
+    Apple,    ///< "Apple": eaten
+    Stone,    ///< "Stone": pushed when it can move
+    Wall,     ///< "Wall": ground or the snake's own body
+    Goal,     ///< "Goal": walked into
+    Mask,     ///< "Mask": the exit entrance, starts the automatic run
+    Hazard,   ///< "Kill" or "Saw": walked into, then the game is over
+    Other,    ///< any other tag: blocks
+};
+
+struct Ahead {
+    AheadKind kind = AheadKind::Nothing;
+    engine::Collider* collider = nullptr;  ///< what was met; none for Nothing
+};
+
 /// The pictures of one segment look (look 1 also serves the head's set).
 struct SnakeSpriteSet {
     SpriteRef tailHorizontal;
@@ -175,6 +192,10 @@ public:
     static MoveDirection ConvertVectorToDirection(engine::Vec2 dir);
     /// End-of-step bookkeeping: positions back on the anchors, body directions rolled over.
     void UpdateBodyMoveDirect();
+    /// The one look-ahead, asked by the move step and by CanMove: the first collider along `dir`
+    /// from the head, within gridSize, that is not the head's own (triggers count; the layer
+    /// "Ignore Raycast" is not seen).
+    Ahead LookAhead(engine::Vec2 dir) const;
     /// Whether any direction is open for a next move.
     bool CanMove();
     /// When no direction is open, emits noMoveLeft.
@@ -240,12 +261,23 @@ protected:
     void OnDestroy() override;
 
 private:
-    /// The first collider along `dir` from the head, length gridSize, that is not the head's own.
-    engine::Collider* FirstHitAhead(engine::Vec2 dir) const;
     /// Every segment but the tail currently moves up: the snake stands on its tail.
     bool StandsUpright() const;
+    /// Whether the body can be walked: head and tail at least, every segment still there with its
+    /// record. Logs an error the first time it is not. Every operation that walks the body asks it
+    /// first, in every build, and otherwise does nothing; Segment and Record may then assume it.
+    bool BodyIntact() const;
+    /// The segment's record, also while its object waits for destruction; none when it has none.
+    static BodyPartInfo* FindRecord(const engine::SceneObject& part);
     engine::Transform* Segment(size_t i) const;
     BodyPartInfo* Record(size_t i) const;
+    /// The one way a body segment is made, for the initial layout and for growth: an object from
+    /// `bodyTemplate` (a bare one, after an error, when the template is missing), scaled to gridSize
+    /// at the cell anchor of `position`, with a record whose look follows the template. With
+    /// `freshRecord` a record the template carries is replaced by a new one; otherwise it is kept.
+    /// Not yet in bodyParts.
+    BodyPartInfo& MakeSegment(const std::shared_ptr<const engine::ObjectTemplate>& bodyTemplate, engine::Vec3 position,
+                              bool freshRecord);
     /// Destroys segments 1 .. n-1 and empties the list.
     void DestroyBody();
     /// The refused climb: a 0.2-unit bob up and back.
@@ -261,6 +293,11 @@ private:
     engine::Routine DelaySetMove(bool isFinish);
 
     engine::Connection upConnection_, downConnection_, leftConnection_, rightConnection_;
+    /// The segments BodyIntact last found whole, and their records, so that the check and Record
+    /// cost a handle test each while the body is unchanged.
+    mutable std::vector<engine::Handle<engine::SceneObject>> checkedParts_;
+    mutable std::vector<engine::Handle<BodyPartInfo>> records_;
+    mutable bool reportedBrokenBody_ = false;
 };
 
 }  // namespace game

@@ -120,6 +120,7 @@ Vec2 RoundedStep(Vec3 anchorA, Vec3 anchorB) {
 }  // namespace
 
 void SnakeController::UpdateVisuals() {
+    if (!BodyIntact()) return;
     const size_t n = bodyParts.size();
     for (size_t i = 0; i < n; ++i) {
         engine::SceneObject* segment = bodyParts[i].Get();
@@ -142,6 +143,7 @@ void SnakeController::UpdateVisuals() {
 }
 
 void SnakeController::GoStraight(bool exceptionTail) {
+    if (!BodyIntact()) return;
     const size_t n = bodyParts.size();
     for (size_t i = 0; i < n; ++i) {
         engine::SceneObject* segment = bodyParts[i].Get();
@@ -261,7 +263,7 @@ void SnakeController::Update() {
 
 void SnakeController::CreateGhost(int i, engine::Vec3 position) {
     const int n = static_cast<int>(bodyParts.size());
-    if (i < 0 || i >= n - 1) return;
+    if (i < 0 || i >= n - 1 || !BodyIntact()) return;
     const BodyPartInfo* record = Record(static_cast<size_t>(i));
     if (!record) return;
     const MoveDirection last = record->lastDirection, current = record->currentDirection;

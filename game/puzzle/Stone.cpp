@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/audio/SoundManager.h"
 #include "game/puzzle/GameManager.h"
+#include "game/world/CellAnchor.h"
 
 namespace game {
 
@@ -41,9 +42,10 @@ void Stone::Start() {
 Vec3 Stone::SnapToGrid(Vec3 position, bool onlyY) const {
     const engine::GridLayout* layout = grid.Get();
     if (!layout) return {position.x, position.y, 0};
-    const Vec3 corner = layout->CellToWorld(layout->WorldToCell(position));
-    const Vec3 size = layout->cellSize;
-    return {onlyY ? corner.x : corner.x + size.x / 3.f, corner.y + size.y / 1.5f, 0};
+    const Vec3 corner = CellCorner(*layout, position);
+    Vec3 anchor = AnchorInCell(corner, layout->cellSize);
+    if (onlyY) anchor.x = corner.x;
+    return anchor;
 }
 
 float Stone::CellWidth() const {

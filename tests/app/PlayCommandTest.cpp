@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/BinaryRun.h"
 #include "tests/support/TempDir.h"
 
 #include <array>
@@ -17,30 +18,12 @@ std::string Fixture(const char* name) {
     return (std::filesystem::path(BURROWFIG_TESTS_DIR) / "fixtures" / "levels" / "presentation" / name).string();
 }
 
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
+using RunResult = testing_support::BinaryRun;
 
 /// Runs the built binary with `args` (already quoted for the shell), a fresh data directory.
 RunResult RunBinary(const std::string& args) {
     const testing_support::TempDir temp("burrowfig-play");
-    const auto& dir = temp.path;
-    const std::string errFile = (dir / "stderr.txt").string();
-    const std::string command =
-        std::string("'") + BURROWFIG_BINARY + "' " + args + " --data-dir '" + (dir / "data").string() + "' 2>'" + errFile + "'";
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream err(errFile);
-    std::stringstream ss;
-    ss << err.rdbuf();
-    r.err = ss.str();
-    return r;
+    return testing_support::RunBurrowfig(args + " --data-dir '" + (temp.path / "data").string() + "'");
 }
 
 struct PlayCase {

@@ -1,4 +1,5 @@
 #include "game/assets/LevelFile.h"
+#include "tools/levelquality/LevelQuality.h"
 #include "tools/solver/ExitPassageCheck.h"
 #include "tools/solver/Simulation.h"
 #include "tools/solver/Solver.h"
@@ -203,6 +204,40 @@ TEST(SolverTest, StopsAtTheStateLimit) {
     EXPECT_EQ(r.states, 3);
 }
 
+TEST(SolverTest, LevelsBeyondTheModelAreRefusedBeforeAnythingIsAllocated) {
+    // Levels made by hand, past what the file reader lets through: the model would need gigabytes
+    // for them, and its set-up used to scan every row once per row.
+    auto withGrid = [](int width, int height) {
+        game::LevelFile level = Parse("..H.E\n#####\n");
+        level.rows.assign(static_cast<std::size_t>(height), std::vector<game::LevelCell>(1, game::LevelCell::Wall));
+        level.rows[0].resize(static_cast<std::size_t>(width), game::LevelCell::Empty);
+        return level;
+    };
+    game::LevelFile manyApples = Parse("..H.E\n#####\n");
+    manyApples.apples.assign(20000, game::LevelApple{{1, 2}, false});
+    game::LevelFile justEnoughApples = Parse("..H.E\n#####\n");
+    justEnoughApples.apples.assign(RuleModel::kMaxApples, game::LevelApple{{9, 9}, false});
+    struct Case {
+        const char* name;
+        game::LevelFile level;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"TwentyThousandApples", manyApples, "the solver handles at most 64 apples"},
+        {"MostApples", justEnoughApples, ""},
+        {"FiveThousandSquare", withGrid(5000, 5000), "the level is too large for the solver"},
+        {"OneLongRow", withGrid(20000, 2), "the level is too large for the solver"},
+        {"LargestFileGrid", withGrid(game::kMaxLevelColumns, game::kMaxLevelRows), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RuleModel::LimitError(c.level), c.error);
+        const SolveResult r = Solve(c.level, {.maxStates = 1000});
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(Simulate(c.level, "R").error, c.error);
+    }
+}
+
 struct PassageCase {
     const char* name;
     const char* grid;
@@ -238,44 +273,6 @@ namespace {
 
 constexpr int kCampaignLevels = 70;
 
-/// The level with the cell at p emptied (its entry taken out of the lists the model reads).
-game::LevelFile Without(game::LevelFile level, game::LevelPos p) {
-    level.rows[static_cast<std::size_t>(p.y)][static_cast<std::size_t>(p.x)] = game::LevelCell::Empty;
-    std::erase_if(level.apples, [&](const game::LevelApple& a) { return a.pos == p; });
-    std::erase(level.stones, p);
-    return level;
-}
-
-/// Apples and stones the level could do without (the start's supports excepted: they shape the
-/// snake's layout), and hazard kinds that do not change the shortest way.
-std::vector<std::string> NeedlessParts(const game::LevelFile& level, std::size_t shortest) {
-    std::vector<std::string> needless;
-    std::vector<game::LevelPos> items = level.stones;
-    for (const auto& a : level.apples) items.push_back(a.pos);
-    for (game::LevelPos p : items) {
-        bool holdsStart = std::any_of(level.snake.begin(), level.snake.end(),
-                                      [&](game::LevelPos s) { return s.x == p.x && s.y == p.y + 1; });
-        if (holdsStart) continue;
-        SolveResult r = Solve(Without(level, p), {.maxStates = 1'000'000});
-        if (r.solved && r.moves.size() <= shortest)
-            needless.push_back("item at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
-    }
-    for (game::LevelCell kind : {game::LevelCell::Spikes, game::LevelCell::Saw, game::LevelCell::Trap}) {
-        game::LevelFile cleared = level;
-        bool any = false;
-        for (auto& row : cleared.rows)
-            for (auto& c : row) {
-                if (c != kind) continue;
-                c = game::LevelCell::Empty;
-                any = true;
-            }
-        if (!any) continue;
-        SolveResult r = Solve(cleared, {.maxStates = 1'000'000});
-        if (!r.solved || r.moves.size() >= shortest)
-            needless.push_back(std::string("hazard '") + game::LevelCellChar(kind) + "'");
-    }
-    return needless;
-}
 /// Levels after the first ones teach nothing new in so few moves.
 constexpr int kTutorialLevels = 5;
 constexpr std::size_t kShortestAfterTutorial = 8;
@@ -308,7 +305,7 @@ TEST(CampaignTest, EveryLevelIsSoundItsSolutionWinsAndEveryPartCounts) {
         if (n > kTutorialLevels) {
             EXPECT_GE(best.moves.size(), kShortestAfterTutorial) << best.moves;
         }
-        EXPECT_EQ(NeedlessParts(level, best.moves.size()), std::vector<std::string>{});
+        EXPECT_EQ(AssessLevel(level).problems, std::vector<std::string>{});
     }
 }
 

@@ -30,22 +30,42 @@ bool MoveFromLetter(char c, Move& m) {
     }
 }
 
+namespace {
+
+/// Room around the grid for everything that can leave it: a supported snake reaches at most its
+/// length beyond the grid, a fall adds five cells, a stone pushed out lands or drops away.
+std::int64_t Padding(const game::LevelFile& level) {
+    return game::kLevelStartLength + static_cast<std::int64_t>(level.apples.size()) + 8;
+}
+
+}  // namespace
+
+std::string RuleModel::LimitError(const game::LevelFile& level) {
+    if (static_cast<std::int64_t>(level.apples.size()) > kMaxApples)
+        return "the solver handles at most " + std::to_string(kMaxApples) + " apples";
+    const std::int64_t pad = Padding(level);
+    const std::int64_t cells = (level.Width() + 2 * pad) * (level.Height() + 2 * pad);
+    if (cells > kMaxCells) return "the level is too large for the solver";
+    return {};
+}
+
 RuleModel::RuleModel(const game::LevelFile& level) {
     using game::LevelCell;
     tooManyApples_ = static_cast<int>(level.apples.size()) > kMaxApples;
-    const int maxLength = game::kLevelStartLength + static_cast<int>(level.apples.size());
-    // Room around the grid for everything that can leave it: a supported snake reaches at most its
-    // length beyond the grid, a fall adds five cells, a stone pushed out lands or drops away.
-    pad_ = maxLength + 8;
-    stride_ = level.Width() + 2 * pad_;
-    rowsTotal_ = level.Height() + 2 * pad_;
+    limitError_ = LimitError(level);
+    if (!limitError_.empty()) return;
+    const int width = level.Width();
+    const int height = level.Height();
+    pad_ = static_cast<int>(Padding(level));
+    stride_ = width + 2 * pad_;
+    rowsTotal_ = height + 2 * pad_;
     const std::size_t cells = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(rowsTotal_);
     flags_.assign(cells, 0);
     appleIndex_.assign(cells, -1);
     snakeAt_.assign(cells, 0);
     stoneAt_.assign(cells, 0);
-    for (int y = 0; y < level.Height(); ++y)
-        for (int x = 0; x < level.Width(); ++x) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             auto& f = flags_[static_cast<std::size_t>(Index({x, y}))];
             switch (level.At(x, y)) {
                 case LevelCell::Wall: f = kWall; break;

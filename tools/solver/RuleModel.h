@@ -75,7 +75,15 @@ class RuleModel {
 public:
     /// Most apples a level may have for the model.
     static constexpr int kMaxApples = 64;
+    /// Most cells of the padded raster (a cell index fits in 16 bits).
+    static constexpr int kMaxCells = 0xFFFF;
 
+    /// Why the model cannot hold the level (too many apples, too large), or empty when it can.
+    /// Checked from the level's size alone, before anything is allocated.
+    static std::string LimitError(const game::LevelFile& level);
+
+    /// A level beyond the limits gives an empty model (LimitError says why): nothing is allocated
+    /// for it and it must not be stepped.
     explicit RuleModel(const game::LevelFile& level);
 
     /// The start: the laid-out snake, all apples, stones after they settle.
@@ -94,6 +102,8 @@ public:
     int MaxLength() const { return game::kLevelStartLength + AppleCount(); }
     /// Whether the level has more apples than the model holds.
     bool TooManyApples() const { return tooManyApples_; }
+    /// LimitError of the level the model was made for.
+    const std::string& LimitError() const { return limitError_; }
 
 private:
     enum Flag : std::uint8_t { kWall = 1, kHazard = 2, kTrap = 4, kExit = 8 };
@@ -121,6 +131,7 @@ private:
     int rowsTotal_ = 0;
     int stoneCount_ = 0;
     bool tooManyApples_ = false;
+    std::string limitError_;
     std::vector<std::uint8_t> flags_;
     std::vector<std::int8_t> appleIndex_;
     std::vector<int> appleCells_;

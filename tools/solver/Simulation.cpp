@@ -24,8 +24,8 @@ SimulationResult Simulate(const game::LevelFile& level, std::string_view moves) 
         }
     }
     RuleModel model(level);
-    if (model.TooManyApples()) {
-        r.error = "the model handles at most 64 apples";
+    if (!model.LimitError().empty()) {
+        r.error = model.LimitError();
         return r;
     }
     ModelState s = model.Initial();

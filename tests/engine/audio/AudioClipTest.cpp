@@ -96,8 +96,30 @@ TEST_F(AudioClipTest, ReadsLengthAndFormatFromTheHeader) {
         EXPECT_EQ(clip->bitsPerSample, c.shape.bits);
         EXPECT_EQ(clip->format, c.shape.format == 3 ? SampleFormat::PcmFloat : SampleFormat::PcmInteger);
         EXPECT_EQ(clip->samples.size(), size_t{c.shape.frames} * c.shape.channels * c.shape.bits / 8);
+
+        // The header alone describes the same clip; its samples come from the file on request.
+        auto described = AudioClip::LoadWavHeader(path);
+        ASSERT_NE(described, nullptr);
+        EXPECT_EQ(described->path, clip->path);
+        EXPECT_EQ(described->length, clip->length);
+        EXPECT_EQ(described->frequency, clip->frequency);
+        EXPECT_EQ(described->channels, clip->channels);
+        EXPECT_EQ(described->format, clip->format);
+        EXPECT_TRUE(described->samples.empty());
+        EXPECT_TRUE(described->LoadSamples());
+        EXPECT_EQ(described->samples, clip->samples);
     }
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(AudioClipTest, SamplesGoneFromTheFileAreAnErrorNotACrash) {
+    const auto path = Write("tone.wav", MakeWav({}));
+    auto clip = AudioClip::LoadWavHeader(path);
+    ASSERT_NE(clip, nullptr);
+    Write("tone.wav", MakeWav({}).substr(0, 100));
+    EXPECT_FALSE(clip->LoadSamples());
+    EXPECT_TRUE(clip->samples.empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Sound file " + path.string() + ": the samples cannot be read"));
 }
 
 TEST_F(AudioClipTest, BrokenFileLogsItsNameAndWhatIsWrong) {
@@ -123,6 +145,10 @@ TEST_F(AudioClipTest, BrokenFileLogsItsNameAndWhatIsWrong) {
         log.Clear();
         const auto path = Write("broken.wav", c.bytes);
         EXPECT_EQ(AudioClip::LoadWav(path), nullptr) << c.problem;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Sound file " + path.string() + ": " + c.problem))
+            << (log.Lines().empty() ? "no line" : log.Lines()[0].text);
+        log.Clear();
+        EXPECT_EQ(AudioClip::LoadWavHeader(path), nullptr) << c.problem;
         EXPECT_TRUE(log.Contains(LogLevel::Error, "Sound file " + path.string() + ": " + c.problem))
             << (log.Lines().empty() ? "no line" : log.Lines()[0].text);
     }

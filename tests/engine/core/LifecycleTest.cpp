@@ -196,4 +196,36 @@ TEST_F(LifecycleTest, WorldAndLocalTransformsCompose) {
     EXPECT_NEAR(child.GetTransform().LocalScale().x, 2, 1e-5);
 }
 
+namespace lookup {
+struct Base : Component {};
+struct Derived : Base {};
+struct Other : Component {};
+struct Interface {
+    virtual ~Interface() = default;
+};
+struct WithInterface : Component, Interface {};
+}  // namespace lookup
+
+TEST_F(LifecycleTest, LookUpsByTypeAnswerAlikeEveryTime) {
+    // Look-ups remember which concrete types are which; asking again, and for objects made later,
+    // must give what a fresh dynamic_cast gives.
+    using namespace lookup;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto& o = SceneObject::Create("holder");
+        auto& other = o.AddComponent<Other>();
+        auto& derived = o.AddComponent<Derived>();
+        auto& base = o.AddComponent<Base>();
+        auto& with = o.AddComponent<WithInterface>();
+        EXPECT_EQ(o.GetComponent<Other>(), &other);
+        EXPECT_EQ(o.GetComponent<Base>(), &derived);  // the first that is a Base
+        EXPECT_EQ(o.GetComponents<Base>(), (std::vector<Base*>{&derived, &base}));
+        EXPECT_EQ(o.GetComponent<Derived>(), &derived);
+        EXPECT_EQ(o.GetComponent<Interface>(), static_cast<Interface*>(&with));
+        EXPECT_EQ(o.GetComponents<Component>().size(), 4u);
+        SceneObject::Destroy(&o);
+        host.RunFrame();
+    }
+}
+
 }  // namespace

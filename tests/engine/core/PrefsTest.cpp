@@ -352,9 +352,19 @@ TEST_F(SqlitePrefsTest, KillDuringFlushesLeavesOneWholeFlush) {
     EXPECT_TRUE(log.Lines().empty()) << "the file opens cleanly after the kill";
 }
 
+/// A store of 400 rows "key<i>" = "value <i> ...", each about 100 bytes, over a dozen pages.
+void WriteManyRows(const std::filesystem::path& path) {
+    SqlitePrefsStore store(path);
+    for (int i = 0; i < 400; ++i)
+        store.SetString("key" + std::to_string(i), "value " + std::to_string(i) + " " + std::string(90, 'v'));
+    ASSERT_TRUE(store.Flush());
+}
+
 struct BadFile {
     const char* name;
     std::function<void(const std::filesystem::path&)> make;
+    std::vector<std::pair<std::string, PrefsValue>> kept;  // readable values that must survive
+    std::vector<std::string> dropped;                      // keys that must be gone
 };
 
 const BadFile kBadFiles[] = {
@@ -364,28 +374,48 @@ const BadFile kBadFiles[] = {
          std::string garbage(6000, '\0');
          for (char& c : garbage) c = static_cast<char>(bytes());
          WriteBytes(path, garbage);
-     }},
+     },
+     {},
+     {}},
     {"OtherProgramsDatabase",
-     [](const std::filesystem::path& path) { RunSql(path, "CREATE TABLE scores(player TEXT, points INT);"); }},
-    {"LaterStoreVersion",
-     [](const std::filesystem::path& path) {
-         RunSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value); PRAGMA user_version = 7;");
-     }},
-    {"ValueOfWrongKind",
+     [](const std::filesystem::path& path) { RunSql(path, "CREATE TABLE scores(player TEXT, points INT);"); },
+     {},
+     {}},
+    {"OurVersionWithoutTheTable",
+     [](const std::filesystem::path& path) { RunSql(path, "CREATE TABLE other(x); PRAGMA user_version = 1;"); },
+     {},
+     {}},
+    {"ValuesOfWrongKind",
      [](const std::filesystem::path& path) {
          RunSql(path,
                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value); PRAGMA user_version = 1;"
-                "INSERT INTO prefs VALUES ('CurrentLevel', 'int', 'seven');");
-     }},
+                "INSERT INTO prefs VALUES ('Music_Burrowfig', 'int', 0), ('CurrentLevel', 'int', 'seven'),"
+                " ('Win_Level', 'int', 9), ('LastPlay', 'int', 99999999999), ('name', 'blob', 'x'),"
+                " ('volume', 'float', 0.5), (7, 'int', 1);");
+     },
+     {{"Music_Burrowfig", 0}, {"Win_Level", 9}, {"volume", 0.5f}},
+     {"CurrentLevel", "LastPlay", "name"}},
     {"TruncatedStore",
      [](const std::filesystem::path& path) {
-         {
-             SqlitePrefsStore store(path);
-             for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
-             store.Flush();
-         }
+         WriteManyRows(path);
          std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
-     }},
+     },
+     {},
+     {"key399"}},
+    // A page in the middle of the rows' table overwritten: the file still opens, only the integrity
+    // check finds the damage. The rows before the page are read; the scan stops at it.
+    {"DamagedMiddlePage",
+     [](const std::filesystem::path& path) {
+         WriteManyRows(path);
+         std::string bytes = ReadBytes(path);
+         const std::size_t at = bytes.find("value 200 ");
+         ASSERT_NE(at, std::string::npos);
+         const std::size_t page = 4096;
+         std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at / page * page), page, '\xFF');
+         WriteBytes(path, bytes);
+     },
+     {{"key0", "value 0 " + std::string(90, 'v')}},
+     {"key200", "key399"}},
 };
 
 class SqliteBadFileTest : public SqlitePrefsTest, public testing::WithParamInterface<BadFile> {};
@@ -393,7 +423,21 @@ class SqliteBadFileTest : public SqlitePrefsTest, public testing::WithParamInter
 INSTANTIATE_TEST_SUITE_P(Files, SqliteBadFileTest, testing::ValuesIn(kBadFiles),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_P(SqliteBadFileTest, IsSetAsideAndTheStoreStartsFresh) {
+void ExpectValues(const PrefsStore& store, const BadFile& c) {
+    for (const auto& [key, value] : c.kept) {
+        SCOPED_TRACE(key);
+        if (const int* i = std::get_if<int>(&value)) {
+            EXPECT_EQ(store.GetInt(key, -1), *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            EXPECT_EQ(store.GetFloat(key, -1.f), *f);
+        } else {
+            EXPECT_EQ(store.GetString(key), std::get<std::string>(value));
+        }
+    }
+    for (const std::string& key : c.dropped) EXPECT_FALSE(store.HasKey(key)) << key;
+}
+
+TEST_P(SqliteBadFileTest, IsSetAsideAndItsReadableValuesKept) {
     GetParam().make(file);
     const std::string original = ReadBytes(file);
     Clock::SetSource([] { return Clock::TimePoint(std::chrono::seconds(1767323045)); });  // 2026-01-02 03:04:05 UTC
@@ -404,7 +448,8 @@ TEST_P(SqliteBadFileTest, IsSetAsideAndTheStoreStartsFresh) {
         Clock::ResetSource();
 
         EXPECT_TRUE(store.IsOpen());
-        EXPECT_FALSE(store.HasKey("CurrentLevel"));
+        ExpectValues(store, GetParam());
+        EXPECT_FALSE(store.HasPendingChanges()) << "the kept values are in the fresh file already";
         ASSERT_TRUE(std::filesystem::exists(aside));
         EXPECT_EQ(ReadBytes(aside), original);
         const std::vector<LogLine> lines = log.Lines();
@@ -413,12 +458,145 @@ TEST_P(SqliteBadFileTest, IsSetAsideAndTheStoreStartsFresh) {
         EXPECT_NE(lines[0].text.find("\"" + file.string() + "\""), std::string::npos) << lines[0].text;
         EXPECT_NE(lines[0].text.find("\"" + aside.string() + "\""), std::string::npos) << lines[0].text;
 
-        store.SetInt("CurrentLevel", 3);
+        store.SetInt("Sound_Burrowfig", 0);
         ASSERT_TRUE(store.Flush());
     }
     SqlitePrefsStore reopened(file);
-    EXPECT_EQ(reopened.GetInt("CurrentLevel"), 3);
-    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(reopened.GetInt("Sound_Burrowfig", 1), 0);
+    ExpectValues(reopened, GetParam());
+    EXPECT_EQ(log.Lines().size(), 1u) << "the fresh file opens cleanly";
+}
+
+TEST_F(SqlitePrefsTest, StoreOfANewerVersionIsReadAndNeverWritten) {
+    {
+        SqlitePrefsStore store(file);
+        store.SetInt("CurrentLevel", 31);
+        store.SetString("name", "kept");
+        ASSERT_TRUE(store.Flush());
+    }
+    RunSql(file, "PRAGMA user_version = 7; CREATE TABLE achievements(id TEXT);");
+    const std::string original = ReadBytes(file);
+    {
+        SqlitePrefsStore store(file);
+        EXPECT_FALSE(store.IsOpen());
+        EXPECT_EQ(store.GetInt("CurrentLevel"), 31);
+        EXPECT_EQ(store.GetString("name"), "kept");
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+        EXPECT_NE(log.Lines()[0].text.find("newer version of the game (store version 7); opened it read-only"),
+                  std::string::npos)
+            << log.Lines()[0].text;
+        store.SetInt("CurrentLevel", 32);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_NE(store.FlushError().find("newer version"), std::string::npos) << store.FlushError();
+    }
+    EXPECT_EQ(ReadBytes(file), original);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(entry.path(), file) << "nothing set aside or created";
+}
+
+TEST_F(SqlitePrefsTest, FilesAreCreatedForTheOwnerOnly) {
+    const mode_t previous = ::umask(0);
+    {
+        SqlitePrefsStore store(file);
+        store.SetInt("CurrentLevel", 2);
+        ASSERT_TRUE(store.Flush());
+    }
+    WriteBytes(dir.path / "broken.db", "not a database");
+    { SqlitePrefsStore repaired(dir.path / "broken.db"); }
+    ASSERT_TRUE(Log::OpenFile(dir.path / "burrowfig.log"));
+    Log::CloseFile();
+    ::umask(previous);
+    for (const auto& path : {file, dir.path / "broken.db", dir.path / "burrowfig.log"}) {
+        SCOPED_TRACE(path.string());
+        EXPECT_EQ(std::filesystem::status(path).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+}
+
+/// Runs check in a child process that cannot write where permissions forbid it: under root the
+/// child gives up root's power over file modes by becoming the unprivileged "nobody" (65534) user,
+/// who is first given the directory. Passes when check returns true.
+void InUnprivilegedChild(const std::filesystem::path& dir, const std::function<bool()>& check) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+            ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+        }
+        ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(dir.c_str(), 0500), 0);
+    EXPECT_EXIT(
+        {
+            if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) std::_Exit(3);
+            std::_Exit(check() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    ::chmod(dir.c_str(), 0700);
+}
+
+TEST_F(SqlitePrefsTest, ReadOnlyDirectoryGivesTheStoredValuesAndSavesNothing) {
+    {
+        SqlitePrefsStore store(file);
+        store.SetInt("CurrentLevel", 17);
+        ASSERT_TRUE(store.Flush());
+    }
+    const std::string original = ReadBytes(file);
+    const std::filesystem::path data = dir.path;
+    InUnprivilegedChild(data, [&] {
+        LogCapture childLog;
+        SqlitePrefsStore store(data / "prefs.db");
+        store.SetInt("CurrentLevel", 18);
+        const bool flushed = store.Flush();
+        const std::vector<LogLine> lines = childLog.Lines();
+        const bool warned = !lines.empty() && lines[0].level == LogLevel::Warning &&
+                            lines[0].text.find("is read-only (its directory") != std::string::npos &&
+                            lines[0].text.find("playing with the stored progress, progress will not be saved") !=
+                                std::string::npos;
+        if (!warned) std::fprintf(stderr, "first line: %s\n", lines.empty() ? "none" : lines[0].text.c_str());
+        return warned && !flushed && store.GetInt("CurrentLevel") == 18 &&
+               store.FlushError().find("read-only") != std::string::npos;
+    });
+    InUnprivilegedChild(data, [&] {
+        LogCapture quiet;
+        return SqlitePrefsStore(data / "prefs.db").GetInt("CurrentLevel") == 17;
+    });
+    EXPECT_EQ(ReadBytes(file), original);
+}
+
+TEST_F(SqlitePrefsTest, SymbolicLinkLeavingTheDirectoryIsNotFollowed) {
+    const TempDir outside;
+    const auto target = outside.path / "elsewhere.db";
+    { SqlitePrefsStore elsewhere(target); }
+    const std::string original = ReadBytes(target);
+    std::filesystem::create_symlink(target, file);
+    log.Clear();
+    {
+        SqlitePrefsStore store(file);
+        EXPECT_FALSE(store.IsOpen());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_NE(log.Lines()[0].text.find("symbolic link that leads out of its directory"), std::string::npos);
+        store.SetInt("CurrentLevel", 5);
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(ReadBytes(target), original);
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+
+    // A link to a file in the same directory is followed.
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink("real.db", file);
+    log.Clear();
+    {
+        SqlitePrefsStore store(file);
+        EXPECT_TRUE(store.IsOpen()) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        store.SetInt("CurrentLevel", 6);
+        EXPECT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(SqlitePrefsStore(dir.path / "real.db").GetInt("CurrentLevel"), 6);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(SqlitePrefsTest, SetAsideNeverOverwritesAnEarlierOne) {

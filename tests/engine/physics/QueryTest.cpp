@@ -59,7 +59,7 @@ TEST_F(QueryTest, EqualDistancesComeInCreationOrder) {
 }
 
 TEST_F(QueryTest, RayStartingInsideReportsThatColliderAtZero) {
-    auto& head = Box("head", {0, 0});
+    Box("head", {0, 0});
     Box("wall", {1, 0});
     Circle("ring", {0, 0}, 2).isTrigger = true;
     const auto hits = Physics2D::RaycastAll({0, 0}, {1, 0}, 1);
@@ -69,15 +69,7 @@ TEST_F(QueryTest, RayStartingInsideReportsThatColliderAtZero) {
     EXPECT_EQ(hits[0].normal, Vec2(-1, 0));
     EXPECT_EQ(hits[1].distance, 0.f);
     EXPECT_FLOAT_EQ(hits[2].distance, 0.5f);
-    // What the snake's look-ahead does: the first hit that is not its own object.
-    const RaycastHit2D* ahead = nullptr;
-    for (auto& h : hits)
-        if (h.Object() != &head.Object() && !h.collider->isTrigger) {
-            ahead = &h;
-            break;
-        }
-    ASSERT_NE(ahead, nullptr);
-    EXPECT_EQ(ahead->Object()->Name(), "wall");
+    // The snake's look-ahead over these hits is tested on the snake (LookAheadTest).
 }
 
 TEST_F(QueryTest, TriggersAreHitUnlessSwitchedOff) {

@@ -239,4 +239,20 @@ TEST_F(RenderSystemTest, CameraConvertsBetweenWorldAndScreen) {
     ExpectNear(camera.ScreenToWorldPoint({540, 1920, 10}), {3, 6, 0});
 }
 
+TEST_F(RenderSystemTest, AListNobodyReadsIsBuiltOnlyOnRequest) {
+    Tag(MakeRenderer("a"), 1);
+    host.RunFrame();
+    ASSERT_EQ(DrawnIds(), (std::vector<int>{1}));
+    render.SetBuildsEachFrame(false);
+    Tag(MakeRenderer("b", "Snake"), 2);
+    host.RunFrame();
+    EXPECT_EQ(DrawnIds(), (std::vector<int>{1}));  // as of the last build
+    render.Build();
+    EXPECT_EQ(DrawnIds(), (std::vector<int>{1, 2}));
+    render.SetBuildsEachFrame(true);
+    Tag(MakeRenderer("c", "Snake"), 3);
+    host.RunFrame();
+    EXPECT_EQ(DrawnIds(), (std::vector<int>{1, 2, 3}));
+}
+
 }  // namespace

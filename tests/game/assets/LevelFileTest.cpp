@@ -4,6 +4,8 @@
 
 #include "tests/support/TempDir.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -162,11 +164,97 @@ TEST(LevelFileTest, LoadsFilesAndReportsUnreadableOnes) {
     LevelParseResult good = LoadLevelFile(file);
     ASSERT_TRUE(good) << good.error;
     EXPECT_EQ(good.level->title, "On Disk");
-    LevelParseResult missing = LoadLevelFile(dir / "nope.txt");
-    EXPECT_FALSE(missing);
-    EXPECT_EQ(missing.error, (dir / "nope.txt").string() + ": error: cannot read the level file");
-    EXPECT_EQ(LoadLevelFile(dir).error, dir.string() + ": error: cannot read the level file");
-    std::filesystem::remove_all(dir);
+
+    // Only regular files are read: a FIFO with no writer and an endless device are refused at once.
+    const std::filesystem::path fifo = dir / "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::path tooLarge = dir / "large.txt";
+    std::ofstream(tooLarge) << "---\n" << std::string(kMaxLevelFileBytes, '.') << "\n";
+    const std::filesystem::path escapeName = dir / "level\x1b]0;owned\x07.txt";
+    std::ofstream(escapeName) << "title: t\n";
+    struct Unreadable {
+        std::filesystem::path path;
+        std::string error;
+    };
+    const Unreadable cases[] = {
+        {dir / "nope.txt", (dir / "nope.txt").string() + ": error: cannot read the level file: No such file or directory"},
+        {dir, dir.string() + ": error: cannot read the level file: not a regular file"},
+        {fifo, fifo.string() + ": error: cannot read the level file: not a regular file"},
+        {"/dev/zero", "/dev/zero: error: cannot read the level file: not a regular file"},
+        {tooLarge, tooLarge.string() + ": error: the file is larger than 65536 bytes"},
+        {escapeName, (dir / "levelU+001B]0;ownedU+0007.txt").string() + ":2:1: error: missing '---' line before the grid"},
+    };
+    for (const Unreadable& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        LevelParseResult r = LoadLevelFile(c.path);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+TEST(LevelFileTest, SkipsALeadingByteOrderMark) {
+    LevelParseResult r = ParseLevelText("\xEF\xBB\xBFtitle: Marked\n---\n.H.E\n####\n", "bom.txt");
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r.level->title, "Marked");
+    // Only at the very start: elsewhere it is an unknown character, with columns counted after it.
+    EXPECT_EQ(ParseLevelText("\xEF\xBB\xBF---\n.H\xEF\xBB\xBF.E\n", "bom.txt").error,
+              "bom.txt:2:3: error: unknown cell '\xEF\xBB\xBF'");
+}
+
+TEST(LevelFileTest, TextFromTheFileIsEscapedInMessages) {
+    const ErrorCase cases[] = {
+        {"EscapeInKey", "\x1b[2Jkey: v\n---\n", "lvl.txt:1:1: error: unknown key 'U+001B[2Jkey'"},
+        {"Latin1InKey", "titl\xE9: v\n---\n", "lvl.txt:1:1: error: unknown key 'titl\\xE9'"},
+        {"Utf8InKey", "Titel \xC3\xA9: v\n---\n", "lvl.txt:1:1: error: unknown key 'Titel \xC3\xA9'"},
+        {"C1ControlInKey", "a\xC2\x9B" "1m: v\n---\n", "lvl.txt:1:1: error: unknown key 'aU+009B1m'"},
+        {"StrayByteInGrid", "---\n.H\xE9" ".E\n", "lvl.txt:2:3: error: unknown cell \\xE9"},
+        {"TruncatedSequenceInGrid", "---\n.H\xE2\x82\n", "lvl.txt:2:3: error: unknown cell \\xE2"},
+        {"EscapeInSolution", "solution: R\x1bR\n---\n", "lvl.txt:1:12: error: bad move U+001B in solution (moves are U, D, L, R)"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ParseLevelText(c.text, "lvl.txt").error, c.error);
+    }
+    EXPECT_EQ(ParseLevelText("---\n", "a\nb\x1b.txt").error, "aU+000AbU+001B.txt:2:1: error: empty grid");
+}
+
+/// A level of the given size: the snake and exit on top of a floor, the rest filled with `fill`.
+std::string GridText(int rows, int columns, char fill) {
+    std::string text = "---\n";
+    for (int r = 0; r < rows; ++r) {
+        std::string row(static_cast<std::size_t>(columns), fill);
+        if (r == 0) row.replace(0, 4, ".H.E");
+        if (r == 1) row.replace(0, 4, "####");
+        text += row + "\n";
+    }
+    return text;
+}
+
+TEST(LevelFileTest, SizeLimitsAreCheckedBeforeTheGridIsBuilt) {
+    struct LimitCase {
+        const char* name;
+        std::string text;
+        const char* error;  // empty: the level parses
+    };
+    const int objectRows = kMaxLevelObjects / kMaxLevelColumns;
+    const LimitCase cases[] = {
+        {"LargestGrid", GridText(kMaxLevelRows, kMaxLevelColumns, '.'), ""},
+        {"MostObjects", GridText(objectRows, kMaxLevelColumns, ','), ""},
+        {"TooManyRows", GridText(kMaxLevelRows + 1, 4, '.'), "big.txt:102:1: error: more than 100 grid rows"},
+        {"RowTooLong", GridText(3, kMaxLevelColumns + 1, '.'), "big.txt:2:101: error: a grid row longer than 100 cells"},
+        {"TooManyObjects", GridText(objectRows + 1, kMaxLevelColumns, ','),
+         "big.txt:27:3: error: more than 2500 objects in the grid"},
+        {"FileTooLarge", "title: " + std::string(kMaxLevelFileBytes, 'x') + "\n---\n.H.E\n",
+         "big.txt: error: the file is larger than 65536 bytes"},
+        // One endless row of walls, or of apples for the solver: refused at its limit.
+        {"EndlessRow", GridText(2, 20000, '#'), "big.txt:2:101: error: a grid row longer than 100 cells"},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelParseResult r = ParseLevelText(c.text, "big.txt");
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.level.has_value(), *c.error == '\0');
+    }
 }
 
 }  // namespace

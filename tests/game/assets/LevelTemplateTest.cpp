@@ -23,6 +23,7 @@
 #include "game/puzzle/SnakeController.h"
 #include "game/puzzle/Stone.h"
 #include "game/world/Apple.h"
+#include "game/world/CellAnchor.h"
 #include "game/world/GridManager.h"
 #include "game/world/Portal.h"
 #include "game/world/SawRotate.h"
@@ -41,7 +42,7 @@ std::filesystem::path Fixture(const char* name) {
     return std::filesystem::path(BURROWFIG_TESTS_DIR) / "fixtures" / "levels" / "presentation" / name;
 }
 
-Vec2 Anchor(int x, int y) { return {x + 1.f / 3, y + 2.f / 3}; }
+Vec2 Anchor(int x, int y) { return game::CellAnchor(x, y).XY(); }
 
 class LevelTemplateTest : public testing_support::EngineTest {
 protected:
@@ -86,7 +87,7 @@ TEST_F(LevelTemplateTest, FixtureBuildsEveryKindWithItsTagLayerAndPlace) {
         {"TrapTrigger_5_3", "Untagged", "Ignore Raycast", Anchor(5, 3), true, true, Anchor(5, 3)},
         {"Trap_6_2", "Untagged", "Ignore Raycast", Anchor(6, 2), true, true, Anchor(6, 2)},
         {"Exit_8_3", "Mask", "Default", Anchor(8, 3), true, true, Anchor(8, 3)},
-        {"Goal_8_4", "Goal", "Default", Anchor(8, 4), true, true, Anchor(8, 4)},
+        {"Goal_8_4", "Goal", "Default", Anchor(8, 4), false, false, {}},
         {"Scenery_5_4", "Untagged", "Default", Anchor(5, 4), false, false, {}},
         {"Passage_9_2", "Untagged", "Default", Anchor(9, 2), false, false, {}},
         {"Snake", "Player", "SnakeBody", Anchor(2, 1), true, false, Anchor(2, 1)},

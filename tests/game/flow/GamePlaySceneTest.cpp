@@ -26,8 +26,6 @@ protected:
     GamePlaySceneTest() {
         game::AddGameSubsystems(engine);
         engine.SetScreenSize(720, 1600);
-        game::UserInfo::Reset();
-        game::GamePlayController::Reset();
     }
 
     static std::string Level(const char* name) {

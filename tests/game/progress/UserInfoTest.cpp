@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/Prefs.h"
+#include "engine/core/SqlitePrefsStore.h"
 #include "game/progress/UserInfo.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 using game::UserInfo;
@@ -40,6 +44,30 @@ TEST_F(UserInfoTest, AdvancingRecordsWonLevelsUpToOneHundred) {
     }
 }
 
+TEST_F(UserInfoTest, AWinReachesTheFileInOneTransaction) {
+    const testing_support::TempDir dir;
+    const auto file = dir.path / "prefs.sqlite";
+    Prefs::Install(std::make_unique<SqlitePrefsStore>(file));
+    UserInfo::Instance().SaveLevel(9);
+    // Each write transaction moves the file change counter in the database header by one.
+    auto commits = [&] {
+        std::ifstream in(file, std::ios::binary);
+        unsigned char header[28] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        return header[24] << 24 | header[25] << 16 | header[26] << 8 | header[27];
+    };
+    const int before = commits();
+
+    UserInfo::Instance().AdvanceToNextLevel();
+
+    EXPECT_EQ(commits(), before + 1);
+    EXPECT_FALSE(Prefs::Store().HasPendingChanges());
+    // What another process opening the file now sees: the win and the level it unlocks.
+    SqlitePrefsStore second(file);
+    EXPECT_EQ(second.GetInt(game::ProgressStore::kCurrentLevel), 10);
+    EXPECT_EQ(second.GetInt(game::ProgressStore::kWinLevel), 9);
+}
+
 TEST_F(UserInfoTest, NewInstanceReReadsTheStore) {
     UserInfo::Instance().SaveLevel(12);
     UserInfo::Reset();
@@ -52,7 +80,7 @@ TEST_F(UserInfoTest, VibrationStatusOtherThanOneReadsAsOffAndTogglesOn) {
     Prefs::SetInt("Vibrate_Burrowfig", 2);
     UserInfo& info = UserInfo::Instance();
     EXPECT_FALSE(info.GameSettings().vibration);
-    info.SetVibrateStatus(UserInfo::Toggled(info.GetVibrateStatus()));
+    info.SetVibrateStatus(game::ProgressStore::Toggled(info.GetVibrateStatus()));
     EXPECT_EQ(Prefs::GetInt("Vibrate_Burrowfig"), 1);
     EXPECT_TRUE(info.GameSettings().vibration);
     Prefs::SetInt("Vibrate_Burrowfig", 0);

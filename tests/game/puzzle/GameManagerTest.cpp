@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/GridLayout.h"
 #include "engine/tween/Tweens.h"
 #include "game/progress/UserInfo.h"
@@ -105,6 +106,46 @@ TEST_F(GameManagerTest, LevelCompleteStopsTheLevelAndAdvancesTheSavedLevel) {
     const Vec3 at = mover.GetTransform().Position();
     Run(1);
     EXPECT_EQ(mover.GetTransform().Position(), at);
+}
+
+/// Counts the physics steps its object takes part in.
+class StepCounter : public engine::Component {
+public:
+    int steps = 0;
+
+protected:
+    void FixedUpdate() override { ++steps; }
+};
+
+TEST_F(GameManagerTest, PhysicsAndThePuzzleStandStillAfterTheLevelIsComplete) {
+    GameManager& manager = GameManager::Instance();
+    host.RunFrame();
+    // A stone in mid-fall and a component of the puzzle's physics step when the level ends.
+    SceneObject& stone = SceneObject::Create("stone");
+    stone.GetTransform().SetPosition({0, 20, 0});
+    auto& body = stone.AddComponent<engine::Rigidbody2D>();
+    body.bodyType = engine::RigidbodyType2D::Dynamic;
+    stone.AddComponent<engine::BoxCollider2D>().size = {0.9f, 0.9f};
+    StepCounter& counter = SceneObject::Create("counter").AddComponent<StepCounter>();
+    Run(0.3);
+    ASSERT_LT(body.velocity.y, -1.f) << "falling before the win";
+    ASSERT_GT(counter.steps, 0);
+
+    manager.LevelComplete();
+    host.RunFrame();  // the frame that was running when the level ended may finish its steps
+    const Vec3 at = stone.GetTransform().Position();
+    const engine::Vec2 velocity = body.velocity;
+    const int steps = counter.steps;
+    Run(2);
+    EXPECT_EQ(stone.GetTransform().Position(), at);
+    EXPECT_EQ(body.velocity, velocity);
+    EXPECT_EQ(counter.steps, steps) << "no physics step at time scale 0";
+
+    // The next gameplay scene starts the clock again, and the world goes on from where it stood.
+    engine::Time::SetTimeScale(1);
+    Run(0.1);
+    EXPECT_LT(stone.GetTransform().Position().y, at.y);
+    EXPECT_GT(counter.steps, steps);
 }
 
 TEST_F(GameManagerTest, RegistryKeepsOneEntryPerObjectAndDropsDestroyedOnes) {

@@ -104,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"Spikes", ".bbH^...E~\n##########\n", "R", Outcome::Lost, 4, 1, 3},
         LevelCase{"Saw", ".bbH*...E~\n##########\n", "R", Outcome::Lost, 4, 1, 3},
         LevelCase{"Trap", ".bbH.x..E~\n##########\n", "RR", Outcome::Lost, 5, 1, 3},
+        // A goal flag is decoration: standing on it, the head still meets the ground or the stuck
+        // stone in the next cell.
+        LevelCase{"GoalFlagThenGround", ".bbHG#..E~\n##########\n", "RR", Outcome::Playing, 4, 1, 3},
+        LevelCase{"GoalFlagThenStuckStone", ".bbHGO#.E~\n##########\n", "RR", Outcome::Playing, 4, 1, 3},
         LevelCase{"StonePushed", ".bbHO...E~\n##########\n", "R", Outcome::Playing, 4, 1, 3},
         LevelCase{"StoneAgainstApple", ".bbHOA..E~\n##########\n", "R", Outcome::Playing, 3, 1, 3},
         LevelCase{"SpikesHoldNoSnake", ".bbH....E~\n###^^^....\n##########\n", "RR", Outcome::Lost, 5, 1, 3},

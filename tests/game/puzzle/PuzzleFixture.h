@@ -28,6 +28,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/progress/UserInfo.h"
 #include "game/world/BodyPartInfo.h"
+#include "game/world/CellAnchor.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PlayerMaskTrigger.h"
 #include "game/puzzle/SnakeController.h"
@@ -45,10 +46,8 @@ struct Cell {
 
 inline std::ostream& operator<<(std::ostream& os, Cell c) { return os << "(" << c.x << ", " << c.y << ")"; }
 
-/// The anchor of a cell: a third of a cell right of its corner and two thirds up.
-inline engine::Vec3 Anchor(Cell c) {
-    return {static_cast<float>(c.x) + 1.f / 3.f, static_cast<float>(c.y) + 1.f / 1.5f, 0};
-}
+/// The anchor of a cell of the level's raster (cell size 1, origin 0).
+inline engine::Vec3 Anchor(Cell c) { return game::CellAnchor(c.x, c.y); }
 
 inline Cell CellOf(engine::Vec3 p) {
     return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};

@@ -11,6 +11,27 @@ namespace {
 
 class SnakeGrowthTest : public PuzzleTest {};
 
+TEST_F(SnakeGrowthTest, MissingSegmentTemplateLogsAndStillMakesTheSegment) {
+    const std::string missing = "SnakeController: body template 1 is missing; the segment has no looks or collider";
+    Floor(0, 8, 0);
+    SnakeController& snake = MakeSnake({3, 1});
+    AppleAt({4, 1});
+    snake.bodyTemplate1 = nullptr;
+
+    snake.Initialize(Anchor({3, 1}), Vec2::Right(), 3);  // the layout's first segment uses look 1
+    EXPECT_EQ(log.Count(missing), 1);
+    ASSERT_EQ(snake.bodyParts.size(), 3u);
+    EXPECT_EQ(snake.bodyParts[1]->Name(), "body_1");
+    EXPECT_EQ(RecordOf(snake, 1).colorSetIndex, 1);
+
+    snake.TryMove(Vec2::Right());  // eats; the new tail uses look 1 again
+    Settle(snake);
+    EXPECT_EQ(log.Count(missing), 2);
+    ASSERT_EQ(snake.bodyParts.size(), 4u);
+    EXPECT_EQ(PositionOf(snake, 3), Anchor({1, 1}));
+    EXPECT_EQ(Cells(snake), (std::vector<Cell>{{4, 1}, {3, 1}, {2, 1}, {1, 1}}));
+}
+
 TEST_F(SnakeGrowthTest, EachAppleAddsATailWhereTheOldOneWasInAlternatingLooks) {
     Floor(0, 8, 0);
     SnakeController& snake = MakeSnake({3, 1});

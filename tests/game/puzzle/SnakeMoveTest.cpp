@@ -358,6 +358,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, SnakeBodyStatusTest,
                                            BodyStatusCase{"InsideMask", false, true, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(SnakeMoveTest, BodyBrokenBehindTheSnakesBackIsReportedOnceAndTheSnakeStandsStill) {
+    struct Case {
+        const char* name;
+        bool destroySegment;  ///< else only its record goes
+        const char* error;
+    };
+    for (const Case c : {Case{"segment", true, "SnakeController: the body lost a segment (segment 1 of 3); the snake does nothing more"},
+                         Case{"record", false,
+                              "SnakeController: the body has a segment without its BodyPartInfo (segment 1 of 3); the snake "
+                              "does nothing more"}}) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        Floor(0, 8, 0);
+        SnakeController& snake = MakeSnake({3, 1});
+        engine::SceneObject& neck = *snake.bodyParts[1];
+        if (c.destroySegment)
+            engine::SceneObject::Destroy(&neck);
+        else
+            engine::SceneObject::Destroy(neck.GetComponent<game::BodyPartInfo>());
+        host.RunFrame();
+
+        snake.TryMove(Vec2::Right());
+        Run(0.5);
+        snake.TryMove(Vec2::Up());
+        EXPECT_FALSE(snake.CanMove());
+        EXPECT_EQ(log.Count(c.error), 1);
+        EXPECT_EQ(CellOf(snake.GetTransform().Position()), (Cell{3, 1}));
+        EXPECT_FALSE(snake.isMoving);
+        engine::SceneObject::Destroy(&snake.Object());
+        host.RunFrame();
+    }
+}
+
 TEST_F(SnakeMoveTest, ActionsReachTheSnakeUntilItIsDestroyed) {
     Floor(0, 8, 0);
     SnakeController& snake = MakeSnake({3, 1});

@@ -14,6 +14,7 @@
 #include "game/flow/GameRuntime.h"
 #include "game/puzzle/AnimSprite.h"
 #include "game/puzzle/SnakeController.h"
+#include "game/world/CellAnchor.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::LogLevel;
@@ -54,7 +55,7 @@ void RegisterNamedPictures() {
     }
 }
 
-Vec3 Anchor(Vec2 cell) { return {cell.x + 1.f / 3, cell.y + 2.f / 3, 0}; }
+Vec3 Anchor(Vec2 cell) { return game::CellAnchor(static_cast<int>(cell.x), static_cast<int>(cell.y)); }
 
 /// A level from grid text, with the snake of the real templates, in a game engine.
 class SnakePresentationTest : public testing_support::EngineTest {

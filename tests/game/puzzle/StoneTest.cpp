@@ -100,6 +100,42 @@ TEST_F(StoneTest, StoneTaggedColliderWithoutAStoneBlocksWithAWarning) {
     EXPECT_EQ(Cells(snake)[0], (Cell{3, 1}));
 }
 
+struct SlideCase {
+    const char* name;
+    std::vector<int> stones;  // columns in row 1, the first right of the head
+    double slide;             // seconds the push takes
+};
+
+class StoneSlideTest : public StoneTest, public ::testing::WithParamInterface<SlideCase> {};
+
+// A lone stone slides over 1.5 x the move duration of 0.1 s; two pushed together over 0.1 s.
+INSTANTIATE_TEST_SUITE_P(Pushes, StoneSlideTest,
+                         ::testing::Values(SlideCase{"Alone", {4}, 0.15}, SlideCase{"TwoInARow", {4, 5}, 0.1}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_P(StoneSlideTest, LookedAtMidSlideTheStonesMoveLinearlyOverThePushTime) {
+    const SlideCase& c = GetParam();
+    Floor(0, 10, 0);
+    SnakeController& snake = MakeSnake({3, 1});
+    std::vector<Stone*> stones;
+    for (int x : c.stones) stones.push_back(&StoneAt({x, 1}));
+    Run(0.5);
+    const float startX = stones[0]->GetTransform().Position().x;
+    snake.TryMove(Vec2::Right());
+    int ran = 0;
+    for (int frames : {3, 6, 8}) {
+        host.RunFrames(frames - ran);
+        ran = frames;
+        const double done = std::min(1.0, frames / 60.0 / c.slide);
+        for (size_t i = 0; i < stones.size(); ++i)
+            EXPECT_NEAR(stones[i]->GetTransform().Position().x, startX + float(i) + done, 0.02)
+                << "stone " << i << " after " << frames << " frames";
+        EXPECT_EQ(stones[0]->isMoving, done < 1) << frames << " frames";
+    }
+    host.RunUntil([&] { return !stones[0]->isMoving; }, 1);
+    for (size_t i = 0; i < stones.size(); ++i) EXPECT_EQ(CellOfStone(*stones[i]), (Cell{c.stones[i] + 1, 1}));
+}
+
 TEST_F(StoneTest, StonePushedOffALedgeFallsOnceItsSlideIsOver) {
     Floor(0, 10, 0);
     Floor(0, 4, 1);

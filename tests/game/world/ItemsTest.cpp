@@ -14,6 +14,7 @@
 #include "game/assets/SnakeTemplate.h"
 #include "game/world/BodyPartInfo.h"
 #include "game/world/Apple.h"
+#include "game/world/CellAnchor.h"
 #include "game/world/ChangeSortingLayer.h"
 #include "game/world/Portal.h"
 #include "game/world/PortalRotate.h"
@@ -55,7 +56,7 @@ protected:
 
     /// A snake segment as the snake's template makes it: at the anchor, kinematic body.
     SceneObject& Segment(const char* name, const char* tag, Vec2 cell) {
-        SceneObject& o = Make(name, {cell.x + 1.f / 3, cell.y + 2.f / 3, 0});
+        SceneObject& o = Make(name, game::CellAnchor(static_cast<int>(cell.x), static_cast<int>(cell.y)));
         o.SetTag(tag);
         o.AddComponent<game::BodyPartInfo>();
         auto& box = o.AddComponent<engine::BoxCollider2D>();

@@ -53,6 +53,33 @@ TEST_F(LevelOrderTest, FirstReplayDrawsFromThreeToSeventyWithoutSkippedLevels) {
     EXPECT_GT(drawn.size(), 50u);  // the whole range is reachable, not one fixed level
 }
 
+TEST_F(LevelOrderTest, ReplayDrawsOverManySeedsGiveEveryAllowedLevelButTheOneJustFinished) {
+    // The draw after a finished replay f, over many seeds, is exactly every level of [3, 70] other
+    // than 11, 22, 31 and f: the ends of the range included, f never repeated. f = 2 is the state
+    // of a store with no replay values yet.
+    std::set<int> allowed;
+    for (int level = 3; level <= 70; ++level)
+        if (level != 11 && level != 22 && level != 31) allowed.insert(level);
+    for (int finished : {2, 3, 40, 70}) {
+        SCOPED_TRACE(finished);
+        std::set<int> drawn;
+        for (uint32_t seed = 0; seed < 3000; ++seed) {
+            Prefs::Install(nullptr);
+            Random::Seed(seed);
+            Info().SaveLevel(75);
+            Info().SetCurrentLevelPlay(finished);
+            Info().SetLastLevelPlay(finished);
+            const int replay = StartLevel();
+            drawn.insert(replay);
+            ASSERT_EQ(Prefs::GetInt("CurrentPlay"), replay);
+            ASSERT_EQ(StartLevel(), replay) << "served again until finished";
+        }
+        std::set<int> expected = allowed;
+        expected.erase(finished);
+        EXPECT_EQ(drawn, expected);
+    }
+}
+
 TEST_F(LevelOrderTest, ReplayIsServedAgainUntilGoneOnFromTheWinPopup) {
     Random::Seed(7);
     Info().SaveLevel(71);
