@@ -168,7 +168,7 @@ void Engine::Tick(double realDeltaSeconds) {
     t.time += t.deltaTime;
 
     input_.BeginFrame(inputQueue_);
-    for (auto& s : subsystems_) s.system->OnInput();
+    ForEachSubsystem([&](Subsystem& s) { s.OnInput(); });
 
     RunStarts();
     t.fixedAccumulator += t.deltaTime;
@@ -178,7 +178,7 @@ void Engine::Tick(double realDeltaSeconds) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         ForEachComponent(&LifecycleRunner::FixedUpdate, Component::kFixedUpdateHook);
-        for (auto& s : subsystems_) s.system->OnPhysicsStep(t.fixedDeltaTime);
+        ForEachSubsystem([&](Subsystem& s) { s.OnPhysicsStep(t.fixedDeltaTime); });
         t.inFixedStep = false;
         routines_.ResumePhysicsStep();
     }
@@ -186,10 +186,10 @@ void Engine::Tick(double realDeltaSeconds) {
     RunStarts();
     ForEachComponent(&LifecycleRunner::Update, Component::kUpdateHook);
     routines_.ResumeFrameWaits();
-    for (auto& s : subsystems_) s.system->OnAnimate();
+    ForEachSubsystem([&](Subsystem& s) { s.OnAnimate(); });
     ForEachComponent(&LifecycleRunner::LateUpdate, Component::kLateUpdateHook);
     scenes_.Process();
-    for (auto& s : subsystems_) s.system->OnDraw();
+    ForEachSubsystem([&](Subsystem& s) { s.OnDraw(); });
     routines_.ResumeEndOfFrame();
     Sweep();
     CompactComponents();

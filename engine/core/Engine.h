@@ -173,6 +173,13 @@ private:
         uint32_t slot;
         std::unique_ptr<Subsystem> system;
     };
+    /// Calls `f` on every subsystem in the order added. By index: a subsystem made during the pass
+    /// (state made on first use) may grow the list, and it joins the pass at its end.
+    template <typename F>
+    void ForEachSubsystem(F&& f) {
+        for (size_t i = 0; i < subsystems_.size(); ++i) f(*subsystems_[i].system);
+    }
+
     std::vector<SubsystemEntry> subsystems_;  // in the order added
     std::vector<Subsystem*> bySlot_;          // by SubsystemSlot
     uint64_t changeStamp_ = 0;

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <vector>
+
+#include "engine/core/Trace.h"
 
 namespace engine {
 namespace {
@@ -51,14 +54,17 @@ void Log::Write(LogLevel level, std::string_view text) {
     line.append("[").append(LogLevelName(level)).append("] ").append(text).append("\n");
 
     LogState& state = State();
-    std::lock_guard lock(state.mutex);
-    bool echo = state.echo;
-    for (LogCapture* capture : state.captures) {
-        capture->lines_.push_back({level, std::string(text)});
-        echo = echo && capture->echo_;
+    {
+        std::lock_guard lock(state.mutex);
+        bool echo = state.echo;
+        for (LogCapture* capture : state.captures) {
+            capture->lines_.push_back({level, std::string(text)});
+            echo = echo && capture->echo_;
+        }
+        if (echo) WriteLine(stderr, line);
+        if (state.file) WriteLine(state.file, line);
     }
-    if (echo) WriteLine(stderr, line);
-    if (state.file) WriteLine(state.file, line);
+    if (Trace::Enabled()) Trace::Record("log", {{"level", LogLevelName(level)}, {"text", text}});
 }
 
 bool Log::OpenFile(const std::filesystem::path& path) {

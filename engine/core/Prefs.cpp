@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 namespace {
@@ -47,12 +48,14 @@ void PrefsStore::DeleteKey(std::string_view key) {
     if (it == values_.end()) return;
     values_.erase(it);
     dirty_.emplace(key);
+    if (Trace::Enabled()) Trace::Record("prefs.delete", {{"key", key}});
 }
 
 void PrefsStore::DeleteAll() {
     values_.clear();
     dirty_.clear();
     clearPending_ = true;
+    if (Trace::Enabled()) Trace::Record("prefs.delete", {{"all", true}});
 }
 
 bool PrefsStore::Flush() {
@@ -68,6 +71,7 @@ bool PrefsStore::Flush() {
     }
     std::string error;
     if (!Commit(changes, error)) {
+        if (Trace::Enabled()) Trace::Record("prefs.flush", {{"failed", error}});
         Log::Error("Preferences not saved: " + error + "; the changes are kept for the next save");
         flushError_ = std::move(error);
         return false;
@@ -75,6 +79,7 @@ bool PrefsStore::Flush() {
     dirty_.clear();
     clearPending_ = false;
     flushError_.clear();
+    if (Trace::Enabled()) Trace::Record("prefs.flush", {{"writes", changes.writes.size()}, {"deletions", changes.deletions.size()}});
     return true;
 }
 
@@ -87,6 +92,11 @@ void PrefsStore::Set(std::string_view key, PrefsValue value) {
     else
         it->second = std::move(value);
     dirty_.emplace(key);
+    if (Trace::Enabled()) {
+        nlohmann::json v;
+        std::visit([&](const auto& x) { v = x; }, values_.find(key)->second);
+        Trace::Record("prefs.write", {{"key", key}, {"value", v}});
+    }
 }
 
 bool MemoryPrefsStore::Commit(const PrefsChanges&, std::string&) { return true; }

@@ -94,7 +94,8 @@ void SceneManager::Process() {
         }
         if (p.framesLeft > 0) {
             --p.framesLeft;
-            p.operation->progress_ = 0.9f * float(kLoadFrames - p.framesLeft) / float(kLoadFrames);
+            // Exactly 0.9 once ready, so that callers holding activation back can compare with it.
+            p.operation->progress_ = p.framesLeft == 0 ? 0.9f : 0.9f * float(kLoadFrames - p.framesLeft) / float(kLoadFrames);
         }
         if (p.framesLeft > 0 || !p.operation->allowSceneActivation) {
             keep.push_back(std::move(p));

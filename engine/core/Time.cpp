@@ -1,5 +1,7 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/Trace.h"
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -14,7 +16,11 @@ float Time::FixedDeltaTime() { return T().fixedDeltaTime; }
 double Time::Now() { return T().inFixedStep ? T().fixedTime : T().time; }
 double Time::UnscaledNow() { return T().unscaledTime; }
 float Time::TimeScale() { return T().timeScale; }
-void Time::SetTimeScale(float scale) { T().timeScale = scale < 0 ? 0 : scale; }
+void Time::SetTimeScale(float scale) {
+    const float next = scale < 0 ? 0 : scale;
+    if (next != T().timeScale && Trace::Enabled()) Trace::Record("timescale", {{"scale", next}});
+    T().timeScale = next;
+}
 uint64_t Time::FrameCount() { return T().frameCount; }
 int Time::TargetFrameRate() { return T().targetFrameRate; }
 void Time::SetTargetFrameRate(int fps) { T().targetFrameRate = fps; }

@@ -1,5 +1,7 @@
 #include "game/audio/AndroidHaptic.h"
 
+#include "engine/core/Trace.h"
+
 #include "engine/core/Log.h"
 #include "engine/platform/Vibrator.h"
 #include "game/progress/UserInfo.h"
@@ -32,6 +34,7 @@ void AndroidHaptic::ExecuteVibration(int64_t milliseconds) {
     engine::Vibrator* vibrator = engine::Vibrator::Device();
     if (!vibrator) return;  // no vibrator service on this device
     std::string error;
+    if (engine::Trace::Enabled()) engine::Trace::Record("vibrate", {{"milliseconds", milliseconds}});
     if (!vibrator->Vibrate(milliseconds, error)) engine::Log::Warning("Haptic vibration failed: " + error);
 }
 

@@ -1,5 +1,7 @@
 #include "game/audio/SoundManager.h"
 
+#include "engine/core/Trace.h"
+
 #include "engine/core/Resources.h"
 #include "game/progress/UserInfo.h"
 
@@ -114,12 +116,14 @@ std::shared_ptr<engine::AudioClip> SoundManager::Play(const std::string& soundNa
 float SoundManager::PlaySound(const std::string& soundName, bool isLoop, float clipVolume, float delayTime) {
     if (UserInfo::Instance().GetSoundStatus() != 1) return 0;
     auto clip = Play(soundName, isLoop, clipVolume, delayTime);
+    if (clip && engine::Trace::Enabled()) engine::Trace::Record("sound", {{"name", soundName}, {"volume", clipVolume}});
     return clip ? static_cast<float>(clip->length) : 0.f;
 }
 
 void SoundManager::PlayMusic(const std::string& soundName, float volume) {
     if (UserInfo::Instance().GetMusicStatus() != 1) return;
-    Play(soundName, true, volume, 0);
+    if (Play(soundName, true, volume, 0) && engine::Trace::Enabled())
+        engine::Trace::Record("music", {{"name", soundName}, {"volume", volume}});
 }
 
 void SoundManager::StopAllSound(const std::string& exceptionId) {

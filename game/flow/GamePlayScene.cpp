@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/common/SceneNames.h"
 #include "game/flow/GamePlayController.h"
+#include "game/screens/Core.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/ListenGamePad.h"
 #include "game/puzzle/SnakeController.h"
@@ -93,17 +94,21 @@ void AddBackdrop(engine::Camera& camera) {
     renderer.sortingOrder = -1000;
 }
 
-/// Single mode; only where the scene is registered (headless runs build it in place and have none).
-void ReloadGamePlay() {
-    engine::SceneManager& scenes = engine::Engine::Current().Scenes();
-    if (scenes.HasScene(SceneNames::kGamePlay)) scenes.LoadSceneAsync(SceneNames::kGamePlay, engine::LoadSceneMode::Single);
-}
+/// Behind the scene shield, clearing every screen. Runs that build the scene in place without the
+/// screen framework (play --headless, the level window) answer a level's end themselves.
+void ReloadGamePlay() { Core::Load<GamePlayController>(SceneNames::kGamePlay); }
 
 /// The requests of the level's pieces that the screen answers. The connections end with the pieces.
 void ConnectRequests(const engine::SceneObject* level) {
     if (SnakeController* snake = level ? level->GetComponentInChildren<SnakeController>() : nullptr)
         snake->noMoveLeft.Connect([] { GamePlayController::Instance().OnActiveScaleButton(); });
-    if (GameManager::Exists()) GameManager::Instance().restartRequested.Connect(ReloadGamePlay);
+    if (GameManager::Exists()) {
+        GameManager& manager = GameManager::Instance();
+        manager.restartRequested.Connect(ReloadGamePlay);
+        // The popups' controllers are the screens' own; any component of theirs names the screen.
+        manager.gameOverRequested.Connect([] { Core::Add<engine::Component>("Lose"); });
+        manager.levelCompleteRequested.Connect([] { Core::Add<engine::Component>("WinPopup"); });
+    }
     for (ToolCheat* chooser : engine::Engine::Current().FindAll<ToolCheat>()) chooser->restartRequested.Connect(ReloadGamePlay);
 }
 

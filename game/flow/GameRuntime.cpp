@@ -17,6 +17,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/assets/LevelResources.h"
 #include "game/audio/SoundManager.h"
+#include "game/flow/FlowScreens.h"
+#include "game/screens/LayoutLibrary.h"
 
 namespace game {
 
@@ -65,6 +67,9 @@ void RegisterGameResources() {
     engine::SpriteCatalog::LoadManifest(generated / "sprites" / "manifest.json");
     engine::AudioLibrary::RegisterFolder(generated / "sounds");
     SoundManager::RegisterTemplate();
+    // Framework templates, screen layouts and clips: the JSON files beside the levels.
+    FlowScreens::RegisterLayoutClasses();
+    LayoutLibrary::RegisterAssets(LevelsDirectory().parent_path());
     LevelResources::RegisterCampaign(LevelsDirectory());
 }
 

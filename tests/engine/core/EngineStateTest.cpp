@@ -76,4 +76,22 @@ TEST(EngineStateTest, QueriesSeeAMoveMadeWhileAnotherEngineWasCurrent) {
     EXPECT_NE(Physics2D::OverlapPoint({5, 0}), nullptr);
 }
 
+/// Makes state on first use from inside a frame pass, as lazily made state does.
+struct MakesStateWhileAnimating : Subsystem {
+    int animated = 0;
+    void OnAnimate() override {
+        ++animated;
+        Engine::Current().GetOrAddSubsystem<Counter>();  // grows the list while it is walked
+    }
+};
+
+TEST(EngineStateTest, ASubsystemMadeDuringAPassJoinsItSafely) {
+    Engine engine;
+    auto& maker = engine.GetOrAddSubsystem<MakesStateWhileAnimating>();
+    engine.Tick(1.0 / 60);
+    engine.Tick(1.0 / 60);
+    EXPECT_EQ(maker.animated, 2);
+    EXPECT_NE(engine.GetSubsystem<Counter>(), nullptr);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The gameplay scene answers the requests of the level's pieces: the snake's "no move left" pulses
-// the controller's buttons, the level chooser's restart reloads the gameplay scene.
+// the controller's buttons, the level chooser's restart reloads the gameplay scene through the
+// screen framework.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "game/flow/GameRuntime.h"
 #include "game/progress/UserInfo.h"
 #include "game/puzzle/ListenGamePad.h"
+#include "game/screens/Core.h"
+#include "game/screens/LayoutLibrary.h"
 #include "game/world/ToolCheat.h"
 #include "tests/support/EngineFixture.h"
 
@@ -53,6 +56,8 @@ TEST_F(GamePlaySceneTest, SnakeWithNoMoveLeftEnablesTheControllersPulsingButtons
 
 TEST_F(GamePlaySceneTest, LevelChooserRestartReloadsTheGameplayScene) {
     engine.Scenes().RegisterScene(game::SceneNames::kGamePlay, [](engine::Scene&) {});
+    game::LayoutLibrary::RegisterAssets(std::string(BURROWFIG_TESTS_DIR) + "/../assets");
+    game::Core::Init();
     SceneObject& tool = SceneObject::Create("ToolCheat");
     auto& field = tool.AddComponent<engine::Text>();
     auto& chooser = tool.AddComponent<game::ToolCheat>();
@@ -61,7 +66,7 @@ TEST_F(GamePlaySceneTest, LevelChooserRestartReloadsTheGameplayScene) {
 
     field.text = "12";
     chooser.OnLoadLevelSelected();
-    host.RunFrames(engine::SceneManager::kLoadFrames + 1);
+    Run(0.5);  // behind the scene shield
     ASSERT_NE(engine.Scenes().ActiveScene(), nullptr);
     EXPECT_EQ(engine.Scenes().ActiveScene()->Name(), game::SceneNames::kGamePlay);
     EXPECT_EQ(game::UserInfo::Instance().CurrentLevel(), 12);

@@ -1,0 +1,315 @@
+#include "app/AppDriver.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Trace.h"
+#include "engine/host/headless/HeadlessHost.h"
+#include "engine/platform/Vibrator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/flow/FlowScreens.h"
+#include "game/flow/GameRuntime.h"
+
+namespace app {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    const size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+/// Seconds from 0 to a day; false for anything else.
+bool ReadSeconds(const std::string& word, double& seconds) {
+    char* end = nullptr;
+    seconds = std::strtod(word.c_str(), &end);
+    return !word.empty() && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds <= 86400;
+}
+
+bool IsPadLetter(const std::string& w) { return w == "U" || w == "D" || w == "L" || w == "R"; }
+
+}  // namespace
+
+ScriptParseResult ParseScript(std::istream& in, const std::string& fileName) {
+    ScriptParseResult result;
+    std::string raw;
+    for (int line = 1; std::getline(in, raw); ++line) {
+        std::string text = raw.substr(0, raw.find('#'));
+        text = Trim(text);
+        if (text.empty()) continue;
+        std::istringstream words(text);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        auto fail = [&](const std::string& message) {
+            result.error = fileName + ":" + std::to_string(line) + ": error: " + message;
+            result.commands.clear();
+            return result;
+        };
+        ScriptCommand c;
+        c.line = line;
+        c.text = text;
+        const std::string& verb = w[0];
+        const size_t args = w.size() - 1;
+        if (verb == "wait" || verb == "background") {
+            if (args != 1 || !ReadSeconds(w[1], c.seconds))
+                return fail(verb + " takes a number of seconds from 0 to 86400 (" + verb + " SECONDS)");
+            c.verb = verb == "wait" ? ScriptCommand::Verb::Wait : ScriptCommand::Verb::Background;
+        } else if (verb == "tap") {
+            if (args != 1) return fail("tap takes one object path (tap Home/PlayButton)");
+            c.verb = ScriptCommand::Verb::Tap;
+            c.target = w[1];
+        } else if (verb == "press") {
+            if (args != 1 || !IsPadLetter(w[1])) return fail("press takes one of U, D, L, R");
+            c.verb = ScriptCommand::Verb::Press;
+            c.target = w[1];
+        } else if (verb == "hold") {
+            if (args != 2 || !IsPadLetter(w[1]) || !ReadSeconds(w[2], c.seconds))
+                return fail("hold takes one of U, D, L, R and a number of seconds (hold R 0.5)");
+            c.verb = ScriptCommand::Verb::Hold;
+            c.target = w[1];
+        } else if (verb == "key") {
+            if (args != 1 || w[1] != "back") return fail("the only key is back (key back)");
+            c.verb = ScriptCommand::Verb::KeyBack;
+        } else if (verb == "quit") {
+            if (args != 0) return fail("quit takes nothing");
+            c.verb = ScriptCommand::Verb::Quit;
+        } else {
+            return fail("unknown command '" + verb + "' (wait, tap, press, hold, key, background, quit)");
+        }
+        result.commands.push_back(std::move(c));
+    }
+    return result;
+}
+
+namespace {
+
+/// The objects whose path ends with the given names: the first name anywhere, each next one a
+/// child of the one before ("Home/PlayButton").
+void FindByPath(engine::SceneObject& object, const std::vector<std::string>& names, std::vector<engine::SceneObject*>& out) {
+    if (object.IsPendingDestroy()) return;
+    if (object.Name() == names[0]) {
+        engine::SceneObject* at = &object;
+        for (size_t i = 1; at && i < names.size(); ++i) {
+            engine::SceneObject* next = nullptr;
+            for (size_t k = 0; k < at->ChildCount() && !next; ++k)
+                if (at->Child(k).Name() == names[i] && !at->Child(k).IsPendingDestroy()) next = &at->Child(k);
+            at = next;
+        }
+        if (at) out.push_back(at);
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) FindByPath(object.Child(i), names, out);
+}
+
+std::vector<engine::SceneObject*> FindByPath(engine::Engine& engine, const std::string& path) {
+    std::vector<std::string> names;
+    std::istringstream parts(path);
+    for (std::string part; std::getline(parts, part, '/');)
+        if (!part.empty()) names.push_back(part);
+    std::vector<engine::SceneObject*> found;
+    if (names.empty()) return found;
+    auto visit = [&](engine::Scene& scene) {
+        for (size_t i = 0; i < scene.RootCount(); ++i) FindByPath(scene.Root(i), names, found);
+    };
+    for (auto& scene : engine.Scenes().LoadedScenes()) visit(*scene);
+    visit(engine.Scenes().PersistentScene());
+    return found;
+}
+
+bool IsAncestorOrSelf(const engine::SceneObject* ancestor, const engine::SceneObject* object) {
+    for (; object; object = object->Parent())
+        if (object == ancestor) return true;
+    return false;
+}
+
+/// The screen point at the centre of an object's rectangle, or none.
+std::optional<engine::Vec2> ScreenCentre(engine::SceneObject& object) {
+    auto* rect = object.GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+    if (!canvas) return std::nullopt;
+    if (auto* ui = engine::UiSystem::Current()) ui->UpdateLayout();
+    return canvas->CanvasToScreen(rect->CanvasRect().Center());
+}
+
+class Driver {
+public:
+    Driver(const AppDriverOptions& options, std::ostream* trace, std::string scriptName)
+        : host_(engine_), trace_(trace), scriptName_(std::move(scriptName)) {}
+
+    int Run(const std::vector<ScriptCommand>& commands, const AppDriverOptions& options) {
+        game::AddGameSubsystems(engine_);
+        std::unique_ptr<engine::PrefsStore> scratch;
+        if (options.dataDir) {
+            game::DataDirectoryResult data = game::OpenDataDirectory(options.dataDir);
+            if (!data.error.empty()) {
+                std::cerr << "burrowfig app: error: " << data.error << "\n";
+                return 1;
+            }
+        }
+        engine::Vibrator::Install(std::make_unique<engine::RecordingVibrator>());
+        // The device clock runs with the frame clock and the time spent in the background.
+        const auto start = std::chrono::system_clock::now();
+        engine::Clock::SetSource([this, start] {
+            return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                               std::chrono::duration<double>(engine_.GetTime().unscaledTime + backgroundSeconds_));
+        });
+        if (trace_)
+            engine::Trace::SetSink([this](const engine::TraceRecord& record) { *trace_ << record.dump() << '\n'; });
+        game::RegisterGameResources();
+        game::FlowScreens::RegisterScenes(engine_);
+        if (engine::Trace::Enabled()) engine::Trace::Record("app.start", {{"scene", game::FlowScreens::kEntryScene}});
+        engine_.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
+        host_.RunFrame();
+
+        int status = 0;
+        for (const ScriptCommand& c : commands) {
+            if (engine::Trace::Enabled()) engine::Trace::Record("script", {{"line", c.line}, {"command", c.text}});
+            if (c.verb == ScriptCommand::Verb::Quit) break;
+            if (std::string error = Execute(c); !error.empty()) {
+                std::cerr << scriptName_ << ":" << c.line << ": error: " << error << "\n";
+                status = 1;
+                break;
+            }
+        }
+        Quit();
+        return status;
+    }
+
+    ~Driver() {
+        engine::Trace::SetSink({});
+        engine::Clock::ResetSource();
+        engine::Vibrator::Install(nullptr);
+        if (trace_) trace_->flush();
+    }
+
+private:
+    /// Empty when done, else why it could not be.
+    std::string Execute(const ScriptCommand& c) {
+        using V = ScriptCommand::Verb;
+        switch (c.verb) {
+            case V::Wait: host_.RunFor(c.seconds); return {};
+            case V::Tap: return Tap(c.target);
+            case V::Press: return Pad(c.target, 0);
+            case V::Hold: return Pad(c.target, c.seconds);
+            case V::KeyBack:
+                host_.Back();
+                host_.RunFrame();
+                return {};
+            case V::Background:
+                host_.SetAppFocused(false);
+                host_.SetAppPaused(true);
+                host_.RunFrame();
+                backgroundSeconds_ += c.seconds;
+                host_.SetAppPaused(false);
+                host_.SetAppFocused(true);
+                host_.RunFrame();
+                return {};
+            case V::Quit: return {};
+        }
+        return {};
+    }
+
+    std::string Tap(const std::string& path) {
+        engine::SceneObject* button = nullptr;
+        std::optional<engine::Vec2> point;
+        for (engine::SceneObject* o : FindByPath(engine_, path)) {
+            auto* b = o->GetComponent<engine::Button>();
+            if (!b || !b->IsInteractable()) continue;
+            auto centre = ScreenCentre(*o);
+            if (!centre) continue;
+            // On top: a tap at its centre reaches this button and nothing above it.
+            engine::Graphic* hit = engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*centre) : nullptr;
+            if (!hit || !IsAncestorOrSelf(o, &hit->Object())) continue;
+            button = o;
+            point = centre;
+            break;
+        }
+        if (!button) return "no live, interactable button '" + path + "' on top";
+        if (engine::Trace::Enabled()) engine::Trace::Record("tap", {{"path", path}});
+        host_.PointerDown(*point);
+        host_.PointerUp(*point);
+        host_.RunFrame();
+        return {};
+    }
+
+    std::string Pad(const std::string& letter, double seconds) {
+        static const std::map<std::string, std::string> kButtons = {
+            {"U", "ButtonUp"}, {"D", "ButtonDown"}, {"L", "ButtonLeft"}, {"R", "ButtonRight"}};
+        const std::string& name = kButtons.at(letter);
+        for (engine::SceneObject* o : FindByPath(engine_, name)) {
+            if (!o->ActiveInHierarchy()) continue;
+            auto centre = ScreenCentre(*o);
+            if (!centre) continue;
+            host_.PointerDown(*centre);
+            host_.RunFrame();
+            if (seconds > 0) host_.RunFor(seconds);
+            host_.PointerUp(*centre);
+            host_.RunFrame();
+            return {};
+        }
+        return "no pad button " + name + " (the gameplay scene is not showing)";
+    }
+
+    void Quit() {
+        // As the hosts do on quit: what the player changed is saved.
+        engine::Prefs::Save();
+        if (engine::Trace::Enabled()) engine::Trace::Record("quit");
+    }
+
+    engine::Engine engine_;
+    engine::HeadlessHost host_;
+    std::ostream* trace_;
+    std::string scriptName_;
+    double backgroundSeconds_ = 0;
+};
+
+}  // namespace
+
+int RunAppDriver(const AppDriverOptions& options) {
+    std::vector<ScriptCommand> commands;
+    const std::string scriptName = options.script.empty() ? "" : options.script;
+    if (!options.script.empty()) {
+        std::ifstream file;
+        std::istream* in = &std::cin;
+        if (options.script != "-") {
+            file.open(options.script);
+            if (!file) {
+                std::cerr << "burrowfig app: error: cannot read the script " << options.script << "\n";
+                return 1;
+            }
+            in = &file;
+        }
+        ScriptParseResult parsed = ParseScript(*in, options.script);
+        if (!parsed.error.empty()) {
+            std::cerr << parsed.error << "\n";
+            return 2;
+        }
+        commands = std::move(parsed.commands);
+    }
+    std::ofstream traceFile;
+    std::ostream* trace = nullptr;
+    if (options.trace == "-") {
+        trace = &std::cout;
+    } else if (!options.trace.empty()) {
+        traceFile.open(options.trace, std::ios::trunc);
+        if (!traceFile) {
+            std::cerr << "burrowfig app: error: cannot write the trace " << options.trace << "\n";
+            return 1;
+        }
+        trace = &traceFile;
+    }
+    Driver driver(options, trace, scriptName);
+    return driver.Run(commands, options);
+}
+
+}  // namespace app

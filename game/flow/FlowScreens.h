@@ -1,0 +1,23 @@
+#pragma once
+// The game's scenes and screens: the layout classes the screen and scene layouts may name
+// (controllers with their buttons' actions and references), and the scenes "Entry" (the first
+// scene, which starts the framework), "LoadataScene", "Home" and "GamePlay".
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class FlowScreens {
+public:
+    FlowScreens() = delete;
+
+    static constexpr const char* kEntryScene = "Entry";
+
+    /// Registers the flow's layout classes (once per engine).
+    static void RegisterLayoutClasses();
+    /// Registers the four scenes with `engine`'s scene loader.
+    static void RegisterScenes(engine::Engine& engine);
+};
+
+}  // namespace game

@@ -1,0 +1,128 @@
+// The app driver run as the binary: a script boots the app, waits, taps through a screen, and the
+// trace says what happened, frame by frame.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+struct DriverRun {
+    int status = -1;
+    std::string err;
+    std::vector<nlohmann::json> trace;
+};
+
+/// Runs `burrowfig app --headless` on `script` with a fresh data directory.
+DriverRun RunScript(const std::string& script) {
+    const testing_support::TempDir temp("burrowfig-app");
+    const auto dir = temp.path;
+    std::ofstream(dir / "s.txt") << script;
+    const std::string command = std::string("'") + BURROWFIG_BINARY + "' app --headless --data-dir '" +
+                                (dir / "data").string() + "' --script '" + (dir / "s.txt").string() + "' --trace '" +
+                                (dir / "t.jsonl").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+    DriverRun r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream err(dir / "err.txt");
+    std::stringstream ss;
+    ss << err.rdbuf();
+    r.err = ss.str();
+    std::ifstream trace(dir / "t.jsonl");
+    for (std::string line; std::getline(trace, line);) r.trace.push_back(nlohmann::json::parse(line));
+    return r;
+}
+
+std::vector<std::string> ScenesLoaded(const DriverRun& r) {
+    std::vector<std::string> scenes;
+    for (const auto& record : r.trace)
+        if (record["kind"] == "scene.load.done") scenes.push_back(record["scene"]);
+    return scenes;
+}
+
+TEST(AppDriverTest, BootsTapsThroughHomeAndTracesEveryStepOnTheFrameClock) {
+    const DriverRun r = RunScript("# boot, then play\nwait 2\ntap Home/PlayButton\nwait 1\npress R\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ScenesLoaded(r), (std::vector<std::string>{"LoadataScene", "Home", "GamePlay"}));
+    uint64_t lastFrame = 0;
+    for (const auto& record : r.trace) {
+        ASSERT_TRUE(record.contains("t") && record.contains("frame") && record.contains("kind")) << record.dump();
+        const uint64_t frame = record["frame"];
+        EXPECT_GE(frame, lastFrame);
+        lastFrame = frame;
+        // Real time is the fixed frame time times the frame number.
+        EXPECT_NEAR(record["t"].get<double>(), double(frame) / 60, 0.0006) << record.dump();
+    }
+    // The tap reaches the home screen's play button, which starts the gameplay scene's load.
+    auto tap = std::find_if(r.trace.begin(), r.trace.end(), [](auto& x) { return x["kind"] == "tap"; });
+    ASSERT_NE(tap, r.trace.end());
+    EXPECT_EQ((*tap)["path"], "Home/PlayButton");
+    auto load = std::find_if(tap, r.trace.end(), [](auto& x) { return x["kind"] == "scene.load.start"; });
+    ASSERT_NE(load, r.trace.end());
+    EXPECT_EQ((*load)["scene"], "GamePlay");
+    EXPECT_EQ((*load)["frame"].get<int>(), (*tap)["frame"].get<int>() + 1);
+    EXPECT_EQ(r.trace.back()["kind"], "quit");
+}
+
+TEST(AppDriverTest, ATapOnAButtonThatIsNotOnTopStopsTheRun) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait 2\ntap Home/Nowhere\n", ":2: error: no live, interactable button 'Home/Nowhere' on top"},
+        // Before the home scene has loaded.
+        {"tap Home/PlayButton\n", ":1: error: no live, interactable button 'Home/PlayButton' on top"},
+        {"wait 2\npress U\n", ":2: error: no pad button ButtonUp (the gameplay scene is not showing)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const DriverRun r = RunScript(c.script);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+}
+
+TEST(AppDriverScript, BadLinesAreNamedByFileAndLineBeforeAnythingRuns) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3\n", "s.txt:2: error: unknown command 'jump' (wait, tap, press, hold, key, background, quit)"},
+        {"wait -1\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
+        {"wait 1s\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
+        {"# c\n\npress X\n", "s.txt:3: error: press takes one of U, D, L, R"},
+        {"hold R\n", "s.txt:1: error: hold takes one of U, D, L, R and a number of seconds (hold R 0.5)"},
+        {"key home\n", "s.txt:1: error: the only key is back (key back)"},
+        {"tap\n", "s.txt:1: error: tap takes one object path (tap Home/PlayButton)"},
+        {"quit now  # really\n", "s.txt:1: error: quit takes nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const DriverRun r = RunScript(c.script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(std::string("/") + c.error + "\n"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.trace.empty());
+    }
+}
+
+TEST(AppDriverScript, CommentsSpacingBackKeyAndBackgroundRun) {
+    const DriverRun r = RunScript("  wait 2   # settle\n\n# nothing\nkey back\nbackground 3\nwait 0.5\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> commands;
+    for (const auto& record : r.trace)
+        if (record["kind"] == "script") commands.push_back(record["command"]);
+    EXPECT_EQ(commands, (std::vector<std::string>{"wait 2", "key back", "background 3", "wait 0.5"}));
+    EXPECT_EQ(r.trace.back()["kind"], "quit");  // the end of the script quits
+}
+
+}  // namespace
