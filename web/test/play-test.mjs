@@ -38,7 +38,8 @@ const fail = (message) => {
 };
 
 async function main() {
-  const launchArgs = ['--disable-gpu'];
+  // Containers often have a small /dev/shm; Chromium then keeps its shared memory in /tmp.
+  const launchArgs = ['--disable-gpu', '--disable-dev-shm-usage'];
   // Chromium's sandbox cannot start as root (CI containers); everywhere else it stays on.
   if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
   const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: launchArgs });
