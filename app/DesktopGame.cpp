@@ -124,6 +124,8 @@ void DesktopGame::BuildScene() {
     // gameplay scene a moment later: the next level after a win (the win has already advanced the
     // saved level), the same one after a loss.
     game::GameManager& manager = game::GameManager::Instance();
+    // Only the campaign's own next level moves the stored progress on.
+    manager.winAdvancesProgress = !choice_.file && !choice_.level;
     won_ = manager.levelCompleteRequested.Connect([this] { OnLevelEnded(true); });
     lost_ = manager.gameOverRequested.Connect([this] { OnLevelEnded(false); });
 }
@@ -189,31 +191,61 @@ void DesktopGame::BeforeFrame() {
 
 int DesktopGame::Run() { return host_->Run(); }
 
+bool DesktopGame::RunToRest() {
+    auto now = [this] { return engine_.GetTime().unscaledTime; };
+    int still = 0;
+    const double until = now() + game::PlaySession::kRestLimit;
+    while (still < game::PlaySession::kRestFrames && now() < until && levelsEnded_ == 0) {
+        if (!host_->RunFrame(kFrameTime)) return false;
+        still = game::WorldAtRest(engine_) ? still + 1 : 0;
+    }
+    return true;
+}
+
+bool DesktopGame::PressMove(char move) {
+    const std::optional<engine::KeyCode> key = KeyOf(move);
+    if (!key) return true;
+    engine_.GetInputQueue().Key(*key, true);
+    if (!host_->RunFrame(kFrameTime)) return false;
+    engine_.GetInputQueue().Key(*key, false);
+    return host_->RunFrame(kFrameTime);
+}
+
 int DesktopGame::RunScripted(const std::string& moves, double seconds, const std::string& path) {
-    auto frame = [this] { return host_->RunFrame(kFrameTime); };
     auto now = [this] { return engine_.GetTime().unscaledTime; };
     // The first scene loads over a few frames.
     for (double until = now() + game::PlaySession::kRestLimit; !scene_.level && now() < until;)
-        if (!frame()) return 0;
+        if (!host_->RunFrame(kFrameTime)) return 0;
     for (char move : moves) {
-        int still = 0;
-        const double until = now() + game::PlaySession::kRestLimit;
-        while (still < game::PlaySession::kRestFrames && now() < until && levelsEnded_ == 0) {
-            if (!frame()) return 0;
-            still = game::WorldAtRest(engine_) ? still + 1 : 0;
-        }
+        if (!RunToRest()) return 0;
         if (levelsEnded_ > 0) break;
-        const std::optional<engine::KeyCode> key = KeyOf(move);
-        if (!key) continue;
-        engine_.GetInputQueue().Key(*key, true);
-        if (!frame()) return 0;
-        engine_.GetInputQueue().Key(*key, false);
-        if (!frame()) return 0;
+        if (!PressMove(move)) return 0;
     }
     const int frames = static_cast<int>(std::ceil(seconds / kFrameTime - 1e-6));
     for (int i = 0; i < frames; ++i)
-        if (!frame()) return 0;
+        if (!host_->RunFrame(kFrameTime)) return 0;
     return host_->SaveScreenshot(path) ? 0 : 1;
+}
+
+int DesktopGame::CaptureMoves(const std::string& moves,
+                              const std::function<void(int, const engine::FramePixels&)>& atRest) {
+    auto now = [this] { return engine_.GetTime().unscaledTime; };
+    for (double until = now() + game::PlaySession::kRestLimit; !scene_.level && now() < until;)
+        if (!host_->RunFrame(kFrameTime)) return 0;
+    if (!RunToRest()) return 0;
+    atRest(0, host_->ReadFrame());
+    int played = 0;
+    for (char move : moves) {
+        if (levelsEnded_ > 0) break;
+        if (!PressMove(move)) return 0;
+        ++played;
+        // The end of a level comes a little after the world stops: a death's delay, the exit run.
+        if (!RunToRest()) return 0;
+        for (double until = now() + 2; levelsEnded_ == 0 && played == static_cast<int>(moves.size()) && now() < until;)
+            if (!host_->RunFrame(kFrameTime)) return 0;
+        atRest(played, host_->ReadFrame());
+    }
+    return 0;
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 // It also plays a scripted string of moves at the fixed frame time and writes the last frame as a
 // PNG (the screenshots of the docs and the desktop tests' runs).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,11 @@ public:
     /// session does (stopping when the level ends), runs `seconds` more, writes the last frame to
     /// `path`. Returns the exit status.
     int RunScripted(const std::string& moves, double seconds, const std::string& path);
+    /// At the fixed frame time, as RunScripted: calls `atRest` with the frame once the world is at
+    /// rest before the first move and after each move (the last one once the level has ended, if
+    /// it ends). Returns the exit status.
+    int CaptureMoves(const std::string& moves,
+                     const std::function<void(int movesPlayed, const engine::FramePixels& frame)>& atRest);
 
     engine::Engine& GetEngine() { return engine_; }
     engine::DesktopHost& Host() { return *host_; }
@@ -64,6 +70,11 @@ private:
     void BuildScene();
     void OnLevelEnded(bool won);
     void BeforeFrame();
+    /// Runs frames until the world has been still for a while or the level ended; false when the
+    /// window closed.
+    bool RunToRest();
+    /// Presses and releases the key of `move`; false when the window closed.
+    bool PressMove(char move);
     /// Tells the player, once, that a save failed; the game goes on.
     void UpdateSaveNotice();
     void ShowSaveNotice();

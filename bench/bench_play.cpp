@@ -62,7 +62,7 @@ void BM_PlayWholeLevel(benchmark::State& state) {
         game::RegisterGameResources();
         session.Start(path);
         const game::PlayReport report = session.Play(level->solution);
-        if (report.outcome != "won") state.SkipWithError("the solution did not win");
+        if (report.outcome != game::PlayOutcome::Won) state.SkipWithError("the solution did not win");
         simulated += report.simTime;
     }
     Rates(state, simulated, level->solution.size());
@@ -78,9 +78,9 @@ void BM_PlayCommand(benchmark::State& state) {
     ScratchDir data;
     double simulated = 0;
     for (auto _ : state) {
-        const game::PlayOutcome played =
+        const game::HeadlessPlayResult played =
             game::PlayHeadless({kCommandLevel, std::nullopt, level->solution, data.path.string()});
-        if (!played.error.empty() || played.report.outcome != "won") state.SkipWithError("the solution did not win");
+        if (!played.error.empty() || played.report.outcome != game::PlayOutcome::Won) state.SkipWithError("the solution did not win");
         simulated += played.report.simTime;
     }
     Rates(state, simulated, level->solution.size());

@@ -37,7 +37,7 @@ protected:
         if (engine::Image* b = bar.Get()) b->fillAmount = std::min(progress_, 1.f);
         if (progress_ >= 1) {
             done_ = true;
-            Core::Load<engine::Component>("Home");
+            Core::Load<engine::Component>(SceneNames::kHome);
         }
     }
 
@@ -79,8 +79,8 @@ void FlowScreens::RegisterScenes(engine::Engine& engine) {
     scenes.RegisterScene(kEntryScene, [](engine::Scene&) {
         engine::SceneObject::Create("EntryScene").AddComponent<EntryScene>();
     });
-    scenes.RegisterScene("LoadataScene", [](engine::Scene&) { BuildCanvasScene("LoadataCanvas", "Screens/LoadataScene"); });
-    scenes.RegisterScene("Home", [](engine::Scene&) { BuildCanvasScene("HomeCanvas", "Screens/Home"); });
+    scenes.RegisterScene(SceneNames::kLoadataScene, [](engine::Scene&) { BuildCanvasScene("LoadataCanvas", "Screens/LoadataScene"); });
+    scenes.RegisterScene(SceneNames::kHome, [](engine::Scene&) { BuildCanvasScene("HomeCanvas", "Screens/Home"); });
     scenes.RegisterScene(SceneNames::kGamePlay, [](engine::Scene&) {
         // Made while the scene is built, the progress store has not woken yet: read it now.
         UserInfo& info = UserInfo::Instance();

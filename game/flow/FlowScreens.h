@@ -1,7 +1,9 @@
 #pragma once
 // The game's scenes and screens: the layout classes the screen and scene layouts may name
 // (controllers with their buttons' actions and references), and the scenes "Entry" (the first
-// scene, which starts the framework), "LoadataScene", "Home" and "GamePlay".
+// scene, which starts the framework), "LoadataScene", "Home" and "GamePlay" (SceneNames).
+#include "game/common/SceneNames.h"
+
 namespace engine {
 class Engine;
 }
@@ -12,7 +14,7 @@ class FlowScreens {
 public:
     FlowScreens() = delete;
 
-    static constexpr const char* kEntryScene = "Entry";
+    static constexpr const char* kEntryScene = SceneNames::kEntry;
 
     /// Registers the flow's layout classes (once per engine).
     static void RegisterLayoutClasses();

@@ -1,7 +1,6 @@
 #include "game/flow/HeadlessPlay.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
@@ -50,19 +49,32 @@ bool WorldAtRest(const engine::Engine& engine) {
     return WorldAtRest(engine.FindFirst<SnakeController>(), stones);
 }
 
-std::string PlayReport::ToJson() const {
+const char* PlayOutcomeName(PlayOutcome o) {
+    switch (o) {
+        case PlayOutcome::Won: return "won";
+        case PlayOutcome::Lost: return "lost";
+        case PlayOutcome::Playing: break;
+    }
+    return "playing";
+}
+
+nlohmann::ordered_json PlayReport::ToJson() const {
     auto list = [](const std::vector<CellXY>& cells) {
-        std::string s = "[";
-        for (size_t i = 0; i < cells.size(); ++i)
-            s += (i ? "," : "") + ("[" + std::to_string(cells[i].x) + "," + std::to_string(cells[i].y) + "]");
-        return s + "]";
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (CellXY c : cells) out.push_back({c.x, c.y});
+        return out;
     };
-    std::ostringstream out;
-    out << "{\"outcome\": \"" << outcome << "\", \"moves_sent\": " << movesSent << ", \"moves_taken\": " << movesTaken
-        << ", \"length\": " << length << ", \"snake\": " << list(snake) << ", \"stones\": " << list(stones)
-        << ", \"apples_left\": " << applesLeft << ", \"sim_time\": " << std::round(simTime * 1000) / 1000
-        << ", \"saved\": " << (saved ? "true" : "false") << "}";
-    return out.str();
+    nlohmann::ordered_json out;
+    out["outcome"] = PlayOutcomeName(outcome);
+    out["moves_sent"] = movesSent;
+    out["moves_taken"] = movesTaken;
+    out["length"] = length;
+    out["snake"] = list(snake);
+    out["stones"] = list(stones);
+    out["apples_left"] = applesLeft;
+    out["sim_time"] = std::round(simTime * 1000) / 1000;
+    out["saved"] = saved;
+    return out;
 }
 
 PlaySession::PlaySession() : host_(engine_) {
@@ -75,11 +87,13 @@ bool PlaySession::Start(const std::string& levelPath) {
     if (!engine::Resources::LoadTemplate(levelPath)) return false;
     scene_ = GamePlayScene::Build(levelPath);
     GameManager& manager = GameManager::Instance();
+    // Headless play is always a chosen level or a file: it never moves the campaign on.
+    manager.winAdvancesProgress = false;
     won_ = manager.levelCompleteRequested.Connect([this] {
-        if (outcome_ == "playing") outcome_ = "won";
+        if (outcome_ == PlayOutcome::Playing) outcome_ = PlayOutcome::Won;
     });
     lost_ = manager.gameOverRequested.Connect([this] {
-        if (outcome_ == "playing") outcome_ = "lost";
+        if (outcome_ == PlayOutcome::Playing) outcome_ = PlayOutcome::Lost;
     });
     snake_ = engine_.FindFirst<SnakeController>();
     for (Stone* stone : engine_.FindAll<Stone>()) stones_.emplace_back(stone);
@@ -96,6 +110,11 @@ PlayReport PlaySession::Play(std::string_view moves) {
     return Report();
 }
 
+bool PlaySession::SnakeMoving() const {
+    const SnakeController* snake = snake_.Get();
+    return snake && (snake->isMoving || snake->autoMoving);
+}
+
 void PlaySession::WaitForRest() {
     int still = 0;
     const double until = Now() + kRestLimit;
@@ -107,6 +126,7 @@ void PlaySession::WaitForRest() {
 
 bool PlaySession::Press(char move) {
     ++sent_;
+    const bool locked = SnakeMoving();
     bool started = false;
     engine::ScopedConnection watch;
     if (SnakeController* snake = snake_.Get()) watch = snake->moveStarted.Connect([&started] { started = true; });
@@ -116,6 +136,7 @@ bool PlaySession::Press(char move) {
     host_.PointerUp(at);
     host_.RunFrame();
     if (started) ++taken_;
+    sentMoves_.push_back({move, started, locked});
     return started;
 }
 
@@ -129,6 +150,7 @@ PlayReport PlaySession::Report() const {
     r.outcome = outcome_;
     r.movesSent = sent_;
     r.movesTaken = taken_;
+    r.sent = sentMoves_;
     r.simTime = Now();
     const engine::GridLayout* grid = GameManager::Exists() ? GameManager::Instance().grid.Get() : nullptr;
     auto cell = [&](engine::Vec3 p) {
@@ -148,8 +170,8 @@ PlayReport PlaySession::Report() const {
     return r;
 }
 
-PlayOutcome PlayHeadless(const PlayRequest& request) {
-    PlayOutcome out;
+HeadlessPlayResult PlayHeadless(const PlayRequest& request) {
+    HeadlessPlayResult out;
     PlaySession session;
     DataDirectoryResult data = OpenDataDirectory(request.dataDir);
     if (!data.error.empty()) {

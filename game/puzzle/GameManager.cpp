@@ -38,7 +38,7 @@ void GameManager::LevelComplete() {
     engine::Log::Info("Level Complete!");
     engine::Time::SetTimeScale(0);
     UserInfo& user = UserInfo::Instance();
-    user.AdvanceToNextLevel();
+    if (winAdvancesProgress) user.AdvanceToNextLevel();
     // The attribution service's achieved-level event goes here: SDKManager.PushAFEventAchieved(level + 1).
     engine::Log::Info("   UserInfor.Instance.CurrentLevel=" + std::to_string(user.CurrentLevel()));
     // The screen framework adds "WinPopup" here ("ScaleShow" / "ScaleHide", reusing an open one).

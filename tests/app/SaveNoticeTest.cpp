@@ -58,7 +58,8 @@ TEST(SaveNoticeTest, AFailedSaveIsShownOnceAndTheGameGoesOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto r = RunBurrowfig("--level 1 --moves RRRRR --screenshot " + ShellQuoted(shot.string()) + " --after " +
+        // The player's own next level (level 1 in a new store): only the campaign's win is saved.
+        const auto r = RunBurrowfig("--moves RRRRR --screenshot " + ShellQuoted(shot.string()) + " --after " +
                                         c.after + " --data-dir " + ShellQuoted(c.data.string()),
                                     60, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
         ASSERT_EQ(r.status, 0) << r.err;
