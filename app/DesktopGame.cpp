@@ -7,6 +7,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TextEscape.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -90,7 +91,7 @@ std::string DesktopGame::Start(const LevelChoice& choice) {
         game::LevelParseResult parsed = game::LoadLevelFile(*choice.file);
         if (!parsed) return parsed.error;
         std::optional<std::string> registered = game::LevelResources::RegisterLevelFile(*choice.file);
-        if (!registered) return "cannot load " + choice.file->string();
+        if (!registered) return "cannot load " + engine::EscapeText(choice.file->string());
         game::GamePlayController::chosenLevel = {*registered, 0};
         levelFileWatch_.emplace(*choice.file, *registered);
         host_->SetTitle("Burrowfig - " + choice.file->filename().string());

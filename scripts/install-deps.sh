@@ -9,6 +9,7 @@ packages=(
   libcli11-dev libgif-dev
   fonts-dejavu-core fonts-wqy-microhei
   librsvg2-bin
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -198,9 +198,11 @@ private:
                 if (n != 1 || !CellFromChar(line.text[j], cell))
                     return Fail(line.number, column, "unknown cell " + ShowChar(line.text.substr(j, n)));
                 if (column > kMaxLevelColumns)
-                    return Fail(line.number, column, "a grid row longer than " + std::to_string(kMaxLevelColumns) + " cells");
+                    return Fail(line.number, column,
+                                "a grid row longer than " + std::to_string(kMaxLevelColumns) + " cells");
                 if (cell != LevelCell::Empty && ++objects > kMaxLevelObjects)
-                    return Fail(line.number, column, "more than " + std::to_string(kMaxLevelObjects) + " objects in the grid");
+                    return Fail(line.number, column,
+                                "more than " + std::to_string(kMaxLevelObjects) + " objects in the grid");
                 row.push_back(cell);
                 cols.push_back(column);
                 j += n;

@@ -194,7 +194,7 @@ HeadlessPlayResult PlayHeadless(const PlayRequest& request) {
         levelPath = *registered;
     } else {
         const int level = request.level.value_or(0);
-        const std::filesystem::path file = LevelsDirectory() / ("Level_" + std::to_string(level) + ".txt");
+        const std::filesystem::path file = CampaignLevelFile(level);
         LevelParseOptions campaign;
         campaign.requireSolution = true;
         LevelParseResult parsed = LoadLevelFile(file, campaign);
