@@ -201,7 +201,7 @@ int RunCheck(const std::vector<std::filesystem::path>& paths) {
 
 int RunCheckLevels() {
     std::vector<std::pair<std::filesystem::path, std::optional<int>>> levels;
-    for (int level = 1; level <= kCampaignLevels; ++level) levels.emplace_back(app::CampaignLevelFile(level), level);
+    for (int level = 1; level <= kCampaignLevels; ++level) levels.emplace_back(game::CampaignLevelFile(level), level);
     return Report(levels);
 }
 

@@ -14,8 +14,6 @@ int UsageError(const std::string& command, const std::string& message) {
     return kUsageStatus;
 }
 
-std::filesystem::path CampaignLevelFile(int n) { return game::LevelsDirectory() / ("Level_" + std::to_string(n) + ".txt"); }
-
 void LevelRequest::AddOptions(CLI::App& command) {
     CLI::Option* level =
         command.add_option("--level", number, "a campaign level by number")->check(Positive());
@@ -25,7 +23,7 @@ void LevelRequest::AddOptions(CLI::App& command) {
 
 std::string LevelRequest::Missing() const { return Given() ? std::string() : "give one of --level and --level-file"; }
 
-std::filesystem::path LevelRequest::Path() const { return file ? *file : CampaignLevelFile(number.value_or(1)); }
+std::filesystem::path LevelRequest::Path() const { return file ? *file : game::CampaignLevelFile(number.value_or(1)); }
 
 game::LevelParseResult LevelRequest::Load() const {
     game::LevelParseOptions options;

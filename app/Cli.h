@@ -30,9 +30,6 @@ inline constexpr int kUsageStatus = 2;
 /// Prints "burrowfig <command>: error: <message>" and where to find the usage; returns kUsageStatus.
 int UsageError(const std::string& command, const std::string& message);
 
-/// The campaign's level file of number `n` (the levels folder of LevelsDirectory()).
-std::filesystem::path CampaignLevelFile(int n);
-
 /// A level named on the command line: `--level N` (campaign) or `--level-file PATH`.
 struct LevelRequest {
     std::optional<int> number;

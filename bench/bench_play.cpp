@@ -25,7 +25,7 @@ namespace {
 
 /// A level's file, read the way the campaign reads it.
 std::optional<game::LevelFile> ReadLevel(int level, benchmark::State& state) {
-    const auto file = game::LevelsDirectory() / ("Level_" + std::to_string(level) + ".txt");
+    const auto file = game::CampaignLevelFile(level);
     game::LevelParseResult parsed = game::LoadLevelFile(file);
     if (!parsed) {
         state.SkipWithError(parsed.error.c_str());

@@ -27,7 +27,7 @@ void LevelResources::RegisterCampaign(const std::filesystem::path& levelsDirecto
         kLevelPrefix, [levelsDirectory](const std::string& path) -> std::optional<engine::ObjectTemplate> {
             std::optional<int> n = LevelNumber(path);
             if (!n) return std::nullopt;
-            const auto file = levelsDirectory / ("Level_" + std::to_string(*n) + ".txt");
+            const auto file = levelsDirectory / CampaignFileName(*n);
             std::error_code ec;
             if (!std::filesystem::exists(file, ec)) return std::nullopt;  // loads as a missing template
             LevelParseOptions options;

@@ -27,6 +27,8 @@ public:
     /// Registers the template of an already parsed level under kFilePrefix + `name`; returns that
     /// resource path.
     static std::string RegisterLevel(LevelFile level, const std::string& name);
+    /// The file name of campaign level `n` in the levels folder: "Level_N.txt".
+    static std::string CampaignFileName(int n) { return "Level_" + std::to_string(n) + ".txt"; }
     /// The level number of a path "Level/Level_N" (N a decimal without leading zeros), or none.
     static std::optional<int> LevelNumber(const std::string& path);
 };

@@ -19,6 +19,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/flow/FlowScreens.h"
 #include "game/screens/LayoutLibrary.h"
+#include "game/services/RemoteConfigData.h"
 
 namespace game {
 
@@ -57,6 +58,8 @@ std::filesystem::path LevelsDirectory() {
     return std::filesystem::path(BURROWFIG_ASSETS_DIR) / "levels";
 }
 
+std::filesystem::path CampaignLevelFile(int n) { return LevelsDirectory() / LevelResources::CampaignFileName(n); }
+
 std::filesystem::path GeneratedAssetsDirectory() {
     if (const auto installed = InstalledAssetsDirectory(); !installed.empty()) return installed;
     return BURROWFIG_GENERATED_ASSETS_DIR;
@@ -71,6 +74,7 @@ void RegisterGameResources() {
     FlowScreens::RegisterLayoutClasses();
     LayoutLibrary::RegisterAssets(LevelsDirectory().parent_path());
     LevelResources::RegisterCampaign(LevelsDirectory());
+    KV_RemoteConfig::Register((LevelsDirectory().parent_path() / "remoteconfig" / "RemoteConfigData.json").string());
 }
 
 }  // namespace game

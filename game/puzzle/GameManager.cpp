@@ -9,6 +9,7 @@
 #include "engine/render/GridLayout.h"
 #include "game/progress/UserInfo.h"
 #include "game/puzzle/GridGravity.h"
+#include "game/services/SDKManager.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ void GameManager::Start() {
 
 void GameManager::GameOver() {
     engine::Log::Info("Game Over!");
-    // The screen framework adds "Lose" here ("ScaleShow" / "ScaleHide", with a shield, manually).
+    // The gameplay scene answers with the popup "Lose" (GamePlayScene).
     gameOverSignal_.Emit();
 }
 
@@ -39,14 +40,14 @@ void GameManager::LevelComplete() {
     engine::Time::SetTimeScale(0);
     UserInfo& user = UserInfo::Instance();
     if (winAdvancesProgress) user.AdvanceToNextLevel();
-    // The attribution service's achieved-level event goes here: SDKManager.PushAFEventAchieved(level + 1).
+    SDKManager::Instance().PushAFEventAchieved(level + 1);
     engine::Log::Info("   UserInfor.Instance.CurrentLevel=" + std::to_string(user.CurrentLevel()));
-    // The screen framework adds "WinPopup" here ("ScaleShow" / "ScaleHide", reusing an open one).
+    // The gameplay scene answers with the popup "WinPopup".
     levelCompleteSignal_.Emit();
 }
 
 void GameManager::RestartLevel() {
-    // The screen framework loads "GamePlay" here (single mode, clearing all screens).
+    // The gameplay scene answers by loading itself again.
     restartSignal_.Emit();
 }
 

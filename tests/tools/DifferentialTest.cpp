@@ -1,6 +1,7 @@
-// The rule model and the real game played side by side. The generated run is bounded for CI; a
-// longer run: BURROWFIG_DIFFERENTIAL_CASES=200000 ./build/burrowfig_tests --gtest_filter='Differential*'
-// (or `burrowfig differential --cases N`).
+// The rule model and the real game played side by side. The generated run is bounded for CI (2,000
+// cases, a few seconds); a longer run (20,000 cases take about 40 s):
+//   BURROWFIG_DIFFERENTIAL_CASES=20000 ./build/burrowfig_tests --gtest_filter='DifferentialTest.*'
+
 #include "tools/difftest/Differential.h"
 
 #include <gtest/gtest.h>

@@ -233,6 +233,7 @@ TEST_F(ScreenStackTest, ScreensThatCannotOpenLeaveTheStackAsItWas) {
         std::string error;
     };
     for (const Case& c : {Case{"NoSuchScreen", "Screen not found: Screens/NoSuchScreen"},
+                          Case{"BrokenPopup", "BrokenPopup.json: children[0].size: expected two numbers [x, y]"},
                           Case{"PopupB", "Screen Screens/PopupB has no component of the requested screen type"}}) {
         SCOPED_TRACE(c.screen);
         log.Clear();
