@@ -1,17 +1,14 @@
 #if BURROWFIG_HAS_DESKTOP
 #include "app/DesktopGame.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
-#include "engine/core/TextEscape.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Camera.h"
+#include "engine/core/TextEscape.h"
 #include "engine/render/SpriteCatalog.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -19,14 +16,15 @@
 #include "engine/ui/Text.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
-#include "game/audio/SoundManager.h"
+#include "game/flow/FlowScreens.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
-#include "game/flow/KeyboardPad.h"
-#include "game/progress/UserInfo.h"
 #include "game/puzzle/GameManager.h"
-#include "game/world/GameLayers.h"
+#include "game/screens/Core.h"
+#include "game/screens/SceneManager.h"
+#include "game/screens/ScreenManager.h"
+#include "game/screens/UnscaledAnimation.h"
 #include "game/world/LevelManager.h"
 
 namespace app {
@@ -34,9 +32,6 @@ namespace app {
 namespace {
 
 constexpr double kFrameTime = 1.0 / 60.0;
-
-/// Levels the campaign has before the random replays begin.
-constexpr int kTotalLevels = game::GamePlayController::TOTAL_LEVEL;
 
 std::optional<engine::KeyCode> KeyOf(char move) {
     switch (move) {
@@ -48,104 +43,99 @@ std::optional<engine::KeyCode> KeyOf(char move) {
     }
 }
 
+/// The scene `name` is up, its transition gone and no screen opening: a key press lands.
+bool SceneTakesInput(engine::Engine& engine, const char* name) {
+    const engine::Scene* scene = engine.Scenes().ActiveScene();
+    if (!scene || scene->Name() != std::string(name)) return false;
+    game::SceneManager* scenes = game::Core::GetSceneManager();
+    const game::UnscaledAnimation* shield = scenes ? scenes->SceneShield() : nullptr;
+    const game::ScreenManager* screens = game::Core::GetScreenManager();
+    return (!shield || !shield->Object().ActiveInHierarchy()) &&
+           (!screens || (!screens->IsAnyScreenAnimating() && !screens->IsAnyScreenLoading()));
+}
+
+bool GameplayTakesInput(engine::Engine& engine) {
+    return engine.FindFirst<game::GamePlayController>() && SceneTakesInput(engine, game::GamePlayController::NAME);
+}
+
 }  // namespace
 
 DesktopGame::DesktopGame(engine::DesktopOptions options) {
     game::AddGameSubsystems(engine_);
     host_ = std::make_unique<engine::DesktopHost>(engine_, std::move(options));
     host_->beforeFrame = [this] { BeforeFrame(); };
-    engine_.Scenes().RegisterScene(kSceneName, [](engine::Scene&) {});
-    // The gameplay is put together once its (empty) scene is the active one, so that the level's
-    // snake is awake and subscribed before the pad copies the direction actions.
+    // Scripted runs stop sending moves once a level has ended.
     sceneLoaded_ = engine_.Scenes().sceneLoaded.Connect([this](engine::Scene& scene, engine::LoadSceneMode) {
-        if (scene.Name() == kSceneName) BuildScene();
+        if (scene.Name() != game::GamePlayController::NAME || !game::GameManager::Exists()) return;
+        game::GameManager& manager = game::GameManager::Instance();
+        won_ = manager.levelCompleteRequested.Connect([this] { ++levelsEnded_; });
+        lost_ = manager.gameOverRequested.Connect([this] { ++levelsEnded_; });
     });
 }
 
 DesktopGame::~DesktopGame() {
+    sceneLoaded_ = {};
     won_ = {};
     lost_ = {};
     host_.reset();  // flushes the preferences store
+    game::GamePlayController::chosenLevel.reset();
 }
 
 std::string DesktopGame::Error() const { return host_->Ok() ? std::string() : host_->Error(); }
 
 std::string DesktopGame::Start(const LevelChoice& choice) {
-    choice_ = choice;
     if (auto head = engine::Resources::Load<engine::Sprite>(std::string(engine::SpriteCatalog::kSpritePrefix) + "head.head_idle"))
         host_->SetIcon(head->texturePath);
+    game::GamePlayController::chosenLevel.reset();
     if (choice.file) {
         game::LevelParseResult parsed = game::LoadLevelFile(*choice.file);
         if (!parsed) return parsed.error;
         std::optional<std::string> registered = game::LevelResources::RegisterLevelFile(*choice.file);
         if (!registered) return "cannot load " + engine::EscapeText(choice.file->string());
-        levelPath_ = *registered;
-        level_ = 0;
+        game::GamePlayController::chosenLevel = {*registered, 0};
+        levelFileWatch_.emplace(*choice.file, *registered);
+        host_->SetTitle("Burrowfig - " + choice.file->filename().string());
     } else if (choice.level) {
-        const auto file = game::CampaignLevelFile(*choice.level);
+        const auto file = game::LevelsDirectory() / ("Level_" + std::to_string(*choice.level) + ".txt");
         game::LevelParseOptions campaign;
         campaign.requireSolution = true;
         game::LevelParseResult parsed = game::LoadLevelFile(file, campaign);
         if (!parsed) return parsed.error;
-        levelPath_ = ResolveLevelPath(*choice.level);
-    } else {
-        levelPath_ = ResolveLevelPath(game::LevelManager::ChooseLevelToPlay(game::UserInfo::Instance(), kTotalLevels));
+        const std::string path = game::LevelManager::LevelPath(*choice.level);
+        if (!engine::Resources::LoadTemplate(path)) return "no level template at " + path;
+        game::GamePlayController::chosenLevel = {path, *choice.level};
     }
-    if (!engine::Resources::LoadTemplate(levelPath_)) return "no level template at " + levelPath_;
-    // The sound manager with its pool of players lives across scenes and starts the background
-    // music when it starts.
-    if (!game::SoundManager::Exists()) engine::Resources::Instantiate("Prefabs/SoundManager");
-    engine_.Scenes().LoadSceneAsync(kSceneName);
+    const bool chosen = game::GamePlayController::chosenLevel.has_value();
+    game::FlowScreens::RegisterScenes(engine_, chosen ? game::GamePlayController::NAME : "LoadataScene");
+    engine_.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
     return {};
 }
 
-std::string DesktopGame::ResolveLevelPath(int level) {
-    const std::string path = game::LevelResources::kLevelPrefix + std::to_string(level);
-    if (engine::Resources::LoadTemplate(path)) {
-        level_ = level;
-        return path;
+void DesktopGame::ShowLevelFileError(const std::string& error) {
+    const game::GamePlayController* controller = engine_.FindFirst<game::GamePlayController>();
+    if (!controller) return;
+    engine::Text* shownText = levelFileError_.Get();
+    if (!shownText) {
+        engine::SceneObject& shown = engine::SceneObject::Create("LevelFileError", &controller->Object());
+        auto& rect = shown.AddComponent<engine::RectTransform>();
+        rect.SetAnchors({0, 1}, {1, 1});
+        rect.pivot = {0.5f, 1};
+        rect.sizeDelta = {-40, 220};
+        rect.SetAnchoredPosition({0, -180});
+        shown.AddComponent<engine::Image>().color = {0.12f, 0.05f, 0.05f, 0.85f};
+        engine::SceneObject& line = engine::SceneObject::Create("Text", &shown);
+        auto& lineRect = line.AddComponent<engine::RectTransform>();
+        lineRect.SetAnchors({0, 0}, {1, 1});
+        lineRect.sizeDelta = {-30, -20};
+        auto& text = line.AddComponent<engine::Text>();
+        text.fontSize = 24;
+        text.color = {1, 0.78f, 0.72f, 1};
+        shownText = &text;
+        levelFileError_ = shownText;
     }
-    // A replay may draw a number without a level file; the first level is always there.
-    engine::Log::Error("No level template for level " + std::to_string(level) + "; playing level 1");
-    level_ = 1;
-    return game::LevelResources::kLevelPrefix + std::string("1");
-}
-
-void DesktopGame::BuildScene() {
-    // Made before the pad buttons, so that a key press reaches a button before its frame work.
-    engine::SceneObject& keys = engine::SceneObject::Create("KeyboardPad");
-    game::KeyboardPad& keyboard = keys.AddComponent<game::KeyboardPad>();
-    scene_ = game::GamePlayScene::Build(levelPath_);
-    for (size_t i = 0; i < keyboard.pads.size(); ++i) keyboard.pads[i] = scene_.pads[i];
-    // A notice of a failed save stays up across the level's reload until its time is over.
-    if (saveNoticeUntil_ && engine_.GetTime().unscaledTime < *saveNoticeUntil_) ShowSaveNotice();
-    host_->SetTitle(level_ > 0 ? "Burrowfig - Level " + std::to_string(level_) : "Burrowfig - " + levelPath_);
-
-    // Until the screen framework opens the win and lose popups, the end of a level reloads the
-    // gameplay scene a moment later: the next level after a win (the win has already advanced the
-    // saved level), the same one after a loss.
-    game::GameManager& manager = game::GameManager::Instance();
-    // Only the campaign's own next level moves the stored progress on.
-    manager.winAdvancesProgress = !choice_.file && !choice_.level;
-    won_ = manager.levelCompleteRequested.Connect([this] { OnLevelEnded(true); });
-    lost_ = manager.gameOverRequested.Connect([this] { OnLevelEnded(false); });
-}
-
-void DesktopGame::OnLevelEnded(bool won) {
-    if (reloadAt_) return;
-    ++levelsEnded_;
-    reloadAt_ = engine_.GetTime().unscaledTime + kReloadDelay;
-    if (!won || choice_.file) return;  // the same level again
-    if (choice_.level) {
-        const int next = level_ + 1;
-        const auto file = game::CampaignLevelFile(next);
-        std::error_code ec;
-        if (next <= kTotalLevels && std::filesystem::exists(file, ec)) {
-            levelPath_ = ResolveLevelPath(next);
-            return;
-        }
-    }
-    levelPath_ = ResolveLevelPath(game::LevelManager::ChooseLevelToPlay(game::UserInfo::Instance(), kTotalLevels));
+    // The error line names the file first; the rest goes on a second line.
+    const size_t split = error.find(": error: ");
+    shownText->text = split == std::string::npos ? error : error.substr(0, split) + "\n" + error.substr(split + 2);
 }
 
 void DesktopGame::UpdateSaveNotice() {
@@ -154,13 +144,14 @@ void DesktopGame::UpdateSaveNotice() {
         saveNoticeUntil_ = now + kSaveNoticeTime;
         ShowSaveNotice();
     }
-    if (saveNoticeUntil_ && now >= *saveNoticeUntil_ && saveNotice_.Get())
-        engine::SceneObject::Destroy(saveNotice_.Get());
+    if (saveNoticeUntil_ && now >= *saveNoticeUntil_ && saveNotice_.Get()) engine::SceneObject::Destroy(saveNotice_.Get());
 }
 
 void DesktopGame::ShowSaveNotice() {
+    // Its own canvas over everything, kept across scene loads until its time is up.
     engine::SceneObject& canvas = engine::SceneObject::Create("SaveNotice");
-    canvas.AddComponent<engine::Canvas>().sortingOrder = 100;  // over the pad
+    engine::SceneObject::DontDestroyOnLoad(canvas);
+    canvas.AddComponent<engine::Canvas>().sortingOrder = 2000;
     canvas.AddComponent<engine::CanvasScaler>().MatchScreen();
     engine::SceneObject& plate = engine::SceneObject::Create("Plate", &canvas);
     auto& rect = plate.AddComponent<engine::RectTransform>();
@@ -184,14 +175,37 @@ void DesktopGame::ShowSaveNotice() {
 
 void DesktopGame::BeforeFrame() {
     UpdateSaveNotice();
-    if (!reloadAt_ || engine_.GetTime().unscaledTime < *reloadAt_) return;
-    reloadAt_.reset();
-    won_ = {};
-    lost_ = {};
-    engine_.Scenes().LoadSceneAsync(kSceneName);
+    if (!levelFileWatch_) return;
+    switch (levelFileWatch_->Poll(engine_.GetTime().unscaledTime)) {
+        case game::LevelFileWatch::Change::Reloaded:
+            game::GamePlayController::chosenLevel = {levelFileWatch_->ResourcePath(), 0};
+            game::GamePlayController::Reload();
+            break;
+        case game::LevelFileWatch::Change::Broken: ShowLevelFileError(levelFileWatch_->Error()); break;
+        case game::LevelFileWatch::Change::None: break;
+    }
 }
 
 int DesktopGame::Run() { return host_->Run(); }
+
+game::GamePlayScene DesktopGame::Scene() {
+    const game::GamePlayController* controller = engine_.FindFirst<game::GamePlayController>();
+    return controller ? controller->Scene() : game::GamePlayScene{};
+}
+
+bool DesktopGame::WaitForGameplay() {
+    for (double until = engine_.GetTime().unscaledTime + 20; !GameplayTakesInput(engine_);) {
+        if (engine_.GetTime().unscaledTime >= until) return true;  // none came: play on what there is
+        // From the first scene: once home takes input, Enter presses its play button.
+        if (SceneTakesInput(engine_, game::SceneNames::kHome)) {
+            engine_.GetInputQueue().Key(engine::KeyCode::Return, true);
+            if (!host_->RunFrame(kFrameTime)) return false;
+            engine_.GetInputQueue().Key(engine::KeyCode::Return, false);
+        }
+        if (!host_->RunFrame(kFrameTime)) return false;
+    }
+    return true;
+}
 
 bool DesktopGame::RunToRest() {
     auto now = [this] { return engine_.GetTime().unscaledTime; };
@@ -214,14 +228,13 @@ bool DesktopGame::PressMove(char move) {
 }
 
 int DesktopGame::RunScripted(const std::string& moves, double seconds, const std::string& path) {
-    auto now = [this] { return engine_.GetTime().unscaledTime; };
-    // The first scene loads over a few frames.
-    for (double until = now() + game::PlaySession::kRestLimit; !scene_.level && now() < until;)
-        if (!host_->RunFrame(kFrameTime)) return 0;
-    for (char move : moves) {
-        if (!RunToRest()) return 0;
-        if (levelsEnded_ > 0) break;
-        if (!PressMove(move)) return 0;
+    if (!moves.empty()) {
+        if (!WaitForGameplay()) return 0;
+        for (char move : moves) {
+            if (!RunToRest()) return 0;
+            if (levelsEnded_ > 0) break;
+            if (!PressMove(move)) return 0;
+        }
     }
     const int frames = static_cast<int>(std::ceil(seconds / kFrameTime - 1e-6));
     for (int i = 0; i < frames; ++i)
@@ -232,9 +245,7 @@ int DesktopGame::RunScripted(const std::string& moves, double seconds, const std
 int DesktopGame::CaptureMoves(const std::string& moves,
                               const std::function<void(int, const engine::FramePixels&)>& atRest) {
     auto now = [this] { return engine_.GetTime().unscaledTime; };
-    for (double until = now() + game::PlaySession::kRestLimit; !scene_.level && now() < until;)
-        if (!host_->RunFrame(kFrameTime)) return 0;
-    if (!RunToRest()) return 0;
+    if (!WaitForGameplay() || !RunToRest()) return 0;
     atRest(0, host_->ReadFrame());
     int played = 0;
     for (char move : moves) {

@@ -1,6 +1,8 @@
 #pragma once
-// The game in a desktop window: the engine with the game's subsystems, the gameplay scene on one
-// level with the arrow keys on its pad, and the level's end answered by loading the next scene.
+// The game in a desktop window. Without a level it starts from the app's first scene (loading,
+// home, play); a chosen level (--level N or --level-file PATH) starts straight in the gameplay
+// scene. Keys: arrows and W, A, S, D steer, Escape is the back key, R restarts, Z and Backspace
+// undo, Enter presses the open popup's main button. A level file reloads when it changes on disk.
 // It also plays a scripted string of moves at the fixed frame time and writes the last frame as a
 // PNG (the screenshots of the docs and the desktop tests' runs).
 #include <filesystem>
@@ -13,25 +15,26 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Signal.h"
 #include "engine/host/desktop/DesktopHost.h"
-#include "game/common/SceneNames.h"
 #include "game/flow/GamePlayScene.h"
+#include "game/flow/LevelFileWatch.h"
+
+namespace engine {
+class Text;
+}
 
 namespace app {
 
 /// What to play first.
 struct LevelChoice {
     std::optional<int> level;                     ///< a campaign level
-    std::optional<std::filesystem::path> file;    ///< a level file; neither: the player's saved level
+    std::optional<std::filesystem::path> file;    ///< a level file; neither: the app from its first scene
 };
 
 class DesktopGame {
 public:
-    /// Seconds of real time between the end of a level and the load of the next scene.
-    static constexpr double kReloadDelay = 1.5;
     /// Seconds of real time the notice of a failed save stays on screen.
     static constexpr double kSaveNoticeTime = 6;
     static constexpr const char* kSaveNoticeText = "Progress cannot be saved on this device";
-    static constexpr const char* kSceneName = game::SceneNames::kGamePlay;
 
     /// Adds the game's subsystems and opens the window. Check `Error()` before going on.
     explicit DesktopGame(engine::DesktopOptions options);
@@ -42,15 +45,16 @@ public:
     /// Empty when the window is up; else what went wrong.
     std::string Error() const;
 
-    /// Loads the first gameplay scene (the game's resources are registered). Returns an error
-    /// message (naming the file or level) or empty.
+    /// Loads the first scene (the game's resources are registered). Returns an error message
+    /// (naming the file or level) or empty.
     std::string Start(const LevelChoice& choice);
 
     /// Plays on the real clock until the window closes. Returns the exit status.
     int Run();
-    /// At the fixed frame time: sends each move once the world is at rest, as the headless play
-    /// session does (stopping when the level ends), runs `seconds` more, writes the last frame to
-    /// `path`. Returns the exit status.
+    /// At the fixed frame time: once the gameplay scene takes input, sends each move (as its arrow
+    /// key) once the world is at rest, stopping when the level ends, runs `seconds` more, writes
+    /// the last frame to `path`. Without moves, `seconds` count from the start. Returns the exit
+    /// status.
     int RunScripted(const std::string& moves, double seconds, const std::string& path);
     /// At the fixed frame time, as RunScripted: calls `atRest` with the frame once the world is at
     /// rest before the first move and after each move (the last one once the level has ended, if
@@ -60,16 +64,15 @@ public:
 
     engine::Engine& GetEngine() { return engine_; }
     engine::DesktopHost& Host() { return *host_; }
-    const game::GamePlayScene& Scene() const { return scene_; }
-    /// The level the current scene plays (0 for a level file).
-    int Level() const { return level_; }
+    /// The gameplay scene in play (its level, camera and pad), or an empty one outside it.
+    game::GamePlayScene Scene();
     /// Whether the notice of a failed save is on screen.
     bool SaveNoticeShown() const { return saveNotice_.Get() != nullptr; }
 
 private:
-    void BuildScene();
-    void OnLevelEnded(bool won);
     void BeforeFrame();
+    /// Runs frames until the gameplay scene takes input (at most 15 s); false when the window closed.
+    bool WaitForGameplay();
     /// Runs frames until the world has been still for a while or the level ended; false when the
     /// window closed.
     bool RunToRest();
@@ -78,19 +81,17 @@ private:
     /// Tells the player, once, that a save failed; the game goes on.
     void UpdateSaveNotice();
     void ShowSaveNotice();
-    std::string ResolveLevelPath(int level);
+    /// Shows a broken level file's error over the level until the next good edit.
+    void ShowLevelFileError(const std::string& error);
 
     engine::Engine engine_;
     std::unique_ptr<engine::DesktopHost> host_;
-    game::GamePlayScene scene_;
-    LevelChoice choice_;
-    int level_ = 0;
-    std::string levelPath_;
-    std::optional<double> reloadAt_;  // unscaled engine time of the pending reload
-    int levelsEnded_ = 0;
-    engine::ScopedConnection sceneLoaded_, won_, lost_;
+    std::optional<game::LevelFileWatch> levelFileWatch_;  // with --level-file
+    engine::Handle<engine::Text> levelFileError_;
     std::optional<double> saveNoticeUntil_;  // unscaled engine time; set once, at the first failed save
     engine::Handle<engine::SceneObject> saveNotice_;
+    int levelsEnded_ = 0;
+    engine::ScopedConnection sceneLoaded_, won_, lost_;
 };
 
 }  // namespace app

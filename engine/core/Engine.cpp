@@ -161,6 +161,12 @@ void Engine::ForEachComponent(void (*call)(Component&), uint8_t hook) {
 void Engine::Tick(double realDeltaSeconds) {
     Engine* outer = current_;
     current_ = this;
+    if (!beforeNextFrame_.empty()) {
+        // The work's own frames are top-level ticks of their own, and see an empty queue.
+        std::vector<std::function<void()>> work = std::move(beforeNextFrame_);
+        beforeNextFrame_.clear();
+        for (auto& w : work) w();
+    }
     TimeState& t = time_;
     ++t.frameCount;
     const float unscaled = static_cast<float>(std::min<double>(std::max(realDeltaSeconds, 0.0), t.maximumDeltaTime));

@@ -19,6 +19,7 @@
 //      and are freed
 #include <cassert>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,10 @@ public:
 
     /// Runs one frame that took `realDeltaSeconds` of real time.
     void Tick(double realDeltaSeconds);
+    /// Runs `work` once at the start of the next Tick, before its clock moves: between two frames
+    /// a host shows. The work may run whole frames itself (Tick) that no host shows, for example to
+    /// fast-forward the game; work queued from inside it waits for the Tick after.
+    void RunBeforeNextFrame(std::function<void()> work) { beforeNextFrame_.push_back(std::move(work)); }
 
     TimeState& GetTime() { return time_; }
     const TimeState& GetTime() const { return time_; }
@@ -186,6 +191,7 @@ private:
     std::vector<Component*> components_;  // creation order; null where one has gone
     size_t goneComponents_ = 0;           // the nulls in components_
     std::vector<Component*> pendingStart_;
+    std::vector<std::function<void()>> beforeNextFrame_;
     std::vector<Handle<SceneObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
     int constructionDepth_ = 0;

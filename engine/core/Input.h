@@ -9,7 +9,7 @@
 
 namespace engine {
 
-enum class KeyCode { UpArrow, DownArrow, LeftArrow, RightArrow, Escape, Space, Return, Backspace, F1, F2, F3, F4 };
+enum class KeyCode { UpArrow, DownArrow, LeftArrow, RightArrow, Escape, Space, Return, Backspace, F1, F2, F3, F4, W, A, S, D, R, Z };
 
 enum class PointerPhase { Down, Move, Up };
 

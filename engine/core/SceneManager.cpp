@@ -110,8 +110,10 @@ void SceneManager::Process() {
         engine.BeginConstruction();
         builders_[p.name](scene);
         engine.EndConstruction();
-        building_ = nullptr;
+        // What the new scene's objects make while they wake up (a controller instantiating its
+        // level) belongs to that scene too.
         for (SceneObject* root : scene.RootObjects()) lifecycle::ActivateTree(*root);
+        building_ = nullptr;
         if (p.mode == LoadSceneMode::Single || !active_) {
             Scene* previous = active_;
             active_ = &scene;

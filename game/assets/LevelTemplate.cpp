@@ -245,6 +245,9 @@ void LevelTemplate::Build(const LevelFile& level, SceneObject& root) {
     GameLayers::Define();
     root.AddComponent<GridManager>();
     engine::GridLayout& grid = root.AddComponent<engine::GridLayout>();
+    auto& caption = root.AddComponent<LevelCaption>();
+    caption.title = level.title;
+    caption.notes = level.notes;
     BuildGround(level, root);
     BuildItems(level, root, grid);
     BuildExits(level, root, grid);

@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "game/assets/LevelFile.h"
@@ -37,6 +38,13 @@ class SceneObject;
 }
 
 namespace game {
+
+/// On a level's root: its title and designer's note, for the gameplay screen to show.
+class LevelCaption : public engine::Component {
+public:
+    std::string title;
+    std::string notes;
+};
 
 class LevelTemplate {
 public:

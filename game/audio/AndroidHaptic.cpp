@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Vibrator.h"
+#include "game/common/SilentReplay.h"
 #include "game/progress/UserInfo.h"
 
 namespace game {
@@ -22,7 +23,7 @@ engine::Handle<engine::Component>& AndroidHaptic::Runner() {
 void AndroidHaptic::Initialize(engine::Component* runner) { Runner() = runner; }
 
 bool AndroidHaptic::IsVibrationEnabled() {
-    if (!engine::Engine::HasCurrent()) return false;
+    if (!engine::Engine::HasCurrent() || SilentReplay::Active()) return false;
     return UserInfo::Instance().GameSettings().vibration;
 }
 

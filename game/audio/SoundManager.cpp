@@ -3,6 +3,7 @@
 #include "engine/core/Trace.h"
 
 #include "engine/core/Resources.h"
+#include "game/common/SilentReplay.h"
 #include "game/progress/UserInfo.h"
 
 namespace game {
@@ -114,6 +115,7 @@ std::shared_ptr<engine::AudioClip> SoundManager::Play(const std::string& soundNa
 }
 
 float SoundManager::PlaySound(const std::string& soundName, bool isLoop, float clipVolume, float delayTime) {
+    if (SilentReplay::Active()) return 0;
     if (UserInfo::Instance().GetSoundStatus() != 1) return 0;
     auto clip = Play(soundName, isLoop, clipVolume, delayTime);
     if (clip && engine::Trace::Enabled()) engine::Trace::Record("sound", {{"name", soundName}, {"volume", clipVolume}});

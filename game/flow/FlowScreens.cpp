@@ -1,102 +1,140 @@
 #include "game/flow/FlowScreens.h"
 
-#include <algorithm>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
-#include "game/common/SceneNames.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
 #include "game/flow/GamePlayController.h"
-#include "game/flow/GamePlayScene.h"
-#include "game/progress/UserInfo.h"
-#include "game/screens/Core.h"
+#include "game/flow/HomeController.h"
+#include "game/flow/ImageSwitcher.h"
+#include "game/flow/KeyboardPad.h"
+#include "game/flow/LoadataSceneController.h"
+#include "game/flow/MainButtonKey.h"
+#include "game/flow/NoInternetPopUpController.h"
+#include "game/flow/RatingPopUpController.h"
+#include "game/flow/ScaleButtonAuto.h"
+#include "game/flow/ScreenCanvasGameplay.h"
+#include "game/flow/SelectLevelController.h"
+#include "game/flow/SettingsController.h"
+#include "game/flow/SimpleNotify.h"
+#include "game/flow/WinPopupController.h"
+#include "game/puzzle/ListenGamePad.h"
 #include "game/screens/EntryScene.h"
-#include "game/screens/GeneralManager.h"
 #include "game/screens/LayoutComponents.h"
-#include "game/world/LevelManager.h"
 
 namespace game {
 
 namespace {
 
-/// The start-up scene's bar: fills over its duration of real time, then loads "Home".
-class StartupLoading : public engine::Component {
-public:
-    static constexpr float kDuration = 1.0f;
-    engine::Handle<engine::Image> bar;
-
-protected:
-    void Update() override {
-        if (done_) return;
-        progress_ += engine::Time::UnscaledDeltaTime() / kDuration;
-        if (engine::Image* b = bar.Get()) b->fillAmount = std::min(progress_, 1.f);
-        if (progress_ >= 1) {
-            done_ = true;
-            Core::Load<engine::Component>(SceneNames::kHome);
-        }
-    }
-
-private:
-    float progress_ = 0;
-    bool done_ = false;
-};
-
-/// The home screen: its play button loads the gameplay scene.
-class StartHome : public engine::Component {
-public:
-    void OnPlayButtonPressed() { Core::Load<GamePlayController>(SceneNames::kGamePlay); }
-};
-
-/// Builds the gameplay scene on the level to play once the scene is in, so that the level's
-/// pieces wake (the snake takes the pad's direction actions) before the pad copies them.
-class GamePlayBoot : public engine::Component {
-protected:
-    void Start() override {
-        const int level = LevelManager::ChooseLevelToPlay(UserInfo::Instance(), GamePlayController::TOTAL_LEVEL);
-        GamePlayScene::Build(LevelManager::LevelPath(level));
-    }
-};
-
-/// A root canvas matching the reference layout, with the template `path` stretched inside it.
-void BuildCanvasScene(const char* canvasName, const char* path) {
-    engine::SceneObject& canvas = engine::SceneObject::Create(canvasName);
+/// A scene made of one screen layout on a canvas of its own, scaled to the window, with the
+/// notification banner above it.
+engine::SceneObject& BuildCanvasScene(const char* name, const std::string& screenTemplate) {
+    engine::SceneObject& canvas = engine::SceneObject::Create(name);
     canvas.AddComponent<engine::Canvas>();
     canvas.AddComponent<engine::CanvasScaler>().MatchScreen();
-    if (engine::SceneObject* screen = engine::Resources::Instantiate(path, &canvas)) {
-        screen->SetName(engine::Resources::LoadTemplate(path)->name);
-        ParentStretched(*screen, canvas);
-    }
+    // Named as their templates, as the framework names its screens: paths read "Home/PlayButton".
+    if (engine::SceneObject* screen = engine::Resources::Instantiate(screenTemplate, &canvas))
+        screen->SetName(screenTemplate.substr(screenTemplate.rfind('/') + 1));
+    if (engine::SceneObject* notify = engine::Resources::Instantiate("Prefabs/SimpleNotify")) notify->SetName("SimpleNotify");
+    return canvas;
 }
 
 }  // namespace
 
 void FlowScreens::RegisterLayoutClasses() {
-    LayoutComponents::Register<StartupLoading>("LoadataSceneController", [](LayoutBindings<StartupLoading>& b) {
-        b.Ref("Bar", &StartupLoading::bar);
+    LayoutComponents::Register<LoadataSceneController>("LoadataSceneController", [](auto& b) {
+        b.Ref("LoadingBar", &LoadataSceneController::slider);
+        b.Ref("Background", &LoadataSceneController::bg);
     });
-    LayoutComponents::Register<StartHome>("HomeController", [](LayoutBindings<StartHome>& b) {
-        b.Action("OnPlayButtonPressed", &StartHome::OnPlayButtonPressed);
+    LayoutComponents::Register<HomeController>("HomeController", [](auto& b) {
+        b.Action("OnPlayButtonPressed", &HomeController::OnPlayButtonPressed);
+        b.Action("OnSettingButtonPressed", &HomeController::OnSettingButtonPressed);
+        b.Ref("LevelText", &HomeController::levelText);
+    });
+    LayoutComponents::Register<GamePlayController>("GamePlayController", [](auto& b) {
+        b.Action("OnSettingButtonPressed", &GamePlayController::OnSettingButtonPressed);
+        b.Action("ResetLevelButton", &GamePlayController::ResetLevelButton);
+        b.Action("NextLevelButton", &GamePlayController::NextLevelButton);
+        b.Action("UndoButton", &GamePlayController::UndoButton);
+        b.Ref("LevelText", &GamePlayController::levelText);
+        b.Ref("ButtonUp", &GamePlayController::buttonUp);
+        b.Ref("ButtonDown", &GamePlayController::buttonDown);
+        b.Ref("ButtonLeft", &GamePlayController::buttonLeft);
+        b.Ref("ButtonRight", &GamePlayController::buttonRight);
+        b.Ref("RestartButton", &GamePlayController::restartPulse);
+        b.Ref("UndoButton", &GamePlayController::undoPulse);
+        b.Ref("Caption", &GamePlayController::caption);
+        b.Ref("CaptionTitle", &GamePlayController::captionTitle);
+        b.Ref("CaptionNotes", &GamePlayController::captionNotes);
+    });
+    LayoutComponents::Register<WinPopupController>("WinPopupController", [](auto& b) {
+        b.Action("OnNextLevelPressed", &WinPopupController::OnNextLevelPressed);
+        b.Action("OnHomeButtonPressed", &WinPopupController::OnHomeButtonPressed);
+        b.Ref("LevelWinText", &WinPopupController::levelWintext);
+    });
+    LayoutComponents::Register<LoseController>("LoseController", [](auto& b) {
+        b.Action("ResetLevelButton", &LoseController::ResetLevelButton);
+        b.Action("NextLevelButton", &LoseController::NextLevelButton);
+        b.Action("UndoButton", &LoseController::UndoButton);
+    });
+    LayoutComponents::Register<SelectLevelController>("SelectLevelController",
+                                                      [](auto& b) { b.Ref("HomeButton", &SelectLevelController::_homeButton); });
+    LayoutComponents::Register<SettingsController>("SettingsController", [](auto& b) {
+        b.Action("OnMusicButtonPressed", &SettingsController::OnMusicButtonPressed);
+        b.Action("OnSoundButtonPressed", &SettingsController::OnSoundButtonPressed);
+        b.Action("OnVibrateButtonPressed", &SettingsController::OnVibrateButtonPressed);
+        b.Action("OnHomeButtonPressed", &SettingsController::OnHomeButtonPressed);
+        b.Action("OnCloseSettingPopup", &SettingsController::OnCloseSettingPopup);
+        b.Ref("MusicSwitch", &SettingsController::musicImage);
+        b.Ref("SoundSwitch", &SettingsController::soundImage);
+        b.Ref("VibrationSwitch", &SettingsController::vibrateImage);
+    });
+    LayoutComponents::Register<RatingPopUpController>("RatingPopUpController", [](auto& b) {
+        b.Action("OnRatePressed", &RatingPopUpController::OnRatePressed);
+        b.Action("OnLaterPressed", &RatingPopUpController::OnLaterPressed);
+    });
+    LayoutComponents::Register<RattingController>("RattingController");
+    LayoutComponents::Register<NoInternetPopUpController>("NoInternetPopUpController", [](auto& b) {
+        b.Action("OnLaterPressed", &NoInternetPopUpController::OnLaterPressed);
+    });
+    LayoutComponents::Register<ScaleButtonAuto>("ScaleButtonAuto");
+    LayoutComponents::Register<MainButton>("MainButton");
+    LayoutComponents::Register<ListenGamePad>("ListenGamePad");
+    LayoutComponents::Register<KeyboardPad>("KeyboardPad");
+    LayoutComponents::Register<SimpleNotify>("SimpleNotify", [](auto& b) {
+        b.Ref("", &SimpleNotify::cv);
+        b.Ref("Banner", &SimpleNotify::objNotify);
+        b.Ref("Label", &SimpleNotify::lbNotify);
     });
 }
 
-void FlowScreens::RegisterScenes(engine::Engine& engine) {
+void FlowScreens::RegisterScenes(engine::Engine& engine, const std::string& firstScene) {
     engine::SceneManager& scenes = engine.Scenes();
-    scenes.RegisterScene(kEntryScene, [](engine::Scene&) {
-        engine::SceneObject::Create("EntryScene").AddComponent<EntryScene>();
+    scenes.RegisterScene(kEntryScene, [firstScene](engine::Scene&) {
+        engine::SceneObject& entry = engine::SceneObject::Create("EntryScene");
+        entry.AddComponent<EntryScene>().firstSceneName = firstScene;
+        // The entry object lives for the whole run; Enter works on every scene.
+        entry.AddComponent<MainButtonKey>();
+        // So does the sound manager with its pool of players; it starts the music.
+        if (!SoundManager::Exists()) engine::Resources::Instantiate("Prefabs/SoundManager");
     });
-    scenes.RegisterScene(SceneNames::kLoadataScene, [](engine::Scene&) {
-        // The sound manager with its pool lives in the loading scene and stays for the run.
-        engine::Resources::Instantiate("Prefabs/SoundManager");
-        BuildCanvasScene("LoadataCanvas", "Screens/LoadataScene");
-    });
-    scenes.RegisterScene(SceneNames::kHome, [](engine::Scene&) { BuildCanvasScene("HomeCanvas", "Screens/Home"); });
-    scenes.RegisterScene(SceneNames::kGamePlay, [](engine::Scene&) {
-        engine::SceneObject::Create("GamePlayBoot").AddComponent<GamePlayBoot>();
+    scenes.RegisterScene(LoadataSceneController::NAME,
+                         [](engine::Scene&) { BuildCanvasScene("LoadataCanvas", "Screens/LoadataScene"); });
+    scenes.RegisterScene(HomeController::NAME, [](engine::Scene&) { BuildCanvasScene("HomeCanvas", "Screens/Home"); });
+    scenes.RegisterScene(GamePlayController::NAME, [](engine::Scene&) {
+        // Made before the pad buttons, so that a key press reaches a button before its frame work.
+        engine::SceneObject::Create("KeyboardPad").AddComponent<KeyboardPad>();
+        BuildCanvasScene("GamePlayCanvas", "Screens/GamePlayScreen").AddComponent<ScreenCanvasGameplay>();
     });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The game's scenes and screens: the layout classes the screen and scene layouts may name
 // (controllers with their buttons' actions and references), and the scenes "Entry" (the first
-// scene, which starts the framework), "LoadataScene", "Home" and "GamePlay" (SceneNames).
+// scene, which starts the framework), "LoadataScene", "Home" and "GamePlay".
+#include <string>
+
 #include "game/common/SceneNames.h"
 
 namespace engine {
@@ -18,8 +20,9 @@ public:
 
     /// Registers the flow's layout classes (once per engine).
     static void RegisterLayoutClasses();
-    /// Registers the four scenes with `engine`'s scene loader.
-    static void RegisterScenes(engine::Engine& engine);
+    /// Registers the four scenes with `engine`'s scene loader; the entry scene goes on to
+    /// `firstScene` (the loading scene, or "GamePlay" for a chosen level).
+    static void RegisterScenes(engine::Engine& engine, const std::string& firstScene = "LoadataScene");
 };
 
 }  // namespace game

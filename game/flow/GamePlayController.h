@@ -1,27 +1,40 @@
 #pragma once
-// The gameplay screen's controller. This part holds what the puzzle rules talk to: the four
-// class-wide direction actions the snake subscribes to (owned by the puzzle's DirectionActions,
-// seen here connect-only), their copy into the pad buttons, and the button pulse the gameplay
-// scene connects to the snake's "no move left".
+// The gameplay screen's controller. Every level start, restart and next level loads the scene
+// "GamePlay" anew, and the controller's creation is the start of the level: analytics, banner,
+// level number, the level itself, the rating check and the pad. It also holds what the puzzle
+// rules talk to: the four class-wide direction actions the snake subscribes to, their copy into
+// the pad buttons, and the request to pulse the buttons when the snake has no move left.
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
 #include "game/common/KV_Singleton.h"
 #include "game/common/SceneNames.h"
+#include "game/flow/GamePlayScene.h"
 #include "game/puzzle/DirectionActions.h"
+#include "game/screens/IKeyBack.h"
+
+namespace engine {
+class CanvasGroup;
+class Text;
+}  // namespace engine
 
 namespace game {
 
 class ListenGamePad;
+class ScaleButtonAuto;
 
-class GamePlayController : public KV_Singleton<GamePlayController> {
+class GamePlayController : public KV_Singleton<GamePlayController>, public IKeyBack {
 public:
     static constexpr const char* kClassName = "GamePlayController";
     static constexpr const char* NAME = SceneNames::kGamePlay;
     /// Campaign levels; after the last one the game serves replays.
     static constexpr int TOTAL_LEVEL = 70;
+    /// Seconds the level's title stays up at its start.
+    static constexpr float kCaptionTime = 2.5f;
 
     /// Class-wide direction actions; empty until a snake subscribes its move handlers.
     static inline const engine::SignalSink<> OnUpButton = DirectionActions::Of(MoveDirection::Up);
@@ -29,16 +42,57 @@ public:
     static inline const engine::SignalSink<> OnLeftButton = DirectionActions::Of(MoveDirection::Left);
     static inline const engine::SignalSink<> OnRightButton = DirectionActions::Of(MoveDirection::Right);
 
+    /// A level chosen outside the campaign order (the desktop's --level N or --level-file): played
+    /// instead of the saved level, without touching the saved progress. `number` is shown (0: the
+    /// level text shows the file's title instead).
+    struct ChosenLevel {
+        std::string path;
+        int number = 0;
+    };
+    static inline std::optional<ChosenLevel> chosenLevel;
+
+    engine::Handle<engine::Text> levelText;
+    engine::Handle<ListenGamePad> buttonUp, buttonDown, buttonLeft, buttonRight;
+    /// Components that make buttons pulse once enabled; disabled until the snake is stuck.
+    std::vector<engine::Handle<engine::Component>> scaleBtn;
+    engine::Handle<ScaleButtonAuto> restartPulse, undoPulse;
+    /// The level's title and note, shown for a moment at the start.
+    engine::Handle<engine::CanvasGroup> caption;
+    engine::Handle<engine::Text> captionTitle, captionNotes;
+
     /// Copies each action as it is now into the matching button's `onPointerDown` (an empty
     /// action leaves the button without one). A snake that subscribes later is not connected.
     /// Null buttons are skipped.
     static void RegisterEventGamePad(ListenGamePad* buttonUp, ListenGamePad* buttonDown, ListenGamePad* buttonLeft,
                                      ListenGamePad* buttonRight);
+    void RegisterEventGamePad();
 
-    /// Components that make buttons pulse once enabled; the scene has them disabled at the start.
-    std::vector<engine::Handle<engine::Component>> scaleBtn;
+    void OnLoadLevel();
+    void OnLoadLevelText();
+    void OnCheckRatingPopup();
+    void OnSettingButtonPressed();
+    void ResetLevelButton();
+    void NextLevelButton();
+    void UndoButton();
     /// Enables every component in `scaleBtn`; runs when the snake has no direction left.
     void OnActiveScaleButton();
+    void OnKeyBack() override;
+
+    /// The standard reload of the gameplay scene (restart, next level).
+    static void Reload();
+    /// Takes back the last move of the level in play; false when none was made.
+    static bool Undo();
+    /// After a chosen campaign level is won, the next one is chosen (a level file stays).
+    static void GoOnFromChosenLevel();
+
+    const GamePlayScene& Scene() const { return scene_; }
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Routine ShowCaption();
+    GamePlayScene scene_;
 };
 
 }  // namespace game

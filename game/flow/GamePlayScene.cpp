@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -15,13 +16,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
+#include "game/assets/LevelResources.h"
 #include "game/common/SceneNames.h"
 #include "game/flow/GamePlayController.h"
-#include "game/screens/Core.h"
+#include "game/flow/MoveHistory.h"
+#include "game/flow/WinPopupController.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/ListenGamePad.h"
 #include "game/puzzle/SnakeController.h"
+#include "game/screens/Core.h"
 #include "game/world/GameLayers.h"
+#include "game/world/LevelManager.h"
 #include "game/world/ToolCheat.h"
 
 namespace game {
@@ -98,31 +103,50 @@ void AddBackdrop(engine::Camera& camera) {
 /// screen framework (play --headless, the level window) answer a level's end themselves.
 void ReloadGamePlay() { Core::Load<GamePlayController>(SceneNames::kGamePlay); }
 
-/// The requests of the level's pieces that the screen answers. The connections end with the pieces.
-void ConnectRequests(const engine::SceneObject* level) {
+}  // namespace
+
+void GamePlayScene::ConnectRequests(const engine::SceneObject* level) {
     if (SnakeController* snake = level ? level->GetComponentInChildren<SnakeController>() : nullptr)
         snake->noMoveLeft.Connect([] { GamePlayController::Instance().OnActiveScaleButton(); });
     if (GameManager::Exists()) {
         GameManager& manager = GameManager::Instance();
         manager.restartRequested.Connect(ReloadGamePlay);
-        // The popups' controllers are the screens' own; any component of theirs names the screen.
-        manager.gameOverRequested.Connect([] { Core::Add<engine::Component>("Lose"); });
-        manager.levelCompleteRequested.Connect([] { Core::Add<engine::Component>("WinPopup"); });
+        // The standard popup: scale clips, a shield, an open one reused.
+        manager.gameOverRequested.Connect(
+            [] { Core::Add<LoseController>(LoseController::NAME, "ScaleShow", "ScaleHide", "", true); });
+        manager.levelCompleteRequested.Connect(
+            [] { Core::Add<WinPopupController>(WinPopupController::NAME, "ScaleShow", "ScaleHide", "", true); });
     }
     for (ToolCheat* chooser : engine::Engine::Current().FindAll<ToolCheat>()) chooser->restartRequested.Connect(ReloadGamePlay);
 }
 
-}  // namespace
+engine::Handle<engine::SceneObject> GamePlayScene::LoadLevel(const std::string& levelPath) {
+    LevelManager& levels = LevelManager::Instance();
+    if (std::optional<int> number = LevelResources::LevelNumber(levelPath))
+        levels.LoadLevel(*number);
+    else
+        levels.LoadLevelTemplate(levelPath, 0);
+    return levels.loadedLevelInstance;
+}
+
+engine::Camera& GamePlayScene::MakeCamera(const engine::SceneObject* level) {
+    engine::SceneObject& cameraObject = engine::SceneObject::Create("Main Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    FrameLevel(camera, level);
+    AddBackdrop(camera);
+    return camera;
+}
+
+void GamePlayScene::RecordMoves(const GamePlayScene& scene) {
+    MoveHistory& history = engine::SceneObject::Create("MoveHistory").AddComponent<MoveHistory>();
+    history.scene = scene;
+    history.Follow(scene.level ? scene.level->GetComponentInChildren<SnakeController>() : nullptr);
+}
 
 GamePlayScene GamePlayScene::Build(const std::string& levelPath) {
     GamePlayScene scene;
-    scene.level = engine::Resources::Instantiate(levelPath);
-
-    engine::SceneObject& cameraObject = engine::SceneObject::Create("Main Camera");
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    FrameLevel(camera, scene.level.Get());
-    AddBackdrop(camera);
-    scene.camera = &camera;
+    scene.level = LoadLevel(levelPath);
+    scene.camera = &MakeCamera(scene.level.Get());
 
     engine::SceneObject& canvas = engine::SceneObject::Create("GamePad");
     canvas.AddComponent<engine::Canvas>();
@@ -137,6 +161,7 @@ GamePlayScene GamePlayScene::Build(const std::string& levelPath) {
     // The level's snake has subscribed to the direction actions while it was instantiated.
     GamePlayController::RegisterEventGamePad(scene.pads[kUp].Get(), scene.pads[kDown].Get(), scene.pads[kLeft].Get(),
                                              scene.pads[kRight].Get());
+    RecordMoves(scene);
     return scene;
 }
 

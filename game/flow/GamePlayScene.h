@@ -32,6 +32,17 @@ public:
 
     /// Centre of a pad button in screen pixels (origin bottom left), for scripted presses.
     engine::Vec2 PadScreenPosition(Pad pad) const;
+
+    /// Loads the level template at `levelPath` through LevelManager (a campaign path by its
+    /// number), or nothing when there is none (the loader has logged why).
+    static engine::Handle<engine::SceneObject> LoadLevel(const std::string& levelPath);
+    /// The "Main Camera" framing `level` above the pad, with the sky behind it.
+    static engine::Camera& MakeCamera(const engine::SceneObject* level);
+    /// Answers the requests of the level's pieces: the snake's "no move left" pulses the gameplay
+    /// controller's buttons, a restart reloads the gameplay scene.
+    static void ConnectRequests(const engine::SceneObject* level);
+    /// Starts recording the moves made on `scene` (for undo).
+    static void RecordMoves(const GamePlayScene& scene);
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/flow/FlowScreens.h"
 #include "game/screens/LayoutLibrary.h"
+#include "game/services/RemoteConfigData.h"
 
 namespace game {
 
@@ -73,6 +74,7 @@ void RegisterGameResources() {
     FlowScreens::RegisterLayoutClasses();
     LayoutLibrary::RegisterAssets(LevelsDirectory().parent_path());
     LevelResources::RegisterCampaign(LevelsDirectory());
+    KV_RemoteConfig::Register((LevelsDirectory().parent_path() / "remoteconfig" / "RemoteConfigData.json").string());
 }
 
 }  // namespace game

@@ -11,25 +11,13 @@
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
 #include "game/flow/GameRuntime.h"
+#include "game/flow/UndoMove.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/SnakeController.h"
 #include "game/puzzle/Stone.h"
 #include "game/world/Apple.h"
 
 namespace game {
-
-namespace {
-
-GamePlayScene::Pad PadOf(char move) {
-    switch (move) {
-        case 'U': return GamePlayScene::kUp;
-        case 'D': return GamePlayScene::kDown;
-        case 'L': return GamePlayScene::kLeft;
-        default: return GamePlayScene::kRight;
-    }
-}
-
-}  // namespace
 
 bool WorldAtRest(const SnakeController* snake, const std::vector<engine::Handle<Stone>>& stones) {
     if (snake && (snake->isMoving || snake->autoMoving)) return false;
@@ -85,6 +73,10 @@ PlaySession::PlaySession() : host_(engine_) {
 
 bool PlaySession::Start(const std::string& levelPath) {
     if (!engine::Resources::LoadTemplate(levelPath)) return false;
+    levelPath_ = levelPath;
+    outcome_ = PlayOutcome::Playing;
+    sent_ = taken_ = 0;
+    sentMoves_.clear();
     scene_ = GamePlayScene::Build(levelPath);
     GameManager& manager = GameManager::Instance();
     // Headless play is always a chosen level or a file: it never moves the campaign on.
@@ -95,8 +87,7 @@ bool PlaySession::Start(const std::string& levelPath) {
     lost_ = manager.gameOverRequested.Connect([this] {
         if (outcome_ == PlayOutcome::Playing) outcome_ = PlayOutcome::Lost;
     });
-    snake_ = engine_.FindFirst<SnakeController>();
-    for (Stone* stone : engine_.FindAll<Stone>()) stones_.emplace_back(stone);
+    player_ = MovePlayer(engine_, scene_, [this] { host_.RunFrame(); });
     return static_cast<bool>(scene_.level);
 }
 
@@ -111,33 +102,36 @@ PlayReport PlaySession::Play(std::string_view moves) {
 }
 
 bool PlaySession::SnakeMoving() const {
-    const SnakeController* snake = snake_.Get();
+    const SnakeController* snake = player_.Snake();
     return snake && (snake->isMoving || snake->autoMoving);
 }
 
 void PlaySession::WaitForRest() {
-    int still = 0;
-    const double until = Now() + kRestLimit;
-    while (still < kRestFrames && Now() < until && !Ended()) {
-        host_.RunFrame();
-        still = WorldAtRest(snake_.Get(), stones_) ? still + 1 : 0;
-    }
+    player_.WaitForRest([this] { return Ended(); });
 }
 
 bool PlaySession::Press(char move) {
     ++sent_;
     const bool locked = SnakeMoving();
-    bool started = false;
-    engine::ScopedConnection watch;
-    if (SnakeController* snake = snake_.Get()) watch = snake->moveStarted.Connect([&started] { started = true; });
-    const engine::Vec2 at = scene_.PadScreenPosition(PadOf(move));
-    host_.PointerDown(at);
-    host_.RunFrame();
-    host_.PointerUp(at);
-    host_.RunFrame();
+    const bool started = player_.Press(move);
     if (started) ++taken_;
     sentMoves_.push_back({move, started, locked});
     return started;
+}
+
+void PlaySession::RestartLevel() {
+    won_ = {};
+    lost_ = {};
+    if (engine::Scene* scene = engine_.Scenes().ActiveScene())
+        for (engine::SceneObject* root : scene->RootObjects()) engine::SceneObject::Destroy(root);
+    host_.RunFrame();  // the old level goes at the end of this frame
+    Start(levelPath_);
+}
+
+bool PlaySession::Undo() {
+    if (!UndoMove::Request(engine_, [this] { RestartLevel(); })) return false;
+    host_.RunFrame();
+    return true;
 }
 
 void PlaySession::RunToEnd() {
@@ -146,12 +140,17 @@ void PlaySession::RunToEnd() {
 }
 
 PlayReport PlaySession::Report() const {
-    PlayReport r;
+    PlayReport r = DescribeLevel(engine_);
     r.outcome = outcome_;
     r.movesSent = sent_;
     r.movesTaken = taken_;
     r.sent = sentMoves_;
-    r.simTime = Now();
+    return r;
+}
+
+PlayReport DescribeLevel(const engine::Engine& engine) {
+    PlayReport r;
+    r.simTime = engine.GetTime().unscaledTime;
     const engine::GridLayout* grid = GameManager::Exists() ? GameManager::Instance().grid.Get() : nullptr;
     auto cell = [&](engine::Vec3 p) {
         if (grid) {
@@ -160,13 +159,13 @@ PlayReport PlaySession::Report() const {
         }
         return CellXY{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
     };
-    if (const SnakeController* snake = snake_.Get()) {
+    if (const SnakeController* snake = engine.FindFirst<SnakeController>()) {
         r.length = static_cast<int>(snake->bodyParts.size());
         for (const auto& part : snake->bodyParts)
             if (const engine::SceneObject* o = part.Get()) r.snake.push_back(cell(o->GetTransform().Position()));
     }
-    for (const Stone* stone : engine_.FindAll<Stone>()) r.stones.push_back(cell(stone->GetTransform().Position()));
-    r.applesLeft = static_cast<int>(engine_.FindAll<Apple>().size());
+    for (const Stone* stone : engine.FindAll<Stone>()) r.stones.push_back(cell(stone->GetTransform().Position()));
+    r.applesLeft = static_cast<int>(engine.FindAll<Apple>().size());
     return r;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Signal.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "game/flow/GamePlayScene.h"
+#include "game/flow/MovePlayer.h"
 
 namespace game {
 
@@ -82,11 +83,9 @@ HeadlessPlayResult PlayHeadless(const PlayRequest& request);
 class PlaySession {
 public:
     /// Longest wait for rest before a press, and for the end after the last one.
-    static constexpr double kRestLimit = 5;
+    static constexpr double kRestLimit = MovePlayer::kRestLimit;
     static constexpr double kEndLimit = 10;
-    /// Frames in a row the world must be still to count as at rest (bridges the frames between a
-    /// step's end and its delayed second fall check).
-    static constexpr int kRestFrames = 12;
+    static constexpr int kRestFrames = MovePlayer::kRestFrames;
 
     /// An engine with the game's subsystems, current until the session ends. It builds no draw
     /// list at the draw stage (nothing watches); see RenderSystem::SetBuildsEachFrame.
@@ -106,6 +105,13 @@ public:
     void RunToEnd();
     PlayReport Report() const;
 
+    /// Starts the level again from scratch, as a reload of the gameplay scene does: every object
+    /// of the scene goes, then the scene is built anew. Move counts start over.
+    void RestartLevel();
+    /// Takes back the last move (UndoMove) and runs the frame it comes before; false when no move
+    /// has been made.
+    bool Undo();
+
     engine::Engine& GetEngine() { return engine_; }
     engine::HeadlessHost& Host() { return host_; }
 
@@ -114,14 +120,17 @@ private:
 
     engine::Engine engine_;
     engine::HeadlessHost host_;
+    std::string levelPath_;
     GamePlayScene scene_;
+    MovePlayer player_;
     PlayOutcome outcome_ = PlayOutcome::Playing;
     int sent_ = 0, taken_ = 0;
     std::vector<PlayReport::SentMove> sentMoves_;
     engine::ScopedConnection won_, lost_;
-    // A level makes its snake and stones at the start and never more: looked up once.
-    engine::Handle<SnakeController> snake_;
-    std::vector<engine::Handle<Stone>> stones_;
 };
+
+/// What became of the level in play in `engine`'s loaded scenes: outcome "playing", no move
+/// counts, the snake, stones and apples where they are now.
+PlayReport DescribeLevel(const engine::Engine& engine);
 
 }  // namespace game

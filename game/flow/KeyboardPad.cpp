@@ -6,16 +6,25 @@
 namespace game {
 
 void KeyboardPad::Update() {
-    for (size_t i = 0; i < pads.size(); ++i) {
-        // A tap within one frame gives down and up together: press, then release.
-        if (engine::Input::GetKeyDown(kKeys[i])) {
-            if (ListenGamePad* pad = pads[i].Get()) {
-                pad->OnPointerDown(engine::PointerEventData{});
-                held_[i] = true;
-            }
-        }
-        if (engine::Input::GetKeyUp(kKeys[i])) Release(i);
+    if ((engine::Input::GetKeyDown(engine::KeyCode::Z) || engine::Input::GetKeyDown(engine::KeyCode::Backspace)) && onUndo)
+        onUndo();
+    if (covered && covered()) {
+        for (size_t i = 0; i < pads.size(); ++i) Release(i);
+        return;
     }
+    for (size_t i = 0; i < pads.size(); ++i) {
+        for (engine::KeyCode key : kKeys[i]) {
+            // A tap within one frame gives down and up together: press, then release.
+            if (engine::Input::GetKeyDown(key) && !held_[i]) {
+                if (ListenGamePad* pad = pads[i].Get()) {
+                    pad->OnPointerDown(engine::PointerEventData{});
+                    held_[i] = true;
+                }
+            }
+            if (engine::Input::GetKeyUp(key)) Release(i);
+        }
+    }
+    if (engine::Input::GetKeyDown(engine::KeyCode::R) && onRestart) onRestart();
 }
 
 void KeyboardPad::OnAppFocus(bool focused) {

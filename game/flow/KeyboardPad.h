@@ -1,10 +1,12 @@
 #pragma once
-// The arrow keys as the four pad buttons: a key going down presses the matching ListenGamePad and
-// its going up releases it, so a held key repeats exactly as a held button does. Components run
+// The keyboard of the gameplay screen. The arrow keys and W, A, S, D are the four pad buttons: a
+// key going down presses the matching ListenGamePad and its going up releases it, so a held key
+// repeats exactly as a held button does. R restarts the level, Z and Backspace undo a move. Components run
 // their frame hooks in creation order: put this one on an object made before the pad buttons, so
 // that a key press reaches a button before the button's own frame work, as a pointer press (taken
 // at the input stage) does.
 #include <array>
+#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -19,9 +21,17 @@ public:
     /// The buttons in the order up, down, left, right (GamePlayScene's pad order); any may be null.
     std::array<engine::Handle<ListenGamePad>, 4> pads;
 
-    /// The key that drives `pads[i]`.
-    static constexpr std::array<engine::KeyCode, 4> kKeys{engine::KeyCode::UpArrow, engine::KeyCode::DownArrow,
-                                                          engine::KeyCode::LeftArrow, engine::KeyCode::RightArrow};
+    /// What R and what Z or Backspace do; either may be empty.
+    std::function<void()> onRestart, onUndo;
+    /// While this holds (a popup covers the pad), the steering keys and R do nothing; Z and
+    /// Backspace still call onUndo, which decides. May be empty.
+    std::function<bool()> covered;
+
+    /// The keys that drive `pads[i]`.
+    static constexpr std::array<std::array<engine::KeyCode, 2>, 4> kKeys{{{engine::KeyCode::UpArrow, engine::KeyCode::W},
+                                                                          {engine::KeyCode::DownArrow, engine::KeyCode::S},
+                                                                          {engine::KeyCode::LeftArrow, engine::KeyCode::A},
+                                                                          {engine::KeyCode::RightArrow, engine::KeyCode::D}}};
 
     /// Whether this component holds `pads[i]` down.
     bool Holds(size_t i) const { return held_[i]; }

@@ -9,6 +9,7 @@
 #include "engine/render/GridLayout.h"
 #include "game/progress/UserInfo.h"
 #include "game/puzzle/GridGravity.h"
+#include "game/services/SDKManager.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ void GameManager::LevelComplete() {
     engine::Time::SetTimeScale(0);
     UserInfo& user = UserInfo::Instance();
     if (winAdvancesProgress) user.AdvanceToNextLevel();
-    // The attribution service's achieved-level event goes here: SDKManager.PushAFEventAchieved(level + 1).
+    SDKManager::Instance().PushAFEventAchieved(level + 1);
     engine::Log::Info("   UserInfor.Instance.CurrentLevel=" + std::to_string(user.CurrentLevel()));
     // The gameplay scene answers with the popup "WinPopup".
     levelCompleteSignal_.Emit();

@@ -10,8 +10,9 @@ namespace game {
 
 using engine::Log;
 
-void LevelManager::LoadLevel(int levelIndex) {
-    const std::string path = LevelPath(levelIndex);
+void LevelManager::LoadLevel(int levelIndex) { LoadLevelTemplate(LevelPath(levelIndex), levelIndex); }
+
+void LevelManager::LoadLevelTemplate(const std::string& path, int levelIndex) {
     auto levelTemplate = engine::Resources::LoadTemplate(path);
     if (!levelTemplate) {
         Log::Error("Failed to load level prefab at path: " + path + ".");

@@ -23,6 +23,9 @@ public:
     /// Instantiates the level's template into the current scene; logs and keeps the previous
     /// instance when there is no such template.
     void LoadLevel(int levelIndex);
+    /// The same for a template at any resource path (a level file under test); `levelIndex` is
+    /// only named in the log.
+    void LoadLevelTemplate(const std::string& path, int levelIndex);
     void OnExitLevel();
 
     /// The template number to play for the stored level counter; in replay mode it also stores the

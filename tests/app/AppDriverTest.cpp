@@ -49,7 +49,8 @@ std::vector<std::string> ScenesLoaded(const DriverRun& r) {
 }
 
 TEST(AppDriverTest, BootsTapsThroughHomeAndTracesEveryStepOnTheFrameClock) {
-    const DriverRun r = RunScript("# boot, then play\nwait 2\ntap Home/PlayButton\nwait 1\npress R\nquit\n");
+    // Without services the loading bar runs its full 10 s, then finishes in 0.5 s.
+    const DriverRun r = RunScript("# boot, then play\nwait 12\ntap Home/PlayButton\nwait 1.5\npress R\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ScenesLoaded(r), (std::vector<std::string>{"LoadataScene", "Home", "GamePlay"}));
     uint64_t lastFrame = 0;
@@ -74,7 +75,7 @@ TEST(AppDriverTest, BootsTapsThroughHomeAndTracesEveryStepOnTheFrameClock) {
 
 TEST(AppDriverTest, ALevelPlayedToItsWinIsTracedWithItsSoundsTimeScaleAndSavedProgress) {
     const DriverRun r = RunScript(
-        "wait 2\ntap Home/PlayButton\nwait 1.5\n"
+        "wait 12\ntap Home/PlayButton\nwait 1.5\n"
         "press R\nwait 0.5\npress R\nwait 0.5\npress R\nwait 0.5\npress R\nwait 0.5\npress R\nwait 2\n");
     ASSERT_EQ(r.status, 0) << r.err;
     auto first = [&](const std::string& kind) {
@@ -104,7 +105,7 @@ TEST(AppDriverTest, ATapOnAButtonThatIsNotOnTopStopsTheRun) {
         const char* error;
     };
     const Case cases[] = {
-        {"wait 2\ntap Home/Nowhere\n", ":2: error: no live, interactable button 'Home/Nowhere' on top"},
+        {"wait 12\ntap Home/Nowhere\n", ":2: error: no live, interactable button 'Home/Nowhere' on top"},
         // Before the home scene has loaded.
         {"tap Home/PlayButton\n", ":1: error: no live, interactable button 'Home/PlayButton' on top"},
         {"wait 2\npress U\n", ":2: error: no pad button ButtonUp (the gameplay scene is not showing)"},

@@ -113,7 +113,7 @@ TEST_F(RunCommandTest, BrokenOrMissingLevelIsNamed) {
     EXPECT_NE(missing.err.find("Level_9999.txt"), std::string::npos) << missing.err;
 }
 
-TEST_F(RunCommandTest, ScriptedRunWritesTheFrameAndReloadsAfterTheLevelEnds) {
+TEST_F(RunCommandTest, ScriptedRunWritesTheFrameAndTheLevelEndsInItsPopup) {
     if (!OffscreenWorks()) GTEST_SKIP() << "SDL cannot start the offscreen driver";
     const struct {
         const char* level;
@@ -128,7 +128,7 @@ TEST_F(RunCommandTest, ScriptedRunWritesTheFrameAndReloadsAfterTheLevelEnds) {
         std::filesystem::remove_all(dir / "data");
         const auto shot = dir / "shot.png";
         std::filesystem::remove(shot);
-        // The level ends within a second; the next scene comes 1.5 s later.
+        // The level ends within a second; its popup waits for the player.
         const RunResult r = Run(kOffscreen, "--level-file '" + Fixture(c.level) + "' --moves " + c.moves +
                                                 " --screenshot '" + shot.string() + "' --after 2.5");
         ASSERT_EQ(r.status, 0) << r.err;
@@ -139,8 +139,8 @@ TEST_F(RunCommandTest, ScriptedRunWritesTheFrameAndReloadsAfterTheLevelEnds) {
         SDL_FreeSurface(image);
         const std::string log = Read(dir / "data" / "burrowfig.log");
         EXPECT_EQ(Count(log, c.ending), 1) << log;
-        // One grid found per gameplay scene built: the first and the reloaded one.
-        EXPECT_EQ(Count(log, "GameManager: "), 2) << log;
+        // One gameplay scene: nothing reloads by itself.
+        EXPECT_EQ(Count(log, "GameManager: "), 1) << log;
     }
 }
 

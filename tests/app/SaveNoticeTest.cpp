@@ -48,12 +48,12 @@ TEST(SaveNoticeTest, AFailedSaveIsShownOnceAndTheGameGoesOn) {
     struct Case {
         const char* name;
         std::filesystem::path data;
-        const char* after;  // seconds after the win of level 1 (the next level loads 1.5 s later)
+        const char* after;  // seconds after the win of level 1 (its popup stays up)
         bool notice;
     };
     const Case cases[] = {
         {"saved", temp.path / "good", "2.5", false},
-        {"not saved, next level", broken, "2.5", true},
+        {"not saved, win popup", broken, "2.5", true},
         {"not saved, notice over", broken, "9", false},
     };
     for (const Case& c : cases) {

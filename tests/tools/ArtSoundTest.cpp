@@ -12,6 +12,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,7 +70,9 @@ TEST_F(SpriteManifestTest, EveryLogicalKeyNamesAnExistingSprite) {
                                 "ui.levelPlate",     "icon.musicOn",       "icon.musicOff",       "icon.soundOn",
                                 "icon.soundOff",     "icon.vibrationOn",   "icon.vibrationOff",   "icon.settings",
                                 "icon.restart",      "icon.skip",          "icon.home",           "icon.next",
-                                "icon.close",        "icon.starFilled",    "icon.starEmpty",      "icon.noWifi"};
+                                "icon.close",        "icon.starFilled",    "icon.starEmpty",      "icon.noWifi",
+                                "icon.undo",         "ui.switchOn",        "ui.switchOff",        "ui.rays",
+                                "ui.ribbon"};
   for (const char* set : {"spriteSet1_Normal.", "spriteSet2_Normal."}) {
     for (const char* field : {"tailHorizontal", "bodyHorizontal", "bodyVertical", "bodyCorner_TopLeft", "bodyCorner_TopRight"}) {
       keys.push_back(std::string(set) + field);
@@ -231,11 +234,43 @@ TEST(GeneratedSoundTest, EveryClipIsSaneAudio) {
       peak = std::max(peak, std::abs(static_cast<int>(s)));
       sum += s;
     }
-    // Normalised near -1 dBFS (29204), never clipped, no DC offset.
-    EXPECT_GT(peak, 26000) << c.name;
-    EXPECT_LT(peak, 32000) << c.name;
+    // Audible, never clipped (the generator keeps peaks at -1 dBFS, 29204, or below), no DC offset.
+    EXPECT_GT(peak, 4000) << c.name;
+    EXPECT_LE(peak, 29300) << c.name;
     EXPECT_LT(std::abs(sum / static_cast<double>(w.samples.size())), 200.0) << c.name;
   }
+}
+
+/// RMS (full scale 1) of the loudest 100 ms stretch, a short sound padded with silence: close to
+/// how loud a short effect sounds.
+double LoudestWindowRms(const Wav& w) {
+  const std::size_t window = static_cast<std::size_t>(w.sampleRate / 10);
+  std::vector<double> sums(w.samples.size() + window + 1, 0.0);
+  for (std::size_t i = 0; i < w.samples.size() + window; ++i) {
+    const double x = i < w.samples.size() ? w.samples[i] / 32768.0 : 0.0;
+    sums[i + 1] = sums[i] + x * x;
+  }
+  double loudest = 0;
+  for (std::size_t start = 0; start <= w.samples.size(); start += window / 10)
+    loudest = std::max(loudest, sums[start + window] - sums[start]);
+  return std::sqrt(loudest / static_cast<double>(window));
+}
+
+TEST(GeneratedSoundTest, EffectsAreAboutEquallyLoud) {
+  // A fall, a click and a win are heard at one level: none is more than twice (6 dB) as loud as
+  // another. Low sounds (a stone landing) measure a little louder here than they sound, which
+  // the margin allows for.
+  std::vector<std::pair<std::string, double>> levels;
+  for (const char* name : {"clickbutton", "win", "lose", "eatapple", "move_stone", "drop", "stone_drop", "thorn", "stop", "worm"}) {
+    std::string error;
+    const Wav w = ReadWav(kAssets + "/sounds/" + name + ".wav", error);
+    ASSERT_EQ(error, "") << name;
+    levels.emplace_back(name, LoudestWindowRms(w));
+  }
+  const auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end(),
+                                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  EXPECT_LE(loudest->second, 2.0 * quietest->second)
+      << loudest->first << " at RMS " << loudest->second << " against " << quietest->first << " at " << quietest->second;
 }
 
 TEST(GeneratedSoundTest, MusicLoopSeamIsClickFree) {

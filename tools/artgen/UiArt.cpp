@@ -313,6 +313,47 @@ Canvas TitlePlate(const Canvas& head) {
   return c;
 }
 
+Canvas UndoIcon() {
+  Canvas c(96, 96);
+  // An arrow curling back to the left: the move taken back.
+  const Vec2 m{52, 54};
+  const Shape arc = Shape::Arc(m, 24, 6, -200, 60);
+  const Vec2 tip = m + Vec2{std::cos(Radians(-200)), std::sin(Radians(-200))} * 24.0f;
+  const Shape head = Shape::Polygon({tip + Vec2{-17, 2}, tip + Vec2{11, -14}, tip + Vec2{11, 16}}).Inflate(1);
+  Icon(c, arc.Union(head));
+  return c;
+}
+
+/// The settings switch: a pill track with a knob, green and to the right when on.
+Canvas Switch(bool on) {
+  Canvas c(150, 84);
+  const Shape track = Shape::RoundRect({75, 40}, {66, 30}, 30);
+  c.Shadow(track, {0, 3}, 5, Color{0, 0, 0, 0.25f});
+  if (on)
+    c.Fill(track, Paint::Linear({0, 10}, {0, 70}, {{0, Color::Hex(0x8fe35a)}, {1, Color::Hex(0x3fa536)}}));
+  else
+    c.Fill(track, Paint::Linear({0, 10}, {0, 70}, {{0, Color::Hex(0xb9c4d1)}, {1, Color::Hex(0x8593a5)}}));
+  c.Fill(track.Inflate(-6).Intersect(Shape::Rect(0, 0, 150, 30)), Color{1, 1, 1, 0.3f});
+  c.Stroke(track, 5, on ? Color::Hex(0x1f5c1f) : Color::Hex(0x45515f));
+  const Vec2 knob{on ? 104.0f : 46.0f, 40};
+  c.Shadow(Shape::Circle(knob, 24), {0, 3}, 4, Color{0, 0, 0, 0.3f});
+  c.Fill(Shape::Circle(knob, 24), Paint::Radial(knob + Vec2{-6, -8}, 30, {{0, Color::Hex(0xffffff)}, {1, Color::Hex(0xdfe7ef)}}));
+  c.Stroke(Shape::Circle(knob, 24), 4, kInk);
+  return c;
+}
+
+/// Soft rays behind the win popup's stars.
+Canvas Rays() {
+  Canvas c(512, 512);
+  const Vec2 m{256, 256};
+  Shape rays = Shape::Polygon({{256, 256}, {222, 0}, {290, 0}});
+  for (int i = 1; i < 16; ++i) rays = rays.Union(Shape::Polygon({{256, 256}, {222, 0}, {290, 0}}).Rotate(m, 22.5f * static_cast<float>(i)));
+  c.Fill(rays.Intersect(Shape::Circle(m, 250)),
+         Paint::Radial(m, 250, {{0, Color::Hex(0xfff6b0, 0.9f)}, {0.6f, Color::Hex(0xffd24a, 0.45f)}, {1, Color::Hex(0xffb020, 0.0f)}}));
+  c.Fill(Shape::Circle(m, 120), Paint::Radial(m, 120, {{0, Color::Hex(0xfffbe0, 0.8f)}, {1, Color::Hex(0xfff0a0, 0.0f)}}));
+  return c;
+}
+
 }  // namespace
 
 void UiArt::AddTo(SpriteCatalog& catalog) {
@@ -354,6 +395,10 @@ void UiArt::AddTo(SpriteCatalog& catalog) {
   add("icon.starFilled", "icon_star_filled", StarIcon(true));
   add("icon.starEmpty", "icon_star_empty", StarIcon(false));
   add("icon.noWifi", "icon_no_wifi", NoWifiIcon());
+  add("icon.undo", "icon_undo", UndoIcon());
+  add("ui.switchOn", "ui_switch_on", Switch(true));
+  add("ui.switchOff", "ui_switch_off", Switch(false));
+  add("ui.rays", "ui_rays", Rays());
 }
 
 }  // namespace tools::artgen

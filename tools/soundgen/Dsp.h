@@ -29,6 +29,8 @@ public:
   static Biquad LowPass(float freq, float q = 0.707f);
   static Biquad HighPass(float freq, float q = 0.707f);
   static Biquad BandPass(float freq, float q);
+  /// Boosts (or cuts) everything above `freq` by `gainDb`.
+  static Biquad HighShelf(float freq, float gainDb, float q = 0.707f);
   float Process(float x);
   /// Retunes a band-pass filter in place, keeping its state (for sweeps).
   void SetBandPass(float freq, float q);
@@ -70,9 +72,20 @@ inline float Time(std::size_t sample) { return static_cast<float>(sample) / kSam
 /// Frequency of a MIDI note number (69 = A4 = 440 Hz).
 float MidiToHz(float note);
 
+/// How loud a sound is to a listener, in dB relative to a full-scale sine's mean square: the
+/// loudest 100 ms window (10 ms steps) of the signal weighted as the ear weights it (a +4 dB shelf
+/// above 1.5 kHz and a high-pass at 38 Hz, the usual broadcast loudness weighting). A sound shorter
+/// than the window is measured as if followed by silence, so a click counts as the short burst it
+/// is heard as.
+float Loudness(const Buffer& b);
+
+/// Every effect is levelled to this loudness, so that none stands out over the others.
+constexpr float kEffectLoudness = -11.0f;
+
 /// Removes DC with a gentle 20 Hz high-pass, fades the first and last few milliseconds, and
-/// scales the peak to `peak` (linear, 0.891 = -1 dBFS).
-void FinishEffect(Buffer& b, float peak = 0.891f);
+/// scales the sound to `loudness` (see Loudness), or lower where that would take its peak above
+/// `peak` (linear, 0.891 = -1 dBFS).
+void FinishEffect(Buffer& b, float loudness = kEffectLoudness, float peak = 0.891f);
 /// Scales every channel by one factor so the loudest sample is `peak`; subtracts each channel's mean.
 void NormalizeTogether(std::vector<Buffer*> channels, float peak = 0.891f);
 

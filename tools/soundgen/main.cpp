@@ -1,6 +1,8 @@
 // Synthesises every sound of the game into WAV files (44.1 kHz, 16-bit; the music in stereo).
 //   burrowfig_soundgen --out DIR
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "burrowfig_soundgen: %s\n", error.c_str());
       return 1;
     }
+    float peak = 0;
+    for (float s : b) peak = std::max(peak, std::fabs(s));
+    std::printf("  %-12s loudness %6.1f dB, peak %5.1f dBFS\n", name, tools::soundgen::Loudness(b), 20.0f * std::log10(peak));
   }
   const tools::soundgen::Music::Stereo bgm = tools::soundgen::Music::Bgm();
   if (!tools::soundgen::WavWriter::Write(outDir + "/BGM.wav", {&bgm.left, &bgm.right}, error)) {

@@ -34,6 +34,12 @@ std::optional<KeyCode> ToKey(SDL_Keycode k) {
         case SDLK_SPACE: return KeyCode::Space;
         case SDLK_RETURN: return KeyCode::Return;
         case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_w: return KeyCode::W;
+        case SDLK_a: return KeyCode::A;
+        case SDLK_s: return KeyCode::S;
+        case SDLK_d: return KeyCode::D;
+        case SDLK_r: return KeyCode::R;
+        case SDLK_z: return KeyCode::Z;
         default: return std::nullopt;
     }
 }

@@ -214,7 +214,16 @@ void SdlDrawListRenderer::DrawText(const DrawItem& item, const DrawList& list) {
     if (it == texts_.end()) {
         TTF_Font* f = FontFor(item.text, item.font, size);
         if (!f) return;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(f, item.text.c_str(), SDL_Color{255, 255, 255, 255});
+        // Lines split at '\n' keep the text's alignment among themselves.
+        SDL_Surface* surface = nullptr;
+        if (item.text.find('\n') == std::string::npos) {
+            surface = TTF_RenderUTF8_Blended(f, item.text.c_str(), SDL_Color{255, 255, 255, 255});
+        } else {
+            TTF_SetFontWrappedAlign(f, item.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                       : item.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                        : TTF_WRAPPED_ALIGN_LEFT);
+            surface = TTF_RenderUTF8_Blended_Wrapped(f, item.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        }
         if (!surface) return;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
         it = texts_.emplace(key, TextTexture{texture, surface->w, surface->h, frame_}).first;

@@ -1,10 +1,12 @@
-// The gameplay scene answers the requests of the level's pieces: the snake's "no move left" pulses
-// the controller's buttons, the level chooser's restart reloads the gameplay scene through the
-// screen framework.
+// The gameplay scene loads its level through LevelManager, with the loader's own log lines, its
+// grid-manager check and its missing-template error; it answers the requests of the level's
+// pieces: the snake's "no move left" pulses the controller's buttons, the level chooser's restart
+// reloads the gameplay scene through the screen framework.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/assets/LevelResources.h"
@@ -16,11 +18,13 @@
 #include "game/puzzle/ListenGamePad.h"
 #include "game/screens/Core.h"
 #include "game/screens/LayoutLibrary.h"
+#include "game/world/LevelManager.h"
 #include "game/world/ToolCheat.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
+using engine::LogLevel;
 using engine::SceneObject;
 using game::GamePlayScene;
 
@@ -38,6 +42,23 @@ protected:
         return path.value_or("");
     }
 };
+
+TEST_F(GamePlaySceneTest, TheLevelComesThroughLevelManagerWithItsLogLines) {
+    game::RegisterGameResources();
+    const GamePlayScene scene = GamePlayScene::Build("Level/Level_1");
+    ASSERT_TRUE(scene.level);
+    EXPECT_EQ(game::LevelManager::Instance().loadedLevelInstance.Get(), scene.level.Get());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Load Level/Level_1 level 1 - go: Level_1"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Found GridManager in new level prefab."));
+}
+
+TEST_F(GamePlaySceneTest, AMissingTemplateLeavesTheSceneWithoutALevelAndSaysSo) {
+    game::RegisterGameResources();
+    const GamePlayScene scene = GamePlayScene::Build("Level/Level_999");
+    EXPECT_FALSE(scene.level);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Failed to load level prefab at path: Level/Level_999."));
+    EXPECT_TRUE(scene.pads[GamePlayScene::kUp]) << "the pad is still there";
+}
 
 TEST_F(GamePlaySceneTest, SnakeWithNoMoveLeftEnablesTheControllersPulsingButtons) {
     game::GamePlayController& controller = SceneObject::Create("GamePlay").AddComponent<game::GamePlayController>();

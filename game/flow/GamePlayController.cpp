@@ -1,0 +1,232 @@
+#include "game/flow/GamePlayController.h"
+
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/assets/LevelTemplate.h"
+#include "game/audio/SoundManager.h"
+#include "game/common/SilentReplay.h"
+#include "game/flow/KeyboardPad.h"
+#include "game/flow/RatingPopUpController.h"
+#include "game/flow/ScaleButtonAuto.h"
+#include "game/flow/SettingsController.h"
+#include "game/flow/UndoMove.h"
+#include "game/progress/ProgressStore.h"
+#include "game/progress/UserInfo.h"
+#include "game/flow/WinPopupController.h"
+#include "game/puzzle/GameManager.h"
+#include "game/puzzle/ListenGamePad.h"
+#include "game/screens/Core.h"
+#include "game/screens/SceneManager.h"
+#include "game/screens/ScreenManager.h"
+#include "game/screens/UnscaledAnimation.h"
+#include "game/services/BaseService.h"
+#include "game/services/Interstitials.h"
+#include "game/services/KV_Data.h"
+#include "game/services/SDKManager.h"
+#include "game/world/LevelManager.h"
+
+namespace game {
+
+using engine::Log;
+
+namespace {
+
+/// The standard way every popup of the game opens: scale clips, a shield, reusing an open one.
+template <class T>
+void OpenPopup(const char* name) {
+    Core::Add<T>(name, "ScaleShow", "ScaleHide", "", true);
+}
+
+/// `text` broken at spaces into lines that fit `width` canvas units in `label`'s font.
+std::string WrapToWidth(engine::Text& label, const std::string& text, float width) {
+    std::string wrapped, line, word;
+    auto fits = [&](const std::string& candidate) {
+        label.text = candidate;
+        return label.PreferredWidth() <= width;
+    };
+    std::istringstream words(text);
+    while (words >> word) {
+        const std::string candidate = line.empty() ? word : line + " " + word;
+        if (line.empty() || fits(candidate)) {
+            line = candidate;
+        } else {
+            wrapped += (wrapped.empty() ? "" : "\n") + line;
+            line = word;
+        }
+    }
+    if (!line.empty()) wrapped += (wrapped.empty() ? "" : "\n") + line;
+    return wrapped;
+}
+
+}  // namespace
+
+void GamePlayController::Awake() {
+    Core::Set("Screens", "Animations", "", "", 1.5f, "", false, false);
+    Log::Info("screen gameplay");
+    OnLoadLevel();
+    engine::Prefs::SetInt(ProgressStore::kStartGame, 1);
+    OnCheckRatingPopup();
+    RegisterEventGamePad();
+
+    // The pulses wait, disabled, until the snake is stuck.
+    for (auto* pulse : {restartPulse.Get(), undoPulse.Get()})
+        if (pulse) {
+            pulse->SetEnabled(false);
+            scaleBtn.emplace_back(pulse);
+        }
+    if (KeyboardPad* keys = engine::Engine::Current().FindFirst<KeyboardPad>()) {
+        keys->pads = {buttonUp, buttonDown, buttonLeft, buttonRight};
+        keys->onRestart = [this] { ResetLevelButton(); };
+        // Under the lose popup, undo is its undo button; under any other popup it waits.
+        keys->onUndo = [this] {
+            const ScreenManager* screens = Core::GetScreenManager();
+            engine::Component* top = screens ? screens->GetTopScreen() : nullptr;
+            if (auto* lose = dynamic_cast<LoseController*>(top))
+                lose->UndoButton();
+            else if (!top)
+                UndoButton();
+        };
+        keys->covered = [] {
+            const ScreenManager* screens = Core::GetScreenManager();
+            return screens && screens->IsAnyScreenActive();
+        };
+    }
+    if (!SilentReplay::Active()) StartRoutine(ShowCaption());
+}
+
+void GamePlayController::OnLoadLevel() {
+    UserInfo& user = UserInfo::Instance();
+    const int level = user.CurrentLevel() > 0 ? user.CurrentLevel() : 1;
+    SDKManager::Instance().PushStartLevelFirebase(level);
+    Log::Info("Start_level" + std::to_string(level));
+    if (level >= KV_Data::GetIntData("level_show_banner")) BaseService::Instance().ShowBanner(true);
+    OnLoadLevelText();
+
+    std::string path;
+    if (chosenLevel)
+        path = chosenLevel->path;
+    else
+        path = LevelManager::LevelPath(LevelManager::ChooseLevelToPlay(user, TOTAL_LEVEL));
+    scene_.level = GamePlayScene::LoadLevel(path);
+    scene_.camera = &GamePlayScene::MakeCamera(scene_.level.Get());
+    scene_.pads[GamePlayScene::kUp] = buttonUp;
+    scene_.pads[GamePlayScene::kDown] = buttonDown;
+    scene_.pads[GamePlayScene::kLeft] = buttonLeft;
+    scene_.pads[GamePlayScene::kRight] = buttonRight;
+    GamePlayScene::ConnectRequests(scene_.level.Get());
+    GamePlayScene::RecordMoves(scene_);
+    // Only the campaign's own levels move the stored progress on.
+    if (chosenLevel && GameManager::Exists()) GameManager::Instance().winAdvancesProgress = false;
+}
+
+void GamePlayController::OnLoadLevelText() {
+    engine::Text* text = levelText.Get();
+    if (!text) {
+        Log::Error("GamePlayController: levelText is not assigned");
+        return;
+    }
+    if (chosenLevel && chosenLevel->number == 0)
+        text->text = "Test";
+    else
+        text->text = std::to_string(chosenLevel ? chosenLevel->number : UserInfo::Instance().CurrentLevel());
+    Log::Info("Level Text Updated to: " + text->text);
+}
+
+void GamePlayController::RegisterEventGamePad() {
+    RegisterEventGamePad(buttonUp.Get(), buttonDown.Get(), buttonLeft.Get(), buttonRight.Get());
+}
+
+void GamePlayController::OnCheckRatingPopup() {
+    if (!KV_Data::GetBoolData("rating_popup")) return;
+    const int level = UserInfo::Instance().CurrentLevel();
+    if (level != 5 && level != 25 && level != 50) return;
+    const std::string key = ProgressStore::CheckLevelShowRateKey(level);
+    if (engine::Prefs::GetInt(key, 0) != 0) return;
+    engine::Prefs::SetInt(key, 1);
+    if (engine::Prefs::GetInt(ProgressStore::kUserClickRate, 0) == 0) OpenPopup<RatingPopUpController>(RatingPopUpController::NAME);
+}
+
+void GamePlayController::OnSettingButtonPressed() {
+    SoundManager::Instance().PlaySound("clickbutton");
+    OpenPopup<SettingsController>(SettingsController::NAME);
+    SoundManager::Instance().PlaySound("clickbutton");
+}
+
+void GamePlayController::ResetLevelButton() {
+    SoundManager::Instance().PlaySound("clickbutton");
+    Reload();
+}
+
+void GamePlayController::NextLevelButton() {
+    SoundManager::Instance().PlaySound("clickbutton");
+    BaseService::Instance().ShowRewarded([](bool earned) {
+        if (!earned) return;
+        Interstitials::Instance().timeInter = 0;
+        UserInfo& user = UserInfo::Instance();
+        Log::Info("CurrentLevel2->" + std::to_string(user.CurrentLevel()));
+        user.AdvanceToNextLevel();
+        Log::Info("UserInfo.Instance.AdvanceToNextLevel() = " + std::to_string(user.CurrentLevel()));
+        Reload();
+        SDKManager::Instance().PushWinLevelFirebase(user.CurrentLevel() - 1);
+    });
+}
+
+void GamePlayController::UndoButton() {
+    SoundManager::Instance().PlaySound("clickbutton");
+    Undo();
+}
+
+void GamePlayController::OnKeyBack() { Core::Close(); }
+
+void GamePlayController::Reload() { Core::Load<GamePlayController>(NAME); }
+
+bool GamePlayController::Undo() {
+    // The presses of the replay go to the pad once the scene's transition no longer covers it.
+    auto uncovered = [] {
+        SceneManager* scenes = Core::GetSceneManager();
+        UnscaledAnimation* shield = scenes ? scenes->SceneShield() : nullptr;
+        return !shield || !shield->Object().ActiveInHierarchy();
+    };
+    return UndoMove::Request(engine::Engine::Current(), [] { Reload(); }, uncovered);
+}
+
+void GamePlayController::GoOnFromChosenLevel() {
+    if (!chosenLevel || chosenLevel->number <= 0) return;  // a level file plays again
+    const int next = chosenLevel->number + 1;
+    if (next > TOTAL_LEVEL || !engine::Resources::LoadTemplate(LevelManager::LevelPath(next))) return;
+    chosenLevel = ChosenLevel{LevelManager::LevelPath(next), next};
+}
+
+engine::Routine GamePlayController::ShowCaption() {
+    engine::CanvasGroup* group = caption.Get();
+    const LevelCaption* info = scene_.level ? scene_.level->GetComponent<LevelCaption>() : nullptr;
+    if (!group) co_return;
+    if (!info || info->title.empty()) {
+        group->Object().SetActive(false);
+        co_return;
+    }
+    if (engine::Text* t = captionTitle.Get()) t->text = info->title;
+    if (engine::Text* n = captionNotes.Get()) {
+        const auto* rect = n->Object().GetComponent<engine::RectTransform>();
+        n->text = WrapToWidth(*n, info->notes, rect ? rect->sizeDelta.x : 540);
+    }
+    group->Object().SetActive(true);
+    group->alpha = 0;
+    engine::Tweens::Fade(*group, 1, 0.25f);
+    co_await engine::WaitSeconds{kCaptionTime};
+    engine::Handle<engine::CanvasGroup> held(group);
+    engine::Tweens::Fade(*group, 0, 0.5f).OnComplete([held] {
+        if (engine::CanvasGroup* g = held.Get()) g->Object().SetActive(false);
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "game/flow/HomeController.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GamePlayController.h"
+#include "game/flow/SettingsController.h"
+#include "game/progress/UserInfo.h"
+#include "game/screens/Core.h"
+
+namespace game {
+
+void HomeController::OnEnable() { OnUpdateLevelText(); }
+
+void HomeController::OnUpdateLevelText() {
+    if (engine::Text* text = levelText.Get()) text->text = "Lv." + std::to_string(UserInfo::Instance().CurrentLevel());
+}
+
+void HomeController::OnPlayButtonPressed() { Core::Load<GamePlayController>(GamePlayController::NAME); }
+
+void HomeController::OnSettingButtonPressed() {
+    Core::Add<SettingsController>(SettingsController::NAME, "ScaleShow", "ScaleHide", "", true);
+    char frameTime[32];
+    std::snprintf(frameTime, sizeof frameTime, "%g", engine::Time::DeltaTime());
+    engine::Log::Info(std::string("GamePlayController1") + frameTime);
+}
+
+void HomeController::OnKeyBack() { Core::Close(); }
+
+}  // namespace game

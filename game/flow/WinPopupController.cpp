@@ -1,0 +1,78 @@
+#include "game/flow/WinPopupController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
+#include "game/flow/GamePlayController.h"
+#include "game/flow/HomeController.h"
+#include "game/progress/UserInfo.h"
+#include "game/screens/Core.h"
+#include "game/services/BaseService.h"
+#include "game/services/KV_Data.h"
+#include "game/services/SDKManager.h"
+#include "game/world/LevelManager.h"
+
+namespace game {
+
+using engine::Log;
+
+void WinPopupController::OnWinPopUpAppear() {
+    SoundManager::Instance().PlaySound("win");
+    // A level chosen outside the campaign order shows its own number and is no campaign progress.
+    if (const auto& chosen = GamePlayController::chosenLevel) {
+        if (engine::Text* text = levelWintext.Get()) text->text = (chosen->number > 0 ? std::to_string(chosen->number) : "") + kDone;
+        return;
+    }
+    const int won = UserInfo::Instance().CurrentLevel() - 1;
+    if (engine::Text* text = levelWintext.Get()) text->text = std::to_string(won) + kDone;
+    if (won <= 100) {
+        Log::Info("Complete level->" + std::to_string(won));
+        SDKManager::Instance().PushWinLevelFirebase(won);
+    }
+}
+
+void WinPopupController::OnNextLevelPressed() {
+    UserInfo& user = UserInfo::Instance();
+    if (user.CurrentLevel() - 1 >= KV_Data::GetIntData("level_show_inter")) BaseService::Instance().ShowInterstitials(false, {});
+    SoundManager::Instance().PlaySound("clickbutton");
+    if (user.CurrentLevel() > GamePlayController::TOTAL_LEVEL)
+        LevelManager::FinishReplayLevel(user, GamePlayController::TOTAL_LEVEL);
+    else
+        Log::Info("UserInfo.Instance.AdvanceToNextLevel() = " + std::to_string(user.CurrentLevel()));
+    GamePlayController::GoOnFromChosenLevel();
+    GamePlayController::Reload();
+}
+
+void WinPopupController::OnHomeButtonPressed() { Core::Load<HomeController>(HomeController::NAME); }
+
+void WinPopupController::OnKeyBack() { Core::Close(); }
+
+void LoseController::OnEnable() { SoundManager::Instance().PlaySound("lose"); }
+
+void LoseController::ResetLevelButton() {
+    SoundManager::Instance().PlaySound("clickbutton");
+    GamePlayController::Reload();
+}
+
+void LoseController::NextLevelButton() {
+    SoundManager::Instance().PlaySound("clickbutton");
+    BaseService::Instance().ShowRewarded([](bool earned) {
+        UserInfo& user = UserInfo::Instance();
+        if (earned) {
+            user.AdvanceToNextLevel();
+            Log::Info("UserInfo.Instance.AdvanceToNextLevel() = " + std::to_string(user.CurrentLevel()));
+            GamePlayController::Reload();
+        }
+        SDKManager::Instance().PushWinLevelFirebase(user.CurrentLevel() - 1);
+    });
+}
+
+void LoseController::UndoButton() {
+    SoundManager::Instance().PlaySound("clickbutton");
+    if (GamePlayController::Undo()) Core::Destroy(this);
+}
+
+void LoseController::OnKeyBack() { Core::Close(); }
+
+}  // namespace game

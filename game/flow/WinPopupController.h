@@ -1,0 +1,45 @@
+#pragma once
+// The win popup over the frozen level: "<level>完成!", next level (an interstitial from the
+// configured level on) or home.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/screens/IKeyBack.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class WinPopupController : public engine::Component, public IKeyBack {
+public:
+    static constexpr const char* NAME = "WinPopup";
+    static constexpr const char* kDone = "完成!";
+
+    engine::Handle<engine::Text> levelWintext;
+
+    void OnWinPopUpAppear();
+    void OnNextLevelPressed();
+    void OnHomeButtonPressed();
+    void OnKeyBack() override;
+
+protected:
+    void OnEnable() override { OnWinPopUpAppear(); }
+};
+
+/// The lose popup: retry the same level, or skip it after a rewarded ad.
+class LoseController : public engine::Component, public IKeyBack {
+public:
+    static constexpr const char* NAME = "Lose";
+
+    void ResetLevelButton();
+    void NextLevelButton();
+    /// Takes back the fatal move (undo) and closes the popup.
+    void UndoButton();
+    void OnKeyBack() override;
+
+protected:
+    void OnEnable() override;
+};
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#pragma once
+// The one door through which the screens reach the ads and app services: interstitial, rewarded
+// and banner requests, the store review, the rating check, the loading scene's start-up handshake,
+// the "No Ads Available" notice and a delayed callback. Until the ads layer starts, no ad is shown
+// and no rewarded callback comes; remote switches read their listed defaults.
+#include <functional>
+#include <string>
+
+#include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
+#include "game/common/KV_Singleton.h"
+
+namespace game {
+
+class BaseService : public KV_Singleton<BaseService> {
+public:
+    static constexpr const char* kClassName = "BaseService";
+    static constexpr const char* kShowRate = "show_rate";
+    static constexpr const char* kNoAdsNotice = "No Ads Available";
+
+    bool isLoadingDone = false;
+    bool isShowLoadingScreen = false;
+    std::function<void()> loadSceneImmediatelyCallBack;
+    std::function<void()> notifyNoAdsCallBack;
+    std::function<void(bool)> pauseAllSoundCallBack;
+
+    /// Where a transient notice is shown: the scene's notification banner connects here (it sits
+    /// above this layer).
+    static engine::Signal<const std::string&> noticeRequested;
+
+    void SetLoadingDone(bool isDone) { isLoadingDone = isDone; }
+    bool GetLoadingDone() const { return isLoadingDone; }
+    void SetShowLoadingScreen(bool isShow) { isShowLoadingScreen = isShow; }
+    bool GetShowLoadingScreen() const { return isShowLoadingScreen; }
+    /// Replaces the loading scene's callback.
+    void SetCallBackLoadingDone(std::function<void()> callBack);
+    /// The ads layer's start-up work is done: calls the loading scene's callback, if any (maybe
+    /// more than once a launch).
+    void OnLoadingDone();
+
+    void SetCallBackNotifyNoAds(std::function<void()> callBack) { notifyNoAdsCallBack = std::move(callBack); }
+    /// The extra callback, if any, then the notice "No Ads Available".
+    void OnNotifyNoAds();
+    void SetCallBackPauseAllSound(std::function<void(bool)> callBack) { pauseAllSoundCallBack = std::move(callBack); }
+    void OnPauseAllSound(bool isPause);
+
+    void ShowInterstitials(bool isResume, std::function<void(bool)> callBack);
+    /// `callBack` hears true when the reward was earned, false otherwise; before the ads layer has
+    /// started it is not called at all.
+    void ShowRewarded(std::function<void(bool)> callBack);
+    /// Only when the remote switch "show_banner_max" is on.
+    void ShowBanner(bool isEnable);
+
+    /// True once per installation, from the remote level "rating_location" on, while the remote
+    /// switch "rating_popup" is on.
+    bool OnCheckShowRatePopup(int level);
+    /// The player chose to rate: the store's review flow.
+    void OnRate();
+
+    /// Calls `callback` once after `seconds` of scaled time; run it on the caller's component.
+    static engine::Routine DelayCallBackByTime(std::function<void()> callback, float seconds);
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace game

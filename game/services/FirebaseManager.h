@@ -1,0 +1,30 @@
+#pragma once
+// The analytics side of the app's services as the game sees it: events by name, queued in order
+// until the analytics service is ready and then sent. Until the services start (they come with
+// their own start-up), every event waits in `_listTempEventFirebase`.
+#include <string>
+#include <vector>
+
+#include "game/common/KV_Singleton.h"
+
+namespace game {
+
+class FirebaseManager : public KV_Singleton<FirebaseManager> {
+public:
+    static constexpr const char* kClassName = "FirebaseManager";
+
+    /// Analytics and remote config are initialised.
+    static inline bool IsReady = false;
+
+    /// Events asked for before the service was ready, oldest first.
+    std::vector<std::string> _listTempEventFirebase;
+
+    /// Sends `name` when ready (logging "Firebase log: " + name), else queues it.
+    void LogEvent(const std::string& name);
+
+protected:
+    /// The queue is kept for the whole run, across scene changes.
+    void Awake() override;
+};
+
+}  // namespace game

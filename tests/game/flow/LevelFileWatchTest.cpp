@@ -1,0 +1,92 @@
+// A level file rewritten under a running level: a good edit restarts the level on the new layout,
+// a broken one names its error and leaves the level as it was, and fixing it reloads again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/assets/LevelResources.h"
+#include "game/flow/GameRuntime.h"
+#include "game/flow/HeadlessPlay.h"
+#include "game/flow/LevelFileWatch.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Change = game::LevelFileWatch::Change;
+
+constexpr const char* kShortLevel = "title: Edit me\n---\n.......\nbbH...E\n#######\n";
+// The snake starts two cells further right.
+constexpr const char* kMovedStart = "title: Edit me\n---\n.......\n..bbH.E\n#######\n";
+constexpr const char* kBroken = "title: Edit me\n---\n.......\nbbH..QE\n#######\n";
+
+void Write(const std::filesystem::path& file, const char* text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+class LevelFileWatchTest : public ::testing::Test {
+protected:
+    LevelFileWatchTest() {
+        game::RegisterGameResources();
+        Write(file, kShortLevel);
+    }
+
+    /// Runs frames until the watch reports a change (at most a second).
+    Change RunUntilChange(game::LevelFileWatch& watch) {
+        for (int i = 0; i < 60; ++i) {
+            const Change c = watch.Poll(session.GetEngine().GetTime().unscaledTime);
+            if (c != Change::None) return c;
+            session.Host().RunFrame();
+        }
+        return Change::None;
+    }
+    int HeadX() {
+        const game::PlayReport r = game::DescribeLevel(session.GetEngine());
+        return r.snake.empty() ? -100 : r.snake.front().x;
+    }
+
+    engine::LogCapture log;
+    // The session's engine holds the level templates the watch registers.
+    game::PlaySession session;
+    testing_support::TempDir dir{"burrowfig-watch"};
+    std::filesystem::path file = dir.path / "edit_me.txt";
+};
+
+TEST_F(LevelFileWatchTest, GoodEditsRestartTheLevelAndABrokenOneKeepsTheLastGoodLevel) {
+    const std::optional<std::string> path = game::LevelResources::RegisterLevelFile(file);
+    ASSERT_TRUE(path);
+    ASSERT_TRUE(session.Start(*path));
+    game::LevelFileWatch watch(file, *path);
+    session.Play("R");
+    const int movedHead = HeadX();
+    EXPECT_EQ(RunUntilChange(watch), Change::None) << "nothing changed yet";
+
+    Write(file, kBroken);
+    ASSERT_EQ(RunUntilChange(watch), Change::Broken);
+    EXPECT_NE(watch.Error().find(file.string() + ":4:"), std::string::npos) << watch.Error();
+    EXPECT_EQ(HeadX(), movedHead) << "the level in play is left alone";
+    EXPECT_EQ(RunUntilChange(watch), Change::None) << "the same broken file is reported once";
+
+    Write(file, kMovedStart);
+    ASSERT_EQ(RunUntilChange(watch), Change::Reloaded);
+    EXPECT_EQ(watch.Error(), "");
+    session.RestartLevel();
+    session.WaitForRest();
+    EXPECT_EQ(HeadX(), movedHead + 1) << "the restarted level has the edited start";
+    EXPECT_EQ(session.Play("RR").outcome, game::PlayOutcome::Won);
+}
+
+TEST_F(LevelFileWatchTest, AFileThatGoesAwayIsReportedAndComingBackReloads) {
+    const std::optional<std::string> path = game::LevelResources::RegisterLevelFile(file);
+    ASSERT_TRUE(path);
+    game::LevelFileWatch watch(file, *path);
+    std::filesystem::remove(file);
+    EXPECT_EQ(watch.Poll(0), Change::Broken);
+    EXPECT_NE(watch.Error().find("cannot read"), std::string::npos);
+    Write(file, kMovedStart);
+    EXPECT_EQ(watch.Poll(game::LevelFileWatch::kPollInterval / 2), Change::None) << "looks no more often than its interval";
+    EXPECT_EQ(watch.Poll(game::LevelFileWatch::kPollInterval), Change::Reloaded);
+}
+
+}  // namespace

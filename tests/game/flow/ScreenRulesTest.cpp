@@ -1,0 +1,253 @@
+// The rules of the game's screens, played through the whole app on the headless host: the
+// loading bar, the rating prompt's three levels, the banner and interstitial levels, the win
+// popup's text and report, replay bookkeeping, the settings switches and the lose popup.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/audio/SoundManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/flow/LoadataSceneController.h"
+#include "game/flow/SimpleNotify.h"
+#include "tests/game/flow/FlowFixture.h"
+
+namespace {
+
+using testing_support::FlowApp;
+
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+TEST(ScreenRulesTest, TheLoadingBarFinishesInHalfASecondOnceTheServicesAreDoneOrAfterTenSeconds) {
+    struct Case {
+        double reportAt;  ///< seconds into the loading scene; negative: never
+        double homeAt;    ///< when the bar is full and Home is asked for
+    };
+    for (const Case c : {Case{4, 4.5}, Case{-1, 10.5}}) {
+        SCOPED_TRACE(c.reportAt);
+        FlowApp app;
+        app.Boot();
+        ASSERT_TRUE(app.RunUntil([&] { return app.engine.FindFirst<game::LoadataSceneController>() != nullptr; }, 2));
+        const double start = app.engine.GetTime().unscaledTime;
+        engine::Slider* bar = app.engine.FindFirst<game::LoadataSceneController>()->slider.Get();
+        ASSERT_NE(bar, nullptr);
+        if (c.reportAt > 0) {
+            app.Run(c.reportAt);
+            EXPECT_NEAR(bar->Value(), c.reportAt / 10, 0.02);
+            game::BaseService::Instance().OnLoadingDone();
+            app.Run(0.25);
+            EXPECT_NEAR(bar->Value(), 0.7f, 0.04) << "halfway from 0.4 to full in a quarter second";
+        }
+        ASSERT_TRUE(app.RunUntil([&] { return app.SceneName() == "Home"; }, 12));
+        const double home = app.engine.GetTime().unscaledTime - start;
+        EXPECT_GE(home, c.homeAt);
+        EXPECT_LT(home, c.homeAt + 0.25) << "the scene follows within a few frames of the bar's end";
+        EXPECT_TRUE(game::BaseService::Instance().isLoadingDone);
+        ASSERT_TRUE(app.RunUntil([&] { return app.InScene("Home"); }, 2));
+        // A report after the end loads nothing again.
+        game::BaseService::Instance().OnLoadingDone();
+        app.Run(1);
+        EXPECT_EQ(app.SceneName(), "Home");
+    }
+}
+
+TEST(ScreenRulesTest, TheRatingPromptComesOnceAtLevels5_25And50AndNeverAfterTheRateButton) {
+    struct Case {
+        int level;
+        bool clickedRate;
+        bool shown;
+        bool flagged;
+    };
+    for (const Case c : {Case{5, false, true, true}, Case{6, false, false, false}, Case{25, false, true, true},
+                         Case{50, true, false, true}}) {
+        SCOPED_TRACE(c.level);
+        FlowApp app;
+        if (c.clickedRate) engine::Prefs::SetInt(game::ProgressStore::kUserClickRate, 1);
+        app.BootToGameplay(c.level);
+        app.RunUntil([&] { return app.ScreenOpen("RatingPopUp"); }, 1);
+        EXPECT_EQ(app.Find("RatingPopUp") != nullptr, c.shown);
+        EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::CheckLevelShowRateKey(c.level), 0), c.flagged ? 1 : 0);
+        if (!c.shown) continue;
+        ASSERT_TRUE(app.Tap("RatingPopUp/Panel/LaterButton"));
+        ASSERT_TRUE(app.RunUntil([&] { return !app.Find("RatingPopUp"); }, 1));
+        // Restarting the level asks no more.
+        game::GamePlayController::Reload();
+        ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay"); }, 5));
+        app.Run(0.5);
+        EXPECT_EQ(app.Find("RatingPopUp"), nullptr);
+    }
+}
+
+TEST(ScreenRulesTest, TheBannerIsAskedForFromTheConfiguredLevelOn) {
+    // "level_show_banner" reads 3 from the defaults.
+    for (const auto& [level, asked] : {std::pair{2, false}, std::pair{3, true}, std::pair{9, true}}) {
+        SCOPED_TRACE(level);
+        FlowApp app;
+        app.BootToGameplay(level);
+        EXPECT_EQ(app.log.Count("====> Korvane SDK: ShowBanner True: the ads layer has not started: no banner") > 0, asked);
+        EXPECT_TRUE(Contains(app.QueuedEvents(), game::SDKManager::LevelEventName("start_level_", level)));
+    }
+}
+
+TEST(ScreenRulesTest, TheWinPopupShowsTheWonLevelAndReportsItUpTo100) {
+    for (const auto& [level, text, reported] :
+         {std::tuple{7, "7完成!", true}, std::tuple{100, "100完成!", true}, std::tuple{101, "101完成!", false}}) {
+        SCOPED_TRACE(level);
+        FlowApp app;
+        app.BootToGameplay(level);
+        app.WinLevel();
+        EXPECT_EQ(app.TextOf("WinPopup/Panel/LevelWinText"), text);
+        EXPECT_EQ(Contains(app.QueuedEvents(), game::SDKManager::LevelEventName("win_level_", level)), reported);
+        EXPECT_EQ(app.mixer->Count("win"), 1);
+        EXPECT_EQ(engine::Time::TimeScale(), 0) << "the level stands still under the popup";
+    }
+}
+
+TEST(ScreenRulesTest, NextAsksForAnInterstitialFromTheConfiguredLevelAndGoesOnAtOnce) {
+    for (const auto& [level, asked] : {std::pair{4, false}, std::pair{5, true}}) {
+        SCOPED_TRACE(level);
+        FlowApp app;
+        engine::Prefs::SetInt("level_show_inter", 5);
+        app.BootToGameplay(level);
+        app.WinLevel();
+        app.log.Clear();
+        ASSERT_TRUE(app.Tap("WinPopup/Panel/NextButton"));
+        EXPECT_EQ(app.log.Count("====> Korvane SDK: ShowInterstitial isResume: False; the ads layer has not started: no "
+                                "interstitial") > 0,
+                  asked);
+        ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay") && !app.Find("WinPopup"); }, 5));
+        EXPECT_EQ(app.TextOf("GamePlayScreen/LevelPlate/LevelText"), std::to_string(level + 1));
+        EXPECT_EQ(engine::Time::TimeScale(), 1);
+    }
+}
+
+TEST(ScreenRulesTest, InReplayModeNextStoresTheReplayLevelAsFinishedAndHomeDoesNot) {
+    for (const bool next : {true, false}) {
+        SCOPED_TRACE(next ? "next" : "home");
+        FlowApp app;
+        app.BootToGameplay(74);
+        const int replay = game::UserInfo::Instance().GetCurrentPlay();
+        ASSERT_GE(replay, 3);
+        ASSERT_EQ(game::UserInfo::Instance().GetLastLevelPlay(), 2);
+        app.WinLevel();
+        ASSERT_TRUE(app.Tap(next ? "WinPopup/Panel/NextButton" : "WinPopup/Panel/HomeButton"));
+        ASSERT_TRUE(app.RunUntil([&] { return app.InScene(next ? "GamePlay" : "Home"); }, 5));
+        EXPECT_EQ(game::UserInfo::Instance().GetLastLevelPlay(), next ? replay : 2);
+        if (next) {
+            EXPECT_NE(game::UserInfo::Instance().GetCurrentPlay(), replay) << "a new replay level is drawn";
+            EXPECT_EQ(app.TextOf("GamePlayScreen/LevelPlate/LevelText"), "75");
+        }
+    }
+}
+
+TEST(ScreenRulesTest, TheSettingsSwitchesAreStoredShownAndObeyed) {
+    FlowApp app;
+    app.BootToGameplay();
+    ASSERT_TRUE(app.Tap("GamePlayScreen/SettingsButton"));
+    ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Settings"); }, 2));
+    EXPECT_EQ(app.mixer->Count("clickbutton"), 2) << "the settings button clicks twice";
+    auto sprite = [&](const char* name) {
+        return app.Find(std::string("Settings/Panel/") + name)->GetComponent<engine::Image>()->sprite;
+    };
+    game::SoundManager& sound = game::SoundManager::Instance();
+
+    ASSERT_TRUE(app.Tap("Settings/Panel/SoundSwitch"));
+    EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::kSound, -1), 0);
+    EXPECT_EQ(sprite("SoundSwitch"), "ui.switchOff");
+    EXPECT_EQ(sound.PlaySound("clickbutton", false, 1, 0), 0) << "no effect plays with sound off";
+    ASSERT_TRUE(app.Tap("Settings/Panel/SoundSwitch"));
+    EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::kSound, -1), 1);
+    EXPECT_EQ(sprite("SoundSwitch"), "ui.switchOn");
+
+    ASSERT_TRUE(app.Tap("Settings/Panel/MusicSwitch"));
+    EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::kMusic, -1), 0);
+    EXPECT_EQ(sprite("MusicSwitch"), "ui.switchOff");
+    const engine::AudioSource* bgm = sound.GetAudioSourceById("BGM");
+    EXPECT_FALSE(bgm && bgm->IsPlaying()) << "the music stops";
+    ASSERT_TRUE(app.Tap("Settings/Panel/MusicSwitch"));
+    bgm = sound.GetAudioSourceById("BGM");
+    EXPECT_TRUE(bgm && bgm->IsPlaying()) << "and comes back";
+
+    app.vibrator->Clear();
+    ASSERT_TRUE(app.Tap("Settings/Panel/VibrationSwitch"));  // on -> off: nothing felt
+    EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::kVibrate, -1), 0);
+    EXPECT_FALSE(game::UserInfo::Instance().GameSettings().vibration);
+    app.Run(0.5);
+    EXPECT_TRUE(app.vibrator->Pulses().empty());
+    ASSERT_TRUE(app.Tap("Settings/Panel/VibrationSwitch"));  // off -> on: the button tap is felt
+    app.Run(0.5);
+    EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::kVibrate, -1), 1);
+    EXPECT_FALSE(app.vibrator->Pulses().empty());
+
+    // The next gameplay scene reads the stored choices.
+    ASSERT_TRUE(app.Tap("Settings/Panel/SoundSwitch"));
+    game::GamePlayController::Reload();
+    ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay"); }, 5));
+    ASSERT_TRUE(app.Tap("GamePlayScreen/SettingsButton"));
+    ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Settings"); }, 2));
+    EXPECT_EQ(sprite("SoundSwitch"), "ui.switchOff");
+    EXPECT_EQ(sprite("VibrationSwitch"), "ui.switchOn");
+}
+
+TEST(ScreenRulesTest, TheLosePopupRetriesAndItsSkipWaitsForARewardedAd) {
+    FlowApp app;
+    app.BootToGameplay();
+    game::GameManager::Instance().GameOver();
+    ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Lose"); }, 2));
+    EXPECT_EQ(app.mixer->Count("lose"), 1);
+    // Before the ads layer starts no rewarded ad comes, so the skip does nothing.
+    ASSERT_TRUE(app.Tap("Lose/Panel/SkipButton"));
+    app.Run(1);
+    EXPECT_TRUE(app.Find("Lose"));
+    EXPECT_EQ(game::UserInfo::Instance().CurrentLevel(), 1);
+    ASSERT_TRUE(app.Tap("Lose/Panel/RetryButton"));
+    ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay") && !app.Find("Lose"); }, 5));
+    EXPECT_EQ(game::UserInfo::Instance().CurrentLevel(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenRulesTest, ANewNoticeCutsTheShownOneOffAndShowsForItsFullTime) {
+    FlowApp app;
+    app.BootToGameplay();
+    game::SimpleNotify& notify = game::SimpleNotify::Instance();
+    engine::CanvasGroup* banner = notify.objNotify.Get();
+    ASSERT_NE(banner, nullptr) << "the scene's banner is configured";
+    game::BaseService::Instance().OnNotifyNoAds();
+    app.Run(0.5);
+    EXPECT_TRUE(banner->Object().ActiveInHierarchy());
+    EXPECT_EQ(notify.lbNotify->text, "No Ads Available");
+    notify.Notify("Second");
+    // 0.25 s of pop and settle, 2 s shown, then a 0.5 s fade.
+    app.Run(2.5);
+    EXPECT_TRUE(banner->Object().ActiveInHierarchy());
+    EXPECT_EQ(notify.lbNotify->text, "Second");
+    app.Run(0.6);
+    EXPECT_FALSE(banner->Object().ActiveInHierarchy());
+    EXPECT_EQ(notify.lbNotify->text, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenRulesTest, AStoredLevelOfZeroReportsLevelOneShowsZeroAndLoadsNoLevel) {
+    FlowApp app;
+    app.BootToGameplay(0);
+    EXPECT_EQ(app.TextOf("GamePlayScreen/LevelPlate/LevelText"), "0");
+    EXPECT_TRUE(Contains(app.QueuedEvents(), "start_level_001"));
+    EXPECT_TRUE(app.log.Contains(engine::LogLevel::Error, "Failed to load level prefab at path: Level/Level_0."));
+    // The screen's own buttons still work.
+    ASSERT_TRUE(app.Tap("GamePlayScreen/SettingsButton"));
+    EXPECT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Settings"); }, 2));
+}
+
+}  // namespace
