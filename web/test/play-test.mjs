@@ -99,8 +99,9 @@ async function main() {
       const s = await waitFor(`the button ${path}`, (st) => st.buttons[path] !== undefined);
       await tapAt(await toPage(s.buttons[path]));
     };
+    // The loading scene's bar runs for up to 10 s of game time before home opens.
     const home = (levelText) => waitFor(`the home screen showing ${levelText}`,
-                                        (s) => s.scene === 'Home' && s.levelText === levelText && s.buttons['Home/PlayButton']);
+                                        (s) => s.scene === 'Home' && s.levelText === levelText && s.buttons['Home/PlayButton'], 40000);
 
     await page.goto(url);
     await home('Lv.1');
