@@ -77,7 +77,6 @@ DesktopGame::~DesktopGame() {
     won_ = {};
     lost_ = {};
     host_.reset();  // flushes the preferences store
-    game::GamePlayController::chosenLevel.reset();
 }
 
 std::string DesktopGame::Error() const { return host_->Ok() ? std::string() : host_->Error(); }
@@ -85,13 +84,13 @@ std::string DesktopGame::Error() const { return host_->Ok() ? std::string() : ho
 std::string DesktopGame::Start(const LevelChoice& choice) {
     if (auto head = engine::Resources::Load<engine::Sprite>(std::string(engine::SpriteCatalog::kSpritePrefix) + "head.head_idle"))
         host_->SetIcon(head->texturePath);
-    game::GamePlayController::chosenLevel.reset();
+    game::GamePlayController::Chosen().reset();
     if (choice.file) {
         game::LevelParseResult parsed = game::LoadLevelFile(*choice.file);
         if (!parsed) return parsed.error;
         std::optional<std::string> registered = game::LevelResources::RegisterLevelFile(*choice.file);
         if (!registered) return "cannot load " + engine::EscapeText(choice.file->string());
-        game::GamePlayController::chosenLevel = {*registered, 0};
+        game::GamePlayController::Chosen() = {*registered, 0};
         levelFileWatch_.emplace(*choice.file, *registered);
         host_->SetTitle("Burrowfig - " + choice.file->filename().string());
     } else if (choice.level) {
@@ -168,7 +167,7 @@ void DesktopGame::BeforeFrame() {
     if (!levelFileWatch_) return;
     switch (levelFileWatch_->Poll(engine_.GetTime().unscaledTime)) {
         case game::LevelFileWatch::Change::Reloaded:
-            game::GamePlayController::chosenLevel = {levelFileWatch_->ResourcePath(), 0};
+            game::GamePlayController::Chosen() = {levelFileWatch_->ResourcePath(), 0};
             game::GamePlayController::Reload();
             break;
         case game::LevelFileWatch::Change::Broken: ShowLevelFileError(levelFileWatch_->Error()); break;

@@ -127,7 +127,7 @@ private:
 
     /// Every level start, restart and next level loads the gameplay scene anew.
     void OnGameplayLoaded() {
-        const auto& chosen = game::GamePlayController::chosenLevel;
+        const auto& chosen = game::GamePlayController::Chosen();
         level_ = chosen ? chosen->number : game::UserInfo::Instance().CurrentLevel();
         ended_ = false;
         if (game::GameManager::Exists()) {

@@ -147,12 +147,12 @@ std::string FlowScreens::ChooseCampaignLevel(int level) {
     if (LevelParseResult parsed = LoadLevelFile(CampaignLevelFile(level), campaign); !parsed) return parsed.error;
     const std::string path = LevelManager::LevelPath(level);
     if (!engine::Resources::LoadTemplate(path)) return "no level template at " + path;
-    GamePlayController::chosenLevel = {path, level};
+    GamePlayController::Chosen() = {path, level};
     return {};
 }
 
 void FlowScreens::StartApp(engine::Engine& engine) {
-    RegisterScenes(engine, GamePlayController::chosenLevel ? GamePlayController::NAME : LoadataSceneController::NAME);
+    RegisterScenes(engine, GamePlayController::Chosen() ? GamePlayController::NAME : LoadataSceneController::NAME);
     engine.Scenes().LoadSceneAsync(kEntryScene);
 }
 

@@ -25,7 +25,7 @@ public:
     static void RegisterScenes(engine::Engine& engine, const std::string& firstScene = "LoadataScene");
 
     /// Chooses campaign level `level` to be played instead of the saved one
-    /// (GamePlayController::chosenLevel). Returns an error naming the level's file or template, or
+    /// (GamePlayController::Chosen()). Returns an error naming the level's file or template, or
     /// empty.
     static std::string ChooseCampaignLevel(int level);
     /// Registers the scenes and loads the entry scene, which goes on to "GamePlay" when a level is
