@@ -25,10 +25,8 @@
 #include "engine/host/web/OggClips.h"
 #include "engine/host/web/WebHost.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiCoordinates.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/FlowScreens.h"
 #include "game/flow/GamePlayController.h"
@@ -74,12 +72,6 @@ std::string PathOf(const engine::SceneObject& button) {
     for (const engine::SceneObject* o = &button; o != &start && o->Parent(); o = o->Parent())
         path = o->Parent()->Name() + "/" + path;
     return path;
-}
-
-bool IsAncestorOrSelf(const engine::SceneObject* ancestor, const engine::SceneObject* object) {
-    for (; object; object = object->Parent())
-        if (object == ancestor) return true;
-    return false;
 }
 
 class WebGame {
@@ -217,13 +209,8 @@ private:
         for (engine::Button* button : engine_.FindAll<engine::Button>()) {
             const engine::SceneObject& object = button->Object();
             if (!object.ActiveInHierarchy() || object.IsPendingDestroy() || !button->IsInteractable()) continue;
-            auto* rect = object.GetComponent<engine::RectTransform>();
-            engine::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
-            if (!canvas) continue;
-            const engine::Vec2 centre = canvas->CanvasToScreen(rect->CanvasRect().Center());
-            const engine::Graphic* hit = ui->Raycast(centre);
-            if (!hit || !IsAncestorOrSelf(&object, &hit->Object())) continue;
-            json += std::string(json.size() > 1 ? "," : "") + Quoted(PathOf(object)) + ":" + Place(centre);
+            if (const std::optional<engine::Vec2> at = engine::UiCoordinates::TapPoint(object))
+                json += std::string(json.size() > 1 ? "," : "") + Quoted(PathOf(object)) + ":" + Place(*at);
         }
         return json + "}";
     }

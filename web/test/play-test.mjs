@@ -130,7 +130,9 @@ async function main() {
     // gesture, so the wait for the first touch cannot be seen here.)
     const audio = await page.evaluate(() => window.burrowfig.audioStatus());
     if (audio.state !== 'running' || audio.voices < 1) fail(`no sound after the key presses: ${JSON.stringify(audio)}`);
-    if (won.wins !== 1 || won.savedLevel !== 2) fail(`after the win: ${JSON.stringify(won)}`);
+    if (won.wins !== 1) fail(`after the win: ${JSON.stringify(won)}`);
+    // The page publishes the saved level before each frame: the frame after the win has it.
+    await waitFor('level 2 saved', (s) => s.savedLevel === 2, 5000);
     // The win flushed the saved level; the flush is copied to IndexedDB after its frame.
     await waitFor('the saved game copied to IndexedDB', (s) => s.storageSyncs > syncsBefore, 10000);
     const next = 'WinPopup/Panel/NextButton';
