@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
   librsvg2-bin
+  libcurl4-openssl-dev libcpp-httplib-dev
 )
 missing=()
 for p in "${packages[@]}"; do
