@@ -70,15 +70,16 @@ std::optional<AnalyticsEvent> AnalyticsEvent::FromJson(const nlohmann::json& lin
     return e;
 }
 
-std::unique_ptr<EventOutbox> EventOutbox::Open(const std::string& file, std::string& error) {
+std::unique_ptr<EventOutbox> EventOutbox::Open(const std::string& file, std::string& error, Mode mode) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Record ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         error = file + ": cannot open the event outbox: " + (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return nullptr;
     }
     std::unique_ptr<EventOutbox> outbox(new EventOutbox(db, file));
-    if (!outbox->Setup(error)) {
+    if (!outbox->Setup(error, mode)) {
         error = file + ": " + error;
         return nullptr;
     }
@@ -95,7 +96,7 @@ bool EventOutbox::Exec(const char* sql, std::string* error) const {
     return false;
 }
 
-bool EventOutbox::Setup(std::string& error) {
+bool EventOutbox::Setup(std::string& error, Mode mode) {
     sqlite3_busy_timeout(db_, 2000);
     // WAL with full sync: a committed event survives a crash of the process and of the machine.
     if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &error)) return false;
@@ -115,6 +116,7 @@ bool EventOutbox::Setup(std::string& error) {
         Statement get(db_, "SELECT value FROM meta WHERE key = 'sessions'");
         if (sqlite3_step(*get) == SQLITE_ROW) session_ = std::stoll(get.ColumnText(0));
     }
+    if (mode == Mode::Inspect) return Exec("COMMIT", &error);
     if (installId_.empty()) installId_ = NewInstallId();
     ++session_;
     Statement put(db_, "INSERT OR REPLACE INTO meta(key, value) VALUES ('install_id', ?), ('sessions', ?)");

@@ -33,9 +33,13 @@ struct AnalyticsEvent {
 
 class EventOutbox {
 public:
-    /// Opens (creating) the outbox at `file` (":memory:" for one that lives with the process) and
-    /// starts a new session. On failure returns none and sets `error`, naming the file.
-    static std::unique_ptr<EventOutbox> Open(const std::string& file, std::string& error);
+    enum class Mode {
+        Record,  ///< create the file if needed and start a new session (the game)
+        Inspect  ///< an existing outbox, read as it is (tools); a missing file is an error
+    };
+    /// Opens the outbox at `file` (":memory:" for one that lives with the process). On failure
+    /// returns none and sets `error`, naming the file.
+    static std::unique_ptr<EventOutbox> Open(const std::string& file, std::string& error, Mode mode = Mode::Record);
     ~EventOutbox();
     EventOutbox(const EventOutbox&) = delete;
     EventOutbox& operator=(const EventOutbox&) = delete;
@@ -59,7 +63,7 @@ public:
 private:
     EventOutbox(sqlite3* db, std::string file) : db_(db), file_(std::move(file)) {}
     bool Exec(const char* sql, std::string* error = nullptr) const;
-    bool Setup(std::string& error);
+    bool Setup(std::string& error, Mode mode);
 
     sqlite3* db_;
     std::string file_;
