@@ -165,8 +165,10 @@ void AnalyticsService::Upload(double realSeconds) {
         return;
     }
     if (retryWait_ > 0) {
-        retryWait_ = std::max(0.0, retryWait_ - realSeconds);
-        if (retryWait_ > 0) return;
+        // Within a microsecond counts as over: sixty frames of 1/60 s make one second exactly.
+        retryWait_ -= realSeconds;
+        if (retryWait_ > 1e-6) return;
+        retryWait_ = 0;
     }
     const std::vector<AnalyticsEvent> batch = outbox_->Read(true, settings_.batchSize);
     if (batch.empty()) return;
