@@ -36,16 +36,6 @@ std::string UtcTimestamp() {
     return text;
 }
 
-/// The collector's address without credentials or query, for logs and the trace.
-std::string CollectorName(const std::string& url) {
-    const auto scheme = url.find("://");
-    if (scheme == std::string::npos) return "collector";
-    std::string host = url.substr(scheme + 3);
-    host = host.substr(0, host.find_first_of("/?#"));
-    if (const auto at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
-    return url.substr(0, scheme + 3) + host;
-}
-
 }  // namespace
 
 AnalyticsService& AnalyticsService::Get() {
@@ -155,7 +145,7 @@ void AnalyticsService::Upload(double realSeconds) {
         } else {
             ++failedUploads_;
             retryWait_ = std::min(settings_.retryMaxSeconds, settings_.retryBaseSeconds * std::pow(2.0, failedUploads_ - 1));
-            Log::Warning("events upload to " + CollectorName(settings_.collectorUrl) + " failed (" + response.Describe() +
+            Log::Warning("events upload to " + RedactedUrl(settings_.collectorUrl) + " failed (" + response.Describe() +
                          "); retry in " + std::to_string(static_cast<int>(std::ceil(retryWait_))) + " s");
             if (Trace::Enabled())
                 Trace::Record("events.retry", {{"count", batch_.size()}, {"result", response.Describe()},

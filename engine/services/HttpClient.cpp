@@ -70,6 +70,16 @@ namespace {
 std::atomic<bool> runInline{false};
 }
 
+std::string RedactedUrl(std::string_view url) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string_view::npos) return "(not a URL)";
+    std::string_view rest = url.substr(scheme + 3);
+    std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+    const bool more = host.size() < rest.size();
+    if (const auto at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
+    return std::string(url.substr(0, scheme + 3)) + std::string(host) + (more ? "/…" : "");
+}
+
 std::string HttpResponse::Describe() const {
     if (!error.empty()) return error;
     return status ? "HTTP " + std::to_string(status) : "read";

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,10 @@ struct HttpResponse {
     /// Text for logs: "HTTP 503", "HTTP 200" or the transfer error.
     std::string Describe() const;
 };
+
+/// The URL as logs may show it: scheme and host only, no credentials, path or query
+/// ("https://collector.example:8123/…").
+std::string RedactedUrl(std::string_view url);
 
 class HttpTransfer {
 public:

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/services/HttpClient.h"
 
 namespace game {
 
@@ -180,12 +181,7 @@ void ServiceSettings::Set(ServiceSettings settings) { Current() = std::move(sett
 
 std::string ServiceSettings::Redacted(std::string_view id) {
     if (id.empty()) return "(none)";
-    if (const auto scheme = id.find("://"); scheme != std::string_view::npos) {
-        std::string_view rest = id.substr(scheme + 3);
-        rest = rest.substr(0, rest.find_first_of("/?#"));
-        if (const auto at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);  // credentials
-        return std::string(id.substr(0, scheme + 3)) + std::string(rest) + (id.size() > scheme + 3 + rest.size() ? "/…" : "");
-    }
+    if (id.find("://") != std::string_view::npos) return engine::RedactedUrl(id);
     return std::string(id.substr(0, 4)) + "…(" + std::to_string(id.size()) + ")";
 }
 
