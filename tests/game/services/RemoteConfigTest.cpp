@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,27 @@ TEST_F(RemoteConfigTest, AFileUrlServesTheValues) {
     StartWith("file://" + (dir.path / "values.json").string());
     EXPECT_EQ(KV_Data::GetIntData("level_show_banner"), 9);
     EXPECT_FALSE(KV_Data::GetBoolData("resume_ads"));
+}
+
+TEST_F(RemoteConfigTest, FramesRunOnWhileAFetchWaitsForItsAnswer) {
+    engine::HttpTransfer::SetInline(false);  // the fetch as the game makes it, on its own thread
+    std::promise<void> answer;
+    std::shared_future<void> released = answer.get_future().share();
+    server.server.Get("/slow", [released](const httplib::Request&, httplib::Response& r) {
+        released.wait();
+        r.set_content(R"({"ads_interval": 50})", "application/json");
+    });
+    game::ServiceSettings settings;
+    settings.remoteValues.url = server.Url("/slow");
+    game::ServiceSettings::Set(settings);
+    game::FirebaseManager::Instance();
+    host.RunFrames(120);  // two seconds of frames while the server holds its answer
+    EXPECT_TRUE(game::FirebaseManager::Instance().RemoteValues().Fetching());
+    EXPECT_EQ(KV_Data::GetIntData("ads_interval"), 30);
+    answer.set_value();
+    // Both fetches are answered now; frames run until the values are stored.
+    EXPECT_TRUE(host.RunUntil([&] { return trace.OfKind("remote.stored").size() == 1; }, 600));
+    EXPECT_EQ(KV_Data::GetIntData("ads_interval"), 50);
 }
 
 }  // namespace
