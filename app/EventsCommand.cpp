@@ -1,12 +1,11 @@
 // `burrowfig events`: the analytics, attribution and game-analytics events recorded in a data
 // directory, one a line, or a summary of them.
-#include <CLI/CLI.hpp>
-
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "app/Command.h"
+#include "app/Cli.h"
 #include "engine/core/DataDirectory.h"
 #include "game/flow/GameRuntime.h"
 #include "game/services/EventReport.h"
@@ -14,19 +13,13 @@
 
 namespace {
 
-int RunEvents(const app::CommandArgs& args) {
-    CLI::App command{"Lists the events recorded in the data directory, or sums them up.", "burrowfig events"};
+struct EventsOptions {
     std::optional<std::string> dataDir;
     bool summary = false;
-    command.add_option("--data-dir", dataDir, "the data directory (default: the player's)");
-    command.add_flag("--summary", summary, "level starts, wins and losses per level; ad impressions and revenue per format");
-    std::vector<std::string> argv(args.rbegin(), args.rend());
-    try {
-        command.parse(argv);
-    } catch (const CLI::ParseError& e) {
-        return command.exit(e) == 0 ? 0 : 2;
-    }
-    const engine::DataDirectory::Result dir = engine::DataDirectory::Resolve(dataDir);
+};
+
+int RunEvents(const EventsOptions& options) {
+    const engine::DataDirectory::Result dir = engine::DataDirectory::Resolve(options.dataDir);
     if (!dir.Ok()) {
         std::cerr << "burrowfig events: error: " << dir.error << "\n";
         return 1;
@@ -36,7 +29,7 @@ int RunEvents(const app::CommandArgs& args) {
     std::vector<std::string> problems;
     const auto events = game::ReadRecordedEvents(dir.path, settings.analytics.exportFile, problems);
     for (const std::string& p : problems) std::cerr << "burrowfig events: warning: " << p << "\n";
-    if (summary) {
+    if (options.summary) {
         std::cout << game::EventReport::Summarise(events).Text();
         return 0;
     }
@@ -46,7 +39,15 @@ int RunEvents(const app::CommandArgs& args) {
     return 0;
 }
 
-const app::CommandRegistration registration{
-    {"events", "events [--data-dir DIR] [--summary]", RunEvents}};
+void Setup(CLI::App& root, app::Runner& run) {
+    auto options = std::make_shared<EventsOptions>();
+    CLI::App* cmd = root.add_subcommand("events", "List the events recorded in the data directory, or sum them up.");
+    cmd->add_option("--data-dir", options->dataDir, "the data directory (default: the player's)");
+    cmd->add_flag("--summary", options->summary,
+                  "level starts, wins and losses per level; ad impressions and revenue per format");
+    cmd->callback([options, &run] { run = [options] { return RunEvents(*options); }; });
+}
+
+const app::CommandRegistration kEvents{Setup};
 
 }  // namespace
