@@ -67,6 +67,7 @@ std::unique_ptr<AnalyticsService> AnalyticsService::Open(const std::string& outb
 }
 
 std::int64_t AnalyticsService::Record(const std::string& service, const std::string& name, const nlohmann::json& params) {
+    workWaiting_ = true;
     return outbox_->Append(service, name, params.is_object() ? params : nlohmann::json::object(), UtcTimestamp());
 }
 
@@ -116,7 +117,6 @@ void AnalyticsService::Export() {
             if (n <= 0) written = false;
             else done += static_cast<size_t>(n);
         }
-        written = written && ::fsync(fd) == 0;
         if (fd >= 0) ::close(fd);
         if (!written) {
             // The events stay in the outbox; the next frame tries again. Said once, not every frame.
@@ -177,6 +177,12 @@ void AnalyticsService::Upload(double realSeconds) {
 }
 
 void AnalyticsService::Pump(double realSeconds) {
+    // Nothing recorded, exported or uploading since the outbox was last found empty: no query.
+    if (!workWaiting_ && !transfer_) return;
+    if (!transfer_ && retryWait_ <= 0 && outbox_->Count() == 0) {
+        workWaiting_ = false;
+        return;
+    }
     Export();
     if (settings_.collectorUrl.empty()) {
         // Exported is delivered.

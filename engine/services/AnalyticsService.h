@@ -75,6 +75,7 @@ private:
     int failedUploads_ = 0;
     double retryWait_ = 0;
     bool exportFailing_ = false;
+    bool workWaiting_ = true;  // the outbox may hold events (cleared when found empty)
 };
 
 }  // namespace engine

@@ -98,8 +98,10 @@ bool EventOutbox::Exec(const char* sql, std::string* error) const {
 
 bool EventOutbox::Setup(std::string& error, Mode mode) {
     sqlite3_busy_timeout(db_, 2000);
-    // WAL with full sync: a committed event survives a crash of the process and of the machine.
-    if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &error)) return false;
+    // WAL without a sync per commit: a committed event survives the process crashing or being
+    // killed (the system holds the write), and a commit costs no disk flush on the frame thread.
+    // A power cut may lose the last events since the latest checkpoint.
+    if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", &error)) return false;
     if (!Exec("CREATE TABLE IF NOT EXISTS outbox("
               " event_id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, session INTEGER NOT NULL,"
               " service TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL, exported INTEGER NOT NULL DEFAULT 0);"

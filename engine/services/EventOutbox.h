@@ -1,7 +1,7 @@
 #pragma once
 // The durable outbox of analytics events: an SQLite file in the data directory. Each event is one
-// committed transaction before Append returns, so a crash or a kill loses no event that was
-// recorded; an event leaves the outbox only through Remove, once it has been delivered.
+// committed transaction before Append returns, so a crash or a kill of the process loses no event
+// that was recorded; an event leaves the outbox only through Remove, once it has been delivered.
 // Main thread only.
 #include <cstdint>
 #include <memory>
