@@ -1,10 +1,10 @@
 #include "game/services/ServiceSettings.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/services/HttpClient.h"
@@ -44,17 +44,6 @@ public:
             out = static_cast<int>(n);
         }
     }
-    void Texts(const char* key, std::vector<std::string>& out) {
-        if (const json* v = Member(key)) {
-            if (!v->is_array()) return Fail(key, "expected a list of texts");
-            std::vector<std::string> texts;
-            for (const json& t : *v) {
-                if (!t.is_string()) return Fail(key, "expected a list of texts");
-                texts.push_back(t.get<std::string>());
-            }
-            out = std::move(texts);
-        }
-    }
     /// The member object `key`, or null (absent, or an error set).
     const json* Object(const char* key) {
         const json* v = Member(key);
@@ -85,10 +74,8 @@ private:
     std::string& error_;
 };
 
-constexpr double kLargest = 1e9;
-
-ServiceSettings& Current() {
-    static ServiceSettings settings;
+std::optional<ServiceSettings>& Current() {
+    static std::optional<ServiceSettings> settings;
     return settings;
 }
 
@@ -99,10 +86,6 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 }
 
 }  // namespace
-
-bool AdSettings::ConsentRequired() const {
-    return std::find(consentRegions.begin(), consentRegions.end(), region) != consentRegions.end();
-}
 
 std::optional<ServiceSettings> ServiceSettings::Parse(const std::string& text, std::string& error) {
     error.clear();
@@ -132,30 +115,7 @@ std::optional<ServiceSettings> ServiceSettings::Parse(const std::string& text, s
         r.Text("hostPrefix", s.attribution.hostPrefix);
         r.Text("hostName", s.attribution.hostName);
     }
-    if (const json* o = root.Object("ads")) {
-        s.adsJson = *o;
-        Reader r(*o, "ads", error);
-        r.Text("sdkKey", s.ads.sdkKey);
-        r.Text("region", s.ads.region);
-        r.Texts("consentRegions", s.ads.consentRegions);
-        if (const json* units = r.Object("units")) {
-            Reader u(*units, "ads.units", error);
-            for (const auto& [format, ids] : units->items()) u.Texts(format.c_str(), s.ads.units[format]);
-        }
-        if (const json* house = r.Object("house")) {
-            Reader h(*house, "ads.house", error);
-            for (const auto& [format, value] : house->items()) {
-                const json* f = h.Object(format.c_str());
-                if (!f) break;
-                HouseFormatSettings& out = s.ads.house[format];
-                Reader fr(*f, "ads.house." + format, error);
-                fr.Number("fill", out.fill, 0, 1);
-                fr.Number("loadSeconds", out.loadSeconds, 0, 3600);
-                fr.Integer("failFirst", out.failFirst, 0, 1000000);
-                fr.Number("ecpm", out.ecpm, 0, kLargest);
-            }
-        }
-    }
+    if (const json* o = root.Object("ads")) s.adsJson = *o;
     if (!error.empty()) return std::nullopt;
     return s;
 }
@@ -176,7 +136,12 @@ ServiceSettings ServiceSettings::Load(const std::string& shippedFile, const std:
     return {};
 }
 
-const ServiceSettings& ServiceSettings::Get() { return Current(); }
+const ServiceSettings& ServiceSettings::Get() {
+    auto& current = Current();
+    if (!current) current = Load(std::string(BURROWFIG_ASSETS_DIR) + "/services/ServiceSettings.json", "");
+    return *current;
+}
+
 void ServiceSettings::Set(ServiceSettings settings) { Current() = std::move(settings); }
 
 std::string ServiceSettings::Redacted(std::string_view id) {

@@ -1,15 +1,13 @@
 #pragma once
 // The outside services' settings: where remote values and the event collector live, the ad unit
-// identifiers and SDK key, the device's region and how the house-ad network behaves. One JSON
-// file; the shipped default is assets/services/ServiceSettings.json, replaced whole by
+// identifiers and SDK key, the device's region and how the house-ad network behaves (the "ads"
+// object, which the ads layer parses). One JSON file; the shipped default is assets/services/ServiceSettings.json, replaced whole by
 // "services.json" in the data directory or by the file named in $BURROWFIG_SERVICES.
 // Identifiers and keys are never logged in full: log `Redacted(id)`.
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace game {
 
@@ -32,32 +30,13 @@ struct AttributionSettings {
     std::string hostName;
 };
 
-/// How the house-ad network answers requests of one format.
-struct HouseFormatSettings {
-    double fill = 1;         ///< probability, 0 to 1, that a load fills
-    double loadSeconds = 1;  ///< real seconds a load takes
-    int failFirst = 0;       ///< the first loads of a run that fail
-    double ecpm = 0;         ///< USD per 1000 impressions
-};
-
-struct AdSettings {
-    std::string sdkKey;
-    std::string region;
-    std::vector<std::string> consentRegions;
-    /// Ad unit identifiers per format: "interstitial", "rewarded", "banner", "mrec", "appOpen".
-    std::map<std::string, std::vector<std::string>> units;
-    std::map<std::string, HouseFormatSettings> house;
-
-    /// The device's region asks for the consent form.
-    bool ConsentRequired() const;
-};
-
 struct ServiceSettings {
     RemoteValueSettings remoteValues;
     AnalyticsSettings analytics;
     AttributionSettings attribution;
-    AdSettings ads;
-    nlohmann::json adsJson = nlohmann::json::object();  ///< the "ads" object as written
+    /// The "ads" object as written (the mediation key, ad units, region, house-ad network): the ads
+    /// layer reads its own part from here.
+    nlohmann::json adsJson = nlohmann::json::object();
 
     /// Parses a settings file's text; on failure returns none and sets `error` ("<where>: <why>").
     /// Missing keys keep their defaults.
@@ -66,7 +45,8 @@ struct ServiceSettings {
     /// that exists but cannot be parsed logs "<file>: <where>: <why>" and the next one is tried.
     static ServiceSettings Load(const std::string& shippedFile, const std::string& dataDirectory);
 
-    /// The settings in force (loaded at start-up; defaults until then).
+    /// The settings in force: what Set put (the start-up loads them from the data directory), else
+    /// the shipped file (or $BURROWFIG_SERVICES), loaded on first use.
     static const ServiceSettings& Get();
     static void Set(ServiceSettings settings);
 

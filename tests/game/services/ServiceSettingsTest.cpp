@@ -24,11 +24,10 @@ TEST(ServiceSettingsTest, TheShippedFileGivesEveryFormatItsUnitsAndHouseBehaviou
     EXPECT_TRUE(s.analytics.collectorUrl.empty());
     for (const char* format : {"interstitial", "rewarded", "banner", "mrec", "appOpen"}) {
         SCOPED_TRACE(format);
-        EXPECT_FALSE(s.ads.units.at(format).empty());
-        EXPECT_GT(s.ads.house.at(format).ecpm, 0);
+        EXPECT_FALSE(s.adsJson.at("units").at(format).empty());
+        EXPECT_GT(s.adsJson.at("house").at(format).at("ecpm").get<double>(), 0);
     }
-    EXPECT_FALSE(s.ads.sdkKey.empty());
-    EXPECT_TRUE(s.ads.ConsentRequired());
+    EXPECT_FALSE(s.adsJson.at("sdkKey").get<std::string>().empty());
     EXPECT_EQ(s.adsJson.at("region"), "EEA");
 }
 
@@ -42,8 +41,6 @@ TEST(ServiceSettingsTest, AFaultIsNamedByItsPlace) {
         {R"({"remoteValues": {"url": 3}})", "remoteValues.url: expected a text"},
         {R"({"remoteValues": {"timeoutSeconds": 0}})", "remoteValues.timeoutSeconds: must be from 0.1 to 600"},
         {R"({"analytics": {"batchSize": 2.5}})", "analytics.batchSize: expected a whole number"},
-        {R"({"ads": {"units": {"banner": ["a", 1]}}})", "ads.units.banner: expected a list of texts"},
-        {R"({"ads": {"house": {"rewarded": {"fill": 1.5}}}})", "ads.house.rewarded.fill: must be from 0 to 1"},
         {R"({"ads": []})", "ads: expected an object"},
     };
     for (const Case& c : cases) {
@@ -63,13 +60,13 @@ TEST(ServiceSettingsTest, TheDataDirectorysFileReplacesTheShippedOneUnlessItIsBr
     const std::string replacement = (dir.path / "services.json").string();
     std::ofstream(replacement) << R"({"remoteValues": {"url": "https://values.example/v1"}})";
     EXPECT_EQ(ServiceSettings::Load(kShipped, dir.path.string()).remoteValues.url, "https://values.example/v1");
-    EXPECT_TRUE(ServiceSettings::Load(kShipped, dir.path.string()).ads.units.empty()) << "replaced whole";
+    EXPECT_TRUE(ServiceSettings::Load(kShipped, dir.path.string()).adsJson.empty()) << "replaced whole";
 
     std::ofstream(replacement) << R"({"remoteValues": {"url": 1}})";
     engine::LogCapture log;
     const ServiceSettings s = ServiceSettings::Load(kShipped, dir.path.string());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, replacement + ": remoteValues.url: expected a text"));
-    EXPECT_FALSE(s.ads.units.empty()) << "the shipped file holds";
+    EXPECT_TRUE(s.adsJson.contains("units")) << "the shipped file holds";
 }
 
 TEST(ServiceSettingsTest, IdentifiersKeysAndUrlsAreLoggedOnlyInPart) {
