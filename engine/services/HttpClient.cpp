@@ -89,7 +89,12 @@ void HttpTransfer::SetInline(bool value) { runInline = value; }
 
 std::shared_ptr<HttpTransfer> HttpTransfer::Start(HttpRequest request) {
     auto transfer = std::make_shared<HttpTransfer>();
-    if (runInline) {
+#if defined(__EMSCRIPTEN__)
+    const bool inlineHere = true;  // no worker threads on the page (and no client: Perform says so)
+#else
+    const bool inlineHere = runInline;
+#endif
+    if (inlineHere) {
         transfer->response_ = Perform(request);
         transfer->done_.store(true, std::memory_order_release);
         return transfer;
