@@ -62,7 +62,6 @@ class FlowApp {
 public:
     FlowApp() : host(engine) {
         game::AddGameSubsystems(engine);
-        game::GamePlayController::chosenLevel.reset();
         game::FirebaseManager::IsReady = false;
         savedAnalytics = engine::AnalyticsService::Install(nullptr);  // a fresh in-memory outbox
         game::RegisterGameResources();
@@ -77,7 +76,6 @@ public:
     ~FlowApp() {
         engine::Vibrator::Install(std::move(savedVibrator));
         engine::AnalyticsService::Install(std::move(savedAnalytics));
-        game::GamePlayController::chosenLevel.reset();
     }
 
     /// Boots from the first scene as the app does, with `level` as the saved level.
