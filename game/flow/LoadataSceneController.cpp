@@ -8,6 +8,7 @@
 #include "game/flow/HomeController.h"
 #include "game/screens/Core.h"
 #include "game/services/BaseService.h"
+#include "game/services/FirebaseManager.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void LoadataSceneController::Awake() {
 void LoadataSceneController::OnEnable() {
     BaseService& service = BaseService::Instance();
     service.isShowLoadingScreen = true;
+    FirebaseManager::Instance();  // the remote values and analytics start with the loading scene
     engine::Handle<LoadataSceneController> self(this);
     service.SetCallBackLoadingDone([self] {
         if (LoadataSceneController* c = self.Get()) c->OnCompleted();

@@ -91,7 +91,7 @@ TEST(ScreenRulesTest, TheBannerIsAskedForFromTheConfiguredLevelOn) {
         FlowApp app;
         app.BootToGameplay(level);
         EXPECT_EQ(app.log.Count("====> Korvane SDK: ShowBanner True: the ads layer has not started: no banner") > 0, asked);
-        EXPECT_TRUE(Contains(app.QueuedEvents(), game::SDKManager::LevelEventName("start_level_", level)));
+        EXPECT_TRUE(Contains(app.ReportedEvents(), game::SDKManager::LevelEventName("start_level_", level)));
     }
 }
 
@@ -103,7 +103,7 @@ TEST(ScreenRulesTest, TheWinPopupShowsTheWonLevelAndReportsItUpTo100) {
         app.BootToGameplay(level);
         app.WinLevel();
         EXPECT_EQ(app.TextOf("WinPopup/Panel/LevelWinText"), text);
-        EXPECT_EQ(Contains(app.QueuedEvents(), game::SDKManager::LevelEventName("win_level_", level)), reported);
+        EXPECT_EQ(Contains(app.ReportedEvents(), game::SDKManager::LevelEventName("win_level_", level)), reported);
         EXPECT_EQ(app.mixer->Count("win"), 1);
         EXPECT_EQ(engine::Time::TimeScale(), 0) << "the level stands still under the popup";
     }
@@ -243,7 +243,7 @@ TEST(ScreenRulesTest, AStoredLevelOfZeroReportsLevelOneShowsZeroAndLoadsNoLevel)
     FlowApp app;
     app.BootToGameplay(0);
     EXPECT_EQ(app.TextOf("GamePlayScreen/LevelPlate/LevelText"), "0");
-    EXPECT_TRUE(Contains(app.QueuedEvents(), "start_level_001"));
+    EXPECT_TRUE(Contains(app.ReportedEvents(), "start_level_001"));
     EXPECT_TRUE(app.log.Contains(engine::LogLevel::Error, "Failed to load level prefab at path: Level/Level_0."));
     // The screen's own buttons still work.
     ASSERT_TRUE(app.Tap("GamePlayScreen/SettingsButton"));
