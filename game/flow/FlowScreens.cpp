@@ -14,6 +14,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/device/InAppReview.h"
+#include "game/device/LocalNotificationManager.h"
+#include "game/device/SystemCheck.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/HomeController.h"
 #include "game/flow/ImageSwitcher.h"
@@ -30,6 +33,7 @@
 #include "game/puzzle/ListenGamePad.h"
 #include "game/screens/EntryScene.h"
 #include "game/screens/LayoutComponents.h"
+#include "game/services/BaseService.h"
 
 namespace game {
 
@@ -125,6 +129,13 @@ void FlowScreens::RegisterScenes(engine::Engine& engine, const std::string& firs
         entry.AddComponent<MainButtonKey>();
         // So does the sound manager with its pool of players; it starts the music.
         if (!SoundManager::Exists()) engine::Resources::Instantiate("Prefabs/SoundManager");
+        // The device services, once a run: the reminders are scheduled again at each start, the
+        // connectivity watch survives every scene, and the rate button reaches the store review.
+        entry.AddComponent<LocalNotificationManager>().messages = LocalNotificationManager::DefaultMessages();
+        if (!SystemCheck::Exists())
+            engine::SceneObject::Create(SystemCheck::kClassName).AddComponent<SystemCheck>()._internetDailog =
+                ScreenType::Of<NoInternetPopUpController>();
+        BaseService::Instance().SetCallBackRequestReview([] { InAppReview::Instance().RequestReviewFlow(); });
     });
     scenes.RegisterScene(LoadataSceneController::NAME,
                          [](engine::Scene&) { BuildCanvasScene("LoadataCanvas", "Screens/LoadataScene"); });
