@@ -1,5 +1,6 @@
 #include "game/device/SystemCheck.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -40,17 +41,18 @@ void SystemCheck::LateUpdate() {
 }
 
 bool SystemCheck::HeldOff() const {
-    if (holdOffScene.empty() || !engine::Engine::HasCurrent()) return false;
+    if (!engine::Engine::HasCurrent()) return false;
     const engine::Scene* active = engine::Engine::Current().Scenes().ActiveScene();
-    return active && active->Name() == holdOffScene;
+    return active && std::find(holdOffScenes.begin(), holdOffScenes.end(), active->Name()) != holdOffScenes.end();
 }
 
 engine::Component* SystemCheck::FindPopup() const {
     if (engine::Component* open = popup_.Get(); open && !open->Object().IsPendingDestroy()) return open;
-    // One opened by someone else: the framework keeps screens at the top of its stack.
-    if (_internetDailog && _internetDailog->find)
-        if (engine::SceneObject* top = Core::Top())
-            if (engine::Component* found = _internetDailog->find(*top); found && !top->IsPendingDestroy()) return found;
+    // One opened by someone else, on top of the screen stack.
+    const ScreenManager* screens = Core::GetScreenManager();
+    engine::Component* top = screens ? screens->GetTopScreen() : nullptr;
+    if (top && popupScreen.find && !top->Object().IsPendingDestroy())
+        if (engine::Component* found = popupScreen.find(top->Object())) return found;
     return nullptr;
 }
 
@@ -67,7 +69,7 @@ void SystemCheck::InternetChecking() {
     }
 
     if (!connected) {
-        if (!_internetDailog) {
+        if (!_internetDailog || !popupScreen.find) {
             if (engine::Component* open = FindPopup()) Core::Destroy(open);
             return;
         }
@@ -87,7 +89,7 @@ void SystemCheck::InternetChecking() {
         request.onScreenLoad = [self](engine::Component* screen) {
             if (SystemCheck* watch = self.Get()) watch->popup_ = engine::Handle<engine::Component>(screen);
         };
-        Core::Add(*_internetDailog, std::move(request));
+        Core::Add(popupScreen, std::move(request));
         return;
     }
 

@@ -9,6 +9,7 @@
 // without a connection it must still end by its time-out; the popup opens on the next scene.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
@@ -26,13 +27,16 @@ public:
     static constexpr const char* kClassName = "SystemCheck";
     static constexpr const char* kPopupName = "NoInternetPopup";
 
-    /// The no-internet popup's screen component; while none is set the watch never opens the
-    /// popup and removes one that is open when the connection is lost.
-    std::optional<ScreenType> _internetDailog;
+    /// Switches the popup on: while false the watch never opens the popup (nor freezes the game)
+    /// and removes one that is open when the connection is lost.
+    bool _internetDailog = false;
+    /// The no-internet popup's screen component, as the scene that places the watch knows it.
+    ScreenType popupScreen;
     /// Inverts the reachability answer (to see the popup with a connection).
     bool switchChecking = false;
-    /// The scene during which the watch does not freeze the game.
-    std::string holdOffScene = "LoadataScene";
+    /// The scenes during which the watch does not freeze the game: the first scene and the
+    /// loading scene, whose bar counts scaled time.
+    std::vector<std::string> holdOffScenes = {"Entry", "LoadataScene"};
 
     bool _isConnectInternet = true;
     bool _isShowInternetDailog = false;

@@ -132,9 +132,13 @@ void FlowScreens::RegisterScenes(engine::Engine& engine, const std::string& firs
         // The device services, once a run: the reminders are scheduled again at each start, the
         // connectivity watch survives every scene, and the rate button reaches the store review.
         entry.AddComponent<LocalNotificationManager>().messages = LocalNotificationManager::DefaultMessages();
-        if (!SystemCheck::Exists())
-            engine::SceneObject::Create(SystemCheck::kClassName).AddComponent<SystemCheck>()._internetDailog =
-                ScreenType::Of<NoInternetPopUpController>();
+        if (!SystemCheck::Exists()) {
+            auto& watch = engine::SceneObject::Create(SystemCheck::kClassName).AddComponent<SystemCheck>();
+            watch.popupScreen = ScreenType::Of<NoInternetPopUpController>();
+            watch._internetDailog = true;
+            // The loading bar counts scaled time: offline, it must still end by its time-out.
+            watch.holdOffScenes = {kEntryScene, LoadataSceneController::NAME};
+        }
         BaseService::Instance().SetCallBackRequestReview([] { InAppReview::Instance().RequestReviewFlow(); });
     });
     scenes.RegisterScene(LoadataSceneController::NAME,
