@@ -26,6 +26,7 @@
 #include "game/puzzle/ListenGamePad.h"
 #include "game/screens/Core.h"
 #include "game/screens/SceneManager.h"
+#include "game/screens/ScreenManager.h"
 #include "game/screens/UnscaledAnimation.h"
 #include "game/services/BaseService.h"
 #include "game/services/Interstitials.h"
@@ -85,7 +86,19 @@ void GamePlayController::Awake() {
     if (KeyboardPad* keys = engine::Engine::Current().FindFirst<KeyboardPad>()) {
         keys->pads = {buttonUp, buttonDown, buttonLeft, buttonRight};
         keys->onRestart = [this] { ResetLevelButton(); };
-        keys->onUndo = [this] { UndoButton(); };
+        // Under the lose popup, undo is its undo button; under any other popup it waits.
+        keys->onUndo = [this] {
+            const ScreenManager* screens = Core::GetScreenManager();
+            engine::Component* top = screens ? screens->GetTopScreen() : nullptr;
+            if (auto* lose = dynamic_cast<LoseController*>(top))
+                lose->UndoButton();
+            else if (!top)
+                UndoButton();
+        };
+        keys->covered = [] {
+            const ScreenManager* screens = Core::GetScreenManager();
+            return screens && screens->IsAnyScreenActive();
+        };
     }
     if (!SilentReplay::Active()) StartRoutine(ShowCaption());
 }
@@ -111,6 +124,8 @@ void GamePlayController::OnLoadLevel() {
     scene_.pads[GamePlayScene::kRight] = buttonRight;
     GamePlayScene::ConnectRequests(scene_.level.Get());
     GamePlayScene::RecordMoves(scene_);
+    // Only the campaign's own levels move the stored progress on.
+    if (chosenLevel && GameManager::Exists()) GameManager::Instance().winAdvancesProgress = false;
 }
 
 void GamePlayController::OnLoadLevelText() {

@@ -98,3 +98,39 @@ TEST(AppFlowTest, UndoByButtonKeyAndFromTheLosePopupTakesBackOneMoveAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+void Key(testing_support::FlowApp& app, engine::KeyCode key) {
+    app.host.PressKey(key);
+    app.host.RunFrame();
+    app.host.ReleaseKey(key);
+    app.host.RunFrame();
+    app.Run(0.5);
+}
+
+TEST(AppFlowTest, KeysWaitWhileAPopupCoversThePadButUndoWorksOnTheLosePopup) {
+    testing_support::FlowApp app;
+    app.BootToGameplay();
+    Key(app, engine::KeyCode::D);
+    const std::vector<game::CellXY> afterOne = SnakeCells(app.engine);
+
+    ASSERT_TRUE(app.Tap("GamePlayScreen/SettingsButton"));
+    ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Settings"); }, 2));
+    for (engine::KeyCode key : {engine::KeyCode::D, engine::KeyCode::RightArrow, engine::KeyCode::Z, engine::KeyCode::R})
+        Key(app, key);
+    EXPECT_EQ(SnakeCells(app.engine), afterOne) << "nothing moved, undid or restarted under the settings popup";
+    EXPECT_EQ(app.SceneName(), "GamePlay");
+    ASSERT_TRUE(app.Tap("Settings/Panel/CloseButton"));
+    app.Run(0.5);
+
+    Key(app, engine::KeyCode::D);
+    ASSERT_NE(SnakeCells(app.engine), afterOne);
+    game::GameManager::Instance().GameOver();
+    ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Lose"); }, 2));
+    Key(app, engine::KeyCode::Backspace);
+    EXPECT_EQ(SnakeCells(app.engine), afterOne) << "the lose popup's undo";
+    EXPECT_FALSE(app.Find("Lose"));
+}
+
+}  // namespace

@@ -74,7 +74,7 @@ TEST_F(LevelFileWatchTest, GoodEditsRestartTheLevelAndABrokenOneKeepsTheLastGood
     session.RestartLevel();
     session.WaitForRest();
     EXPECT_EQ(HeadX(), movedHead + 1) << "the restarted level has the edited start";
-    EXPECT_EQ(session.Play("RR").outcome, "won");
+    EXPECT_EQ(session.Play("RR").outcome, game::PlayOutcome::Won);
 }
 
 TEST_F(LevelFileWatchTest, AFileThatGoesAwayIsReportedAndComingBackReloads) {
