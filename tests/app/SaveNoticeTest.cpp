@@ -48,19 +48,23 @@ TEST(SaveNoticeTest, AFailedSaveIsShownOnceAndTheGameGoesOn) {
     struct Case {
         const char* name;
         std::filesystem::path data;
+        const char* moves;  // none: `after` counts from the start
         const char* after;  // seconds after the win of level 1 (its popup stays up)
         bool notice;
     };
+    // The first failed save is the start's own (the reminder bookkeeping is written at once), so the
+    // notice shows over the loading scene, and the win's failed save does not show it again.
     const Case cases[] = {
-        {"saved", temp.path / "good", "2.5", false},
-        {"not saved, win popup", broken, "2.5", true},
-        {"not saved, notice over", broken, "9", false},
+        {"saved", temp.path / "good", "RRRRR", "2.5", false},
+        {"not saved, start-up", broken, nullptr, "3", true},
+        {"not saved, win popup: shown once only", broken, "RRRRR", "2.5", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The player's own next level (level 1 in a new store): only the campaign's win is saved.
-        const auto r = RunBurrowfig("--moves RRRRR --screenshot " + ShellQuoted(shot.string()) + " --after " +
-                                        c.after + " --data-dir " + ShellQuoted(c.data.string()),
+        const std::string moves = c.moves ? std::string("--moves ") + c.moves + " " : "";
+        const auto r = RunBurrowfig(moves + "--screenshot " + ShellQuoted(shot.string()) + " --after " + c.after +
+                                        " --data-dir " + ShellQuoted(c.data.string()),
                                     60, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
         ASSERT_EQ(r.status, 0) << r.err;
         // The notice's plate spans the top of the 720 x 1600 frame, over the sky.
