@@ -19,9 +19,11 @@ extern char** environ;
 namespace engine {
 namespace {
 
-/// Shows one reminder through libnotify; the connection to the notification service is made on
-/// first use, so a desktop without one costs nothing until a reminder falls due.
-bool ShowNotification(const LocalNotification& n, std::string& error) {
+}  // namespace
+
+// The connection to the notification service is made on first use, so a desktop without one costs
+// nothing until a reminder falls due.
+bool ShowDesktopNotification(const LocalNotification& n, std::string& error) {
     if (!notify_is_initted() && !notify_init("Burrowfig")) {
         error = "no desktop notification service (org.freedesktop.Notifications over D-Bus)";
         return false;
@@ -34,6 +36,8 @@ bool ShowNotification(const LocalNotification& n, std::string& error) {
     g_object_unref(G_OBJECT(shown));
     return ok;
 }
+
+namespace {
 
 /// The program's full path on PATH, or empty.
 std::string FindOnPath(const std::string& program) {
@@ -54,7 +58,7 @@ void InstallDesktopDeviceServices(std::optional<bool> forcedOnline) {
     Reachability::Install(std::make_unique<SystemReachability>());
     Reachability::Force(forcedOnline);
     UrlOpener::Install(std::make_unique<DesktopUrlOpener>());
-    NotificationService::Install(std::make_unique<StoredNotificationSchedule>(ShowNotification));
+    NotificationService::Install(std::make_unique<StoredNotificationSchedule>(ShowDesktopNotification));
 }
 
 void RemoveDesktopDeviceServices() {

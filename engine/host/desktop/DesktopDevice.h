@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/NotificationService.h"
 #include "engine/platform/UrlOpener.h"
 
 namespace engine {
@@ -15,6 +16,9 @@ namespace engine {
 void InstallDesktopDeviceServices(std::optional<bool> forcedOnline);
 /// Removes them again (before the engine goes).
 void RemoveDesktopDeviceServices();
+/// Shows one notification through the desktop's notification service; false and why when there
+/// is none or it refuses.
+bool ShowDesktopNotification(const LocalNotification& notification, std::string& error);
 
 /// Links through SDL (the system browser); the network settings through the first settings
 /// program found on PATH, started directly with fixed arguments (no shell).
