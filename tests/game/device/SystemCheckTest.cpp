@@ -129,3 +129,23 @@ TEST_F(SystemCheckTest, TheSettingsButtonOpensTheNetworkSettingsOrSaysWhereToCon
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SystemCheckTest, TheFrameRateReadoutCountsFramesPerRealSecond) {
+    app.BootToGameplay();
+    SystemCheck& watch = SystemCheck::Instance();
+    watch._showFPS = true;
+    watch.StartRoutine(watch.FPS());
+    app.Run(1.05);
+    EXPECT_EQ(watch._fps, "FPS: 60");
+    app.Run(0.1);
+    engine::Text* label = nullptr;
+    for (engine::Text* t : app.engine.FindAll<engine::Text>(true))
+        if (t->Object().Name() == "FPS") label = t;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "FPS: 60");
+    EXPECT_EQ(label->fontSize, 50);
+}
+
+}  // namespace
