@@ -78,7 +78,6 @@ DesktopGame::~DesktopGame() {
     won_ = {};
     lost_ = {};
     host_.reset();  // flushes the preferences store
-    game::GamePlayController::chosenLevel.reset();
 }
 
 std::string DesktopGame::Error() const { return host_->Ok() ? std::string() : host_->Error(); }
@@ -86,13 +85,13 @@ std::string DesktopGame::Error() const { return host_->Ok() ? std::string() : ho
 std::string DesktopGame::Start(const LevelChoice& choice) {
     if (auto head = engine::Resources::Load<engine::Sprite>(std::string(engine::SpriteCatalog::kSpritePrefix) + "head.head_idle"))
         host_->SetIcon(head->texturePath);
-    game::GamePlayController::chosenLevel.reset();
+    game::GamePlayController::Chosen().reset();
     if (choice.file) {
         game::LevelParseResult parsed = game::LoadLevelFile(*choice.file);
         if (!parsed) return parsed.error;
         std::optional<std::string> registered = game::LevelResources::RegisterLevelFile(*choice.file);
         if (!registered) return "cannot load " + engine::EscapeText(choice.file->string());
-        game::GamePlayController::chosenLevel = {*registered, 0};
+        game::GamePlayController::Chosen() = {*registered, 0};
         levelFileWatch_.emplace(*choice.file, *registered);
         host_->SetTitle("Burrowfig - " + choice.file->filename().string());
     } else if (choice.level) {
@@ -103,9 +102,9 @@ std::string DesktopGame::Start(const LevelChoice& choice) {
         if (!parsed) return parsed.error;
         const std::string path = game::LevelManager::LevelPath(*choice.level);
         if (!engine::Resources::LoadTemplate(path)) return "no level template at " + path;
-        game::GamePlayController::chosenLevel = {path, *choice.level};
+        game::GamePlayController::Chosen() = {path, *choice.level};
     }
-    const bool chosen = game::GamePlayController::chosenLevel.has_value();
+    const bool chosen = game::GamePlayController::Chosen().has_value();
     game::FlowScreens::RegisterScenes(engine_, chosen ? game::GamePlayController::NAME : "LoadataScene");
     engine_.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
     return {};
@@ -178,7 +177,7 @@ void DesktopGame::BeforeFrame() {
     if (!levelFileWatch_) return;
     switch (levelFileWatch_->Poll(engine_.GetTime().unscaledTime)) {
         case game::LevelFileWatch::Change::Reloaded:
-            game::GamePlayController::chosenLevel = {levelFileWatch_->ResourcePath(), 0};
+            game::GamePlayController::Chosen() = {levelFileWatch_->ResourcePath(), 0};
             game::GamePlayController::Reload();
             break;
         case game::LevelFileWatch::Change::Broken: ShowLevelFileError(levelFileWatch_->Error()); break;

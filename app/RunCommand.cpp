@@ -91,6 +91,8 @@ int Run(const RunOptions& options) {
     }
     if (options.screenshot) return desktopGame.RunScripted(options.moves, *options.after, *options.screenshot);
     return desktopGame.Run();
+#elif BURROWFIG_DESKTOP_MODULE
+    return app::RunInDesktopModule();
 #else
     std::cerr << "burrowfig: this build has no desktop window (configured with BURROWFIG_DESKTOP=OFF)\n";
     return 1;

@@ -26,12 +26,14 @@ inline std::string ShellQuoted(const std::string& text) {
 }
 
 /// Runs the binary with `args` (already quoted for the shell), stdin empty, killed after
-/// `seconds`. `prefix` goes before the binary (for example a command that drops privileges).
-inline BinaryRun RunBurrowfig(const std::string& args, int seconds = 60, const std::string& prefix = "") {
+/// `seconds`. `prefix` goes before the binary (for example a command that drops privileges);
+/// `binary` is the built one unless given.
+inline BinaryRun RunBurrowfig(const std::string& args, int seconds = 60, const std::string& prefix = "",
+                              const std::string& binary = BURROWFIG_BINARY) {
     const TempDir temp("burrowfig-run");
     const std::string errFile = (temp.path / "stderr.txt").string();
     const std::string command = prefix + " timeout -s KILL " + std::to_string(seconds) + " " +
-                                ShellQuoted(BURROWFIG_BINARY) + " " + args + " </dev/null 2>" + ShellQuoted(errFile);
+                                ShellQuoted(binary) + " " + args + " </dev/null 2>" + ShellQuoted(errFile);
     BinaryRun r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;

@@ -134,3 +134,26 @@ TEST(AppFlowTest, KeysWaitWhileAPopupCoversThePadButUndoWorksOnTheLosePopup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppFlowTest, APadButtonShrinksWhileHeldAndStillMovesTheSnake) {
+    testing_support::FlowApp app;
+    app.BootToGameplay();
+    engine::SceneObject* pad = app.Find("GamePlayScreen/ButtonRight");
+    ASSERT_NE(pad, nullptr);
+    auto* rect = pad->GetComponent<engine::RectTransform>();
+    rect->UpdatePose();
+    const engine::Vec2 at = rect->RootCanvas()->CanvasToScreen(rect->CanvasRect().Center());
+    const std::vector<game::CellXY> before = SnakeCells(app.engine);
+    app.host.PointerDown(at);
+    app.host.RunFrame();
+    EXPECT_NEAR(pad->GetTransform().LocalScale().x, 0.92f, 1e-4);
+    app.host.PointerUp(at);
+    app.host.RunFrame();
+    EXPECT_NEAR(pad->GetTransform().LocalScale().x, 1.0f, 1e-4);
+    app.Run(0.5);
+    EXPECT_NE(SnakeCells(app.engine), before);
+}
+
+}  // namespace
