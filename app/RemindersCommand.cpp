@@ -9,6 +9,8 @@
 
 #include "app/Cli.h"
 
+#if BURROWFIG_HAS_DESKTOP || BURROWFIG_DESKTOP_MODULE
+
 #if BURROWFIG_HAS_DESKTOP
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -24,8 +26,8 @@ struct RemindersOptions {
     std::optional<std::string> dataDir;
 };
 
-int ShowDueReminders(const RemindersOptions& options) {
 #if BURROWFIG_HAS_DESKTOP
+int ShowDueReminders(const RemindersOptions& options) {
     engine::Engine engine;
     game::DataDirectoryResult data = game::OpenDataDirectory(options.dataDir);
     if (!data.error.empty()) {
@@ -40,20 +42,23 @@ int ShowDueReminders(const RemindersOptions& options) {
         return 1;
     }
     return 0;
-#else
-    (void)options;
-    std::cerr << "burrowfig reminders: this build has no desktop notifications (configured with BURROWFIG_DESKTOP=OFF)\n";
-    return 1;
-#endif
 }
+#endif  // BURROWFIG_HAS_DESKTOP
 
 void Setup(CLI::App& root, app::Runner& run) {
     auto options = std::make_shared<RemindersOptions>();
     CLI::App* cmd = root.add_subcommand("reminders", "Show the daily reminders that have fallen due, then exit.");
     cmd->add_option("--data-dir", options->dataDir, "where progress, settings and the log live");
+#if BURROWFIG_HAS_DESKTOP
     cmd->callback([options, &run] { run = [options] { return ShowDueReminders(*options); }; });
+#else
+    // libnotify lives with the desktop host, in the desktop module.
+    cmd->callback([&run] { run = [] { return app::RunInDesktopModule(); }; });
+#endif
 }
 
 const app::CommandRegistration kReminders{Setup};
 
 }  // namespace
+
+#endif  // BURROWFIG_HAS_DESKTOP || BURROWFIG_DESKTOP_MODULE
