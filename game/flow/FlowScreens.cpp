@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/StoreReview.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -16,6 +17,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/device/InAppReview.h"
 #include "game/device/LocalNotificationManager.h"
+#include "game/device/ReviewPromptService.h"
 #include "game/device/SystemCheck.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/HomeController.h"
@@ -25,6 +27,7 @@
 #include "game/flow/MainButtonKey.h"
 #include "game/flow/NoInternetPopUpController.h"
 #include "game/flow/RatingPopUpController.h"
+#include "game/flow/ReviewPromptController.h"
 #include "game/flow/ScaleButtonAuto.h"
 #include "game/flow/ScreenCanvasGameplay.h"
 #include "game/flow/SelectLevelController.h"
@@ -108,6 +111,14 @@ void FlowScreens::RegisterLayoutClasses() {
         b.Action("OnLaterPressed", &RatingPopUpController::OnLaterPressed);
     });
     LayoutComponents::Register<RattingController>("RattingController");
+    LayoutComponents::Register<ReviewPromptController>("ReviewPromptController", [](auto& b) {
+        b.Action("OnStar1Pressed", &ReviewPromptController::OnStar1Pressed);
+        b.Action("OnStar2Pressed", &ReviewPromptController::OnStar2Pressed);
+        b.Action("OnStar3Pressed", &ReviewPromptController::OnStar3Pressed);
+        b.Action("OnStar4Pressed", &ReviewPromptController::OnStar4Pressed);
+        b.Action("OnStar5Pressed", &ReviewPromptController::OnStar5Pressed);
+        b.Action("OnNotNowPressed", &ReviewPromptController::OnNotNowPressed);
+    });
     LayoutComponents::Register<NoInternetPopUpController>("NoInternetPopUpController", [](auto& b) {
         b.Action("OnLaterPressed", &NoInternetPopUpController::OnLaterPressed);
     });
@@ -142,6 +153,9 @@ void FlowScreens::RegisterScenes(engine::Engine& engine, const std::string& firs
             watch.holdOffScenes = {kEntryScene, LoadataSceneController::NAME};
         }
         BaseService::Instance().SetCallBackRequestReview([] { InAppReview::Instance().RequestReviewFlow(); });
+        // A device without a store review of its own gets the game's review prompt.
+        if (!engine::StoreReview::Device())
+            engine::StoreReview::Install(std::make_unique<ReviewPromptService>(ScreenType::Of<ReviewPromptController>()));
     });
     scenes.RegisterScene(LoadataSceneController::NAME,
                          [](engine::Scene&) { BuildCanvasScene("LoadataCanvas", "Screens/LoadataScene"); });
