@@ -43,7 +43,9 @@ engine::Routine InAppReview::ReviewRoutine() {
         request->error = error;
         request->done = true;
     });
-    co_await engine::WaitUntil{[request] { return request->done; }};
+    // The condition holds a plain pointer, which the frame's `request` outlives: with GCC 12 a
+    // shared_ptr captured in the co_await operand was freed twice (AddressSanitizer).
+    co_await engine::WaitUntil{[answer = request.get()] { return answer->done; }};
     if (!request->error.empty() || !request->ticket) {
         HandleError("Lỗi khi yêu cầu Review: ", request->error.empty() ? "NO_TICKET" : request->error);
         co_return;
@@ -55,7 +57,7 @@ engine::Routine InAppReview::ReviewRoutine() {
         launch->error = error;
         launch->done = true;
     });
-    co_await engine::WaitUntil{[launch] { return launch->done; }};
+    co_await engine::WaitUntil{[answer = launch.get()] { return answer->done; }};
     if (!launch->error.empty()) {
         HandleError("Lỗi khi hiển thị Review: ", launch->error);
         co_return;
