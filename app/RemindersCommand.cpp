@@ -52,8 +52,9 @@ void Setup(CLI::App& root, app::Runner& run) {
 #if BURROWFIG_HAS_DESKTOP
     cmd->callback([options, &run] { run = [options] { return ShowDueReminders(*options); }; });
 #else
-    // libnotify lives with the desktop host, in the desktop module.
-    cmd->callback([&run] { run = [] { return app::RunInDesktopModule(); }; });
+    // libnotify lives with the desktop host, in the desktop module. The options stay alive with
+    // the callback: the parser writes into them.
+    cmd->callback([options, &run] { run = [] { return app::RunInDesktopModule(); }; });
 #endif
 }
 

@@ -355,7 +355,8 @@ void Setup(CLI::App& root, app::Runner& run) {
 #if BURROWFIG_HAS_DESKTOP
     cmd->callback([options, &run] { run = [options] { return RunReplay(*options); }; });
 #else
-    cmd->callback([&run] { run = [] { return app::RunInDesktopModule(); }; });
+    // The options stay alive with the callback: the parser writes into them.
+    cmd->callback([options, &run] { run = [] { return app::RunInDesktopModule(); }; });
 #endif
 }
 
