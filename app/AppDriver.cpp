@@ -16,9 +16,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCoordinates.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/FlowScreens.h"
 #include "game/flow/GameRuntime.h"
@@ -133,21 +131,6 @@ std::vector<engine::SceneObject*> FindByPath(engine::Engine& engine, const std::
     return found;
 }
 
-bool IsAncestorOrSelf(const engine::SceneObject* ancestor, const engine::SceneObject* object) {
-    for (; object; object = object->Parent())
-        if (object == ancestor) return true;
-    return false;
-}
-
-/// The screen point at the centre of an object's rectangle, or none.
-std::optional<engine::Vec2> ScreenCentre(engine::SceneObject& object) {
-    auto* rect = object.GetComponent<engine::RectTransform>();
-    engine::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
-    if (!canvas) return std::nullopt;
-    if (auto* ui = engine::UiSystem::Current()) ui->UpdateLayout();
-    return canvas->CanvasToScreen(rect->CanvasRect().Center());
-}
-
 class Driver {
 public:
     Driver(const AppDriverOptions& options, std::ostream* trace, std::string scriptName)
@@ -248,16 +231,14 @@ private:
     std::string Tap(const std::string& path) {
         engine::SceneObject* button = nullptr;
         std::optional<engine::Vec2> point;
+        if (auto* ui = engine::UiSystem::Current()) ui->UpdateLayout();
         for (engine::SceneObject* o : FindByPath(engine_, path)) {
             auto* b = o->GetComponent<engine::Button>();
             if (!b || !b->IsInteractable()) continue;
-            auto centre = ScreenCentre(*o);
-            if (!centre) continue;
             // On top: a tap at its centre reaches this button and nothing above it.
-            engine::Graphic* hit = engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*centre) : nullptr;
-            if (!hit || !IsAncestorOrSelf(o, &hit->Object())) continue;
+            point = engine::UiCoordinates::TapPoint(*o);
+            if (!point) continue;
             button = o;
-            point = centre;
             break;
         }
         if (!button) return "no live, interactable button '" + path + "' on top";
@@ -272,9 +253,10 @@ private:
         static const std::map<std::string, std::string> kButtons = {
             {"U", "ButtonUp"}, {"D", "ButtonDown"}, {"L", "ButtonLeft"}, {"R", "ButtonRight"}};
         const std::string& name = kButtons.at(letter);
+        if (auto* ui = engine::UiSystem::Current()) ui->UpdateLayout();
         for (engine::SceneObject* o : FindByPath(engine_, name)) {
             if (!o->ActiveInHierarchy()) continue;
-            auto centre = ScreenCentre(*o);
+            auto centre = engine::UiCoordinates::ScreenCentre(*o);
             if (!centre) continue;
             host_.PointerDown(*centre);
             host_.RunFrame();

@@ -355,7 +355,7 @@ void Setup(CLI::App& root, app::Runner& run) {
 #if BURROWFIG_HAS_DESKTOP
     cmd->callback([options, &run] { run = [options] { return RunReplay(*options); }; });
 #else
-    // The options stay alive with the callback: the parser writes into them.
+    // The callback holds the options the parser writes into; the module parses the line again.
     cmd->callback([options, &run] { run = [] { return app::RunInDesktopModule(); }; });
 #endif
 }

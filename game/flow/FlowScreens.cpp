@@ -14,12 +14,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/assets/LevelFile.h"
 #include "game/audio/SoundManager.h"
 #include "game/device/InAppReview.h"
 #include "game/device/LocalNotificationManager.h"
 #include "game/device/ReviewPromptService.h"
 #include "game/device/SystemCheck.h"
 #include "game/flow/GamePlayController.h"
+#include "game/flow/GameRuntime.h"
 #include "game/flow/HomeController.h"
 #include "game/flow/ImageSwitcher.h"
 #include "game/flow/KeyboardPad.h"
@@ -38,6 +40,7 @@
 #include "game/screens/EntryScene.h"
 #include "game/screens/LayoutComponents.h"
 #include "game/services/BaseService.h"
+#include "game/world/LevelManager.h"
 
 namespace game {
 
@@ -165,6 +168,21 @@ void FlowScreens::RegisterScenes(engine::Engine& engine, const std::string& firs
         engine::SceneObject::Create("KeyboardPad").AddComponent<KeyboardPad>();
         BuildCanvasScene("GamePlayCanvas", "Screens/GamePlayScreen").AddComponent<ScreenCanvasGameplay>();
     });
+}
+
+std::string FlowScreens::ChooseCampaignLevel(int level) {
+    LevelParseOptions campaign;
+    campaign.requireSolution = true;
+    if (LevelParseResult parsed = LoadLevelFile(CampaignLevelFile(level), campaign); !parsed) return parsed.error;
+    const std::string path = LevelManager::LevelPath(level);
+    if (!engine::Resources::LoadTemplate(path)) return "no level template at " + path;
+    GamePlayController::Chosen() = {path, level};
+    return {};
+}
+
+void FlowScreens::StartApp(engine::Engine& engine) {
+    RegisterScenes(engine, GamePlayController::Chosen() ? GamePlayController::NAME : LoadataSceneController::NAME);
+    engine.Scenes().LoadSceneAsync(kEntryScene);
 }
 
 }  // namespace game
