@@ -11,6 +11,9 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Trace.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "engine/platform/NotificationService.h"
+#include "engine/platform/Reachability.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/services/HttpClient.h"
 #include "engine/ui/Button.h"
@@ -80,11 +83,15 @@ ScriptParseResult ParseScript(std::istream& in, const std::string& fileName) {
         } else if (verb == "key") {
             if (args != 1 || w[1] != "back") return fail("the only key is back (key back)");
             c.verb = ScriptCommand::Verb::KeyBack;
+        } else if (verb == "offline") {
+            if (args != 1 || (w[1] != "on" && w[1] != "off")) return fail("offline takes on or off (offline on)");
+            c.verb = ScriptCommand::Verb::Offline;
+            c.target = w[1];
         } else if (verb == "quit") {
             if (args != 0) return fail("quit takes nothing");
             c.verb = ScriptCommand::Verb::Quit;
         } else {
-            return fail("unknown command '" + verb + "' (wait, tap, press, hold, key, background, quit)");
+            return fail("unknown command '" + verb + "' (wait, tap, press, hold, key, background, offline, quit)");
         }
         result.commands.push_back(std::move(c));
     }
@@ -141,6 +148,13 @@ public:
             }
         }
         engine::Vibrator::Install(std::make_unique<engine::RecordingVibrator>());
+        // The device services answer as a script says, never as this machine happens to be: online
+        // until `offline on`, links and settings recorded, reminders kept in a list.
+        auto reachability = std::make_unique<engine::ScriptedReachability>();
+        reachability_ = reachability.get();
+        engine::Reachability::Install(std::move(reachability));
+        engine::UrlOpener::Install(std::make_unique<engine::RecordingUrlOpener>());
+        engine::NotificationService::Install(std::make_unique<engine::RecordingNotificationService>());
         // The device clock runs with the frame clock and the time spent in the background.
         const auto start = std::chrono::system_clock::now();
         engine::Clock::SetSource([this, start] {
@@ -174,6 +188,9 @@ public:
         engine::Trace::SetSink({});
         engine::Clock::ResetSource();
         engine::Vibrator::Install(nullptr);
+        engine::Reachability::Install(nullptr);
+        engine::UrlOpener::Install(nullptr);
+        engine::NotificationService::Install(nullptr);
         if (trace_) trace_->flush();
     }
 
@@ -200,6 +217,11 @@ private:
                 if (engine::Trace::Enabled()) engine::Trace::Record("app.resumed");
                 host_.SetAppPaused(false);
                 host_.SetAppFocused(true);
+                host_.RunFrame();
+                return {};
+            case V::Offline:
+                reachability_->Set(c.target == "on" ? engine::NetworkReachability::NotReachable
+                                                    : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
                 host_.RunFrame();
                 return {};
             case V::Quit: return {};
@@ -258,6 +280,7 @@ private:
     std::ostream* trace_;
     std::string scriptName_;
     double backgroundSeconds_ = 0;
+    engine::ScriptedReachability* reachability_ = nullptr;
 };
 
 }  // namespace

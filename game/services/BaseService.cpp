@@ -73,8 +73,11 @@ bool BaseService::OnCheckShowRatePopup(int level) {
 }
 
 void BaseService::OnRate() {
-    // Coming back from the store shows no resume ad, and the store's review flow opens: both
-    // belong to services that start with the ads layer and the device services.
+    // Coming back from the store shows no resume ad: that belongs to the ads layer.
+    if (requestReviewCallBack) {
+        requestReviewCallBack();
+        return;
+    }
     KV_Utils::Log("OnRate: the review flow is not available on this device");
 }
 

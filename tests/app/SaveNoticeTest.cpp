@@ -62,24 +62,27 @@ TEST(SaveNoticeTest, AFailedSaveIsShownOnceAndTheGameGoesOn) {
     const testing_support::TempDir temp;
     const auto broken = temp.path / "broken";
     std::filesystem::create_directories(broken / "prefs.sqlite" / "not a store");  // every flush fails
-    // The player's own level (1 in a fresh store) is played and won: the win is saved, or not. The
-    // same run with a good store gives the frame without the notice.
-    auto shot = [&](const std::filesystem::path& data, const char* after, const char* name) {
+    // The player's own level (1 in a fresh store) is played and won, or the app is left at start-up;
+    // the same run with a good store gives the frame without the notice.
+    auto shot = [&](const std::filesystem::path& data, const char* moves, const char* after, const char* name) {
         const auto png = temp.path / name;
-        const auto r = RunBurrowfig("--moves RRRRR --screenshot " + ShellQuoted(png.string()) + " --after " + after +
+        const std::string play = moves ? std::string("--moves ") + moves + " " : "";
+        const auto r = RunBurrowfig(play + "--screenshot " + ShellQuoted(png.string()) + " --after " + after +
                                         " --data-dir " + ShellQuoted(data.string()),
                                     60, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
         EXPECT_EQ(r.status, 0) << r.err;
         return png;
     };
-    // Seconds after the win: the notice stays up for six.
-    const double shown = ChangedShareWhereTheNoticeGoes(shot(temp.path / "good", "2.5", "saved.png"),
-                                                        shot(broken, "2.5", "not_saved.png"));
+    // The first failed save is the start's own (the reminder bookkeeping is written at once): the
+    // notice shows over the loading scene, for six seconds.
+    const double shown = ChangedShareWhereTheNoticeGoes(shot(temp.path / "good", nullptr, "3", "saved.png"),
+                                                        shot(broken, nullptr, "3", "not_saved.png"));
     EXPECT_GT(shown, 0.5) << "the notice covers the top of the frame";
-    const double over = ChangedShareWhereTheNoticeGoes(shot(temp.path / "good2", "9", "saved_later.png"),
-                                                       shot(broken, "9", "not_saved_later.png"));
+    // 2.5 s after the win its failed save shows nothing more.
+    const double over = ChangedShareWhereTheNoticeGoes(shot(temp.path / "good2", "RRRRR", "2.5", "saved_later.png"),
+                                                       shot(broken, "RRRRR", "2.5", "not_saved_later.png"));
     EXPECT_GE(over, 0);
-    EXPECT_LT(over, 0.01) << "once its time is over the notice is gone, and the game went on the same";
+    EXPECT_LT(over, 0.01) << "shown once only: its time is over, and the game went on the same";
 }
 
 }  // namespace
