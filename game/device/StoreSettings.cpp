@@ -1,11 +1,7 @@
 #include "game/device/StoreSettings.h"
 
 #include <cctype>
-#include <cstdlib>
-#include <fstream>
 #include <optional>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
@@ -32,48 +28,31 @@ std::string PercentEncode(const std::string& text) {
     return out;
 }
 
-std::filesystem::path SettingsFile() {
-    if (const char* env = std::getenv("BURROWFIG_SERVICES"); env && *env) return env;
-    return std::filesystem::path(BURROWFIG_ASSETS_DIR) / "services" / "ServiceSettings.json";
-}
-
 }  // namespace
 
 std::string StoreSettings::StorePageUrl() const { return detailsUrl + "?id=" + PercentEncode(packageId); }
 
-StoreSettings StoreSettings::Read(const std::filesystem::path& file) {
+StoreSettings StoreSettings::From(const ServiceSettings& services) {
     StoreSettings settings;
-    std::ifstream in(file);
-    if (!in) return settings;  // no file: the defaults are the settings
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (!root.is_object()) {
-        engine::Log::Warning(file.string() + ": not a JSON object; the store page settings keep their defaults");
-        return settings;
-    }
-    const auto store = root.find("store");
-    if (store == root.end()) return settings;
-    if (!store->is_object()) {
-        engine::Log::Warning(file.string() + ": store: not an object; the store page settings keep their defaults");
-        return settings;
-    }
+    const nlohmann::json& store = services.storeJson;
     for (auto [key, field] : {std::pair{"detailsUrl", &settings.detailsUrl}, std::pair{"packageId", &settings.packageId}}) {
-        const auto value = store->find(key);
-        if (value == store->end()) continue;
+        const auto value = store.find(key);
+        if (value == store.end()) continue;
         if (value->is_string() && !value->get<std::string>().empty())
             *field = value->get<std::string>();
         else
-            engine::Log::Warning(file.string() + ": store." + key + ": not a non-empty string; the default holds");
+            engine::Log::Warning(std::string("service settings: store.") + key + ": not a non-empty string; the default holds");
     }
     // Only web links leave the game: anything else would hand an arbitrary scheme to the system.
     if (settings.detailsUrl.rfind("https://", 0) != 0 && settings.detailsUrl.rfind("http://", 0) != 0) {
-        engine::Log::Warning(file.string() + ": store.detailsUrl: not an http(s) link; the default holds");
+        engine::Log::Warning("service settings: store.detailsUrl: not an http(s) link; the default holds");
         settings.detailsUrl = StoreSettings{}.detailsUrl;
     }
     return settings;
 }
 
 const StoreSettings& StoreSettings::Get() {
-    if (!Current()) Current() = Read(SettingsFile());
+    if (!Current()) Current() = From(ServiceSettings::Get());
     return *Current();
 }
 

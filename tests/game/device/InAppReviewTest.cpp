@@ -100,7 +100,6 @@ TEST_F(InAppReviewTest, TwoQuickRequestsRunAndFallBackEachOnItsOwn) {
 }
 
 TEST_F(InAppReviewTest, StorePageComesFromTheServiceSettings) {
-    const testing_support::TempDir temp("burrowfig-store");
     struct Case {
         const char* name;
         const char* file;
@@ -111,16 +110,16 @@ TEST_F(InAppReviewTest, StorePageComesFromTheServiceSettings) {
          "https://store.example/app?id=org.example.snake%20game"},
         {"no store object", R"({"ads": {}})", kStorePage},
         {"not a web link", R"({"store": {"detailsUrl": "file:///etc/passwd"}})", kStorePage},
-        {"broken file", R"({"store": )", kStorePage},
+        {"not a string", R"({"store": {"packageId": 7}})", kStorePage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto file = temp.path / "services.json";
-        std::ofstream(file) << c.file;
-        EXPECT_EQ(game::StoreSettings::Read(file).StorePageUrl(), c.url);
+        std::string error;
+        const std::optional<game::ServiceSettings> services = game::ServiceSettings::Parse(c.file, error);
+        ASSERT_TRUE(services) << error;
+        EXPECT_EQ(game::StoreSettings::From(*services).StorePageUrl(), c.url);
     }
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, (temp.path / "services.json").string() +
-                                                    ": not a JSON object; the store page settings keep their defaults"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "service settings: store.detailsUrl: not an http(s) link; the default holds"));
 }
 
 }  // namespace
