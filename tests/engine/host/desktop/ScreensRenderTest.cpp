@@ -2,6 +2,7 @@
 // home, settings, gameplay with the level's title, rating prompt, win and lose popups, no-internet,
 // level select and the notice banner. Each frame must be drawn (many colours) and differ from the
 // one before. With BURROWFIG_SCREENSHOT_DIR set the frames are kept there as PNGs (docs/screenshots).
+#if BURROWFIG_HAS_DESKTOP  // built only with the SDL2 desktop host
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -140,3 +141,5 @@ TEST_F(ScreensRenderTest, EveryScreenIsDrawn) {
 }
 
 }  // namespace
+
+#endif  // BURROWFIG_HAS_DESKTOP
