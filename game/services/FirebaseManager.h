@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Signal.h"
 #include "game/common/KV_Singleton.h"
 
 namespace game {
@@ -18,6 +19,12 @@ public:
 
     /// Events asked for before the service was ready, oldest first.
     std::vector<std::string> _listTempEventFirebase;
+
+    /// The first fetch of the remote values answered: false when it failed, true when stored.
+    static inline engine::Signal<bool> OnRemoteConfigFetched;
+
+    /// The app-open decision at start-up, once consent is settled.
+    void CheckAOARemoteConfig();
 
     /// Sends `name` when ready (logging "Firebase log: " + name), else queues it.
     void LogEvent(const std::string& name);
