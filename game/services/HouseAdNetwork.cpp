@@ -44,7 +44,7 @@ void HouseAdNetwork::Load(AdFormat format, const std::string& unit) {
 
 void HouseAdNetwork::Tick(double realSeconds) {
     now_ += realSeconds;
-    if (initDone_) std::exchange(initDone_, nullptr)();
+    // Answers may start new loads; those resolve on a later tick.
     std::vector<Pending> due;
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->at <= now_ + 1e-9) {
@@ -62,6 +62,8 @@ void HouseAdNetwork::Tick(double realSeconds) {
             events_.loadFailed(p.format, p.unit, "no fill");
         }
     }
+    // Initialised on the tick after the request; its first loads resolve later still.
+    if (initDone_) std::exchange(initDone_, nullptr)();
     if (shown_ && current_.remaining > 0) {
         current_.remaining = std::max(0.0, current_.remaining - realSeconds);
         UpdateCountdown();

@@ -41,13 +41,7 @@ void ScriptedAdNetwork::SetViewVisible(AdFormat format, const std::string& unit,
 
 void ScriptedAdNetwork::Tick(double realSeconds) {
     now_ += realSeconds;
-    if (initDone_) {
-        initialized = true;
-        auto done = std::move(initDone_);
-        initDone_ = nullptr;
-        done();
-    }
-    // Answers may start new loads: take the due ones first.
+    // Answers may start new loads; those resolve on a later tick.
     std::vector<Pending> due;
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->at <= now_ + 1e-9) {
@@ -64,6 +58,13 @@ void ScriptedAdNetwork::Tick(double realSeconds) {
         } else if (events_.loadFailed) {
             events_.loadFailed(p.request.format, p.request.unit, "no fill");
         }
+    }
+    // Initialised on the tick after the request; its first loads resolve later still.
+    if (initDone_) {
+        initialized = true;
+        auto done = std::move(initDone_);
+        initDone_ = nullptr;
+        done();
     }
 }
 
