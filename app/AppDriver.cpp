@@ -180,6 +180,7 @@ public:
                 status = 1;
                 break;
             }
+            if (trace_) trace_->flush();  // what happened so far survives a crash of a later step
         }
         Quit();
         return status;
@@ -206,10 +207,13 @@ private:
                 host_.RunFrame();
                 return {};
             case V::Background:
+                if (engine::Trace::Enabled()) engine::Trace::Record("app.paused", {{"seconds", c.seconds}});
                 host_.SetAppFocused(false);
                 host_.SetAppPaused(true);
+                engine::Prefs::Save();  // as the device's hosts do when the app goes away
                 host_.RunFrame();
                 backgroundSeconds_ += c.seconds;
+                if (engine::Trace::Enabled()) engine::Trace::Record("app.resumed");
                 host_.SetAppPaused(false);
                 host_.SetAppFocused(true);
                 host_.RunFrame();
@@ -277,7 +281,7 @@ private:
 
 int RunAppDriver(const AppDriverOptions& options) {
     std::vector<ScriptCommand> commands;
-    const std::string scriptName = options.script.empty() ? "" : options.script;
+    const std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
     if (!options.script.empty()) {
         std::ifstream file;
         std::istream* in = &std::cin;
@@ -289,7 +293,7 @@ int RunAppDriver(const AppDriverOptions& options) {
             }
             in = &file;
         }
-        ScriptParseResult parsed = ParseScript(*in, options.script);
+        ScriptParseResult parsed = ParseScript(*in, scriptName);
         if (!parsed.error.empty()) {
             std::cerr << parsed.error << "\n";
             return 2;

@@ -33,7 +33,7 @@ struct ScriptParseResult {
     std::string error;  ///< "FILE:LINE: error: ..." for the first bad line
 };
 
-/// Reads a script; `fileName` names it in errors ("-" for standard input).
+/// Reads a script; `fileName` names it in errors ("<stdin>" for standard input).
 ScriptParseResult ParseScript(std::istream& in, const std::string& fileName);
 
 struct AppDriverOptions {

@@ -7,6 +7,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TextEscape.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -42,15 +43,19 @@ std::optional<engine::KeyCode> KeyOf(char move) {
     }
 }
 
-/// The gameplay scene is up, its transition gone and no screen opening: a key press lands.
-bool GameplayTakesInput(engine::Engine& engine) {
+/// The scene `name` is up, its transition gone and no screen opening: a key press lands.
+bool SceneTakesInput(engine::Engine& engine, const char* name) {
     const engine::Scene* scene = engine.Scenes().ActiveScene();
-    if (!scene || scene->Name() != game::GamePlayController::NAME || !engine.FindFirst<game::GamePlayController>()) return false;
+    if (!scene || scene->Name() != std::string(name)) return false;
     game::SceneManager* scenes = game::Core::GetSceneManager();
     const game::UnscaledAnimation* shield = scenes ? scenes->SceneShield() : nullptr;
     const game::ScreenManager* screens = game::Core::GetScreenManager();
     return (!shield || !shield->Object().ActiveInHierarchy()) &&
            (!screens || (!screens->IsAnyScreenAnimating() && !screens->IsAnyScreenLoading()));
+}
+
+bool GameplayTakesInput(engine::Engine& engine) {
+    return engine.FindFirst<game::GamePlayController>() && SceneTakesInput(engine, game::GamePlayController::NAME);
 }
 
 }  // namespace
@@ -59,11 +64,20 @@ DesktopGame::DesktopGame(engine::DesktopOptions options) {
     game::AddGameSubsystems(engine_);
     host_ = std::make_unique<engine::DesktopHost>(engine_, std::move(options));
     host_->beforeFrame = [this] { BeforeFrame(); };
+    // Scripted runs stop sending moves once a level has ended.
+    sceneLoaded_ = engine_.Scenes().sceneLoaded.Connect([this](engine::Scene& scene, engine::LoadSceneMode) {
+        if (scene.Name() != game::GamePlayController::NAME || !game::GameManager::Exists()) return;
+        game::GameManager& manager = game::GameManager::Instance();
+        won_ = manager.levelCompleteRequested.Connect([this] { ++levelsEnded_; });
+        lost_ = manager.gameOverRequested.Connect([this] { ++levelsEnded_; });
+    });
 }
 
 DesktopGame::~DesktopGame() {
+    sceneLoaded_ = {};
+    won_ = {};
+    lost_ = {};
     host_.reset();  // flushes the preferences store
-    game::GamePlayController::chosenLevel.reset();
 }
 
 std::string DesktopGame::Error() const { return host_->Ok() ? std::string() : host_->Error(); }
@@ -71,13 +85,13 @@ std::string DesktopGame::Error() const { return host_->Ok() ? std::string() : ho
 std::string DesktopGame::Start(const LevelChoice& choice) {
     if (auto head = engine::Resources::Load<engine::Sprite>(std::string(engine::SpriteCatalog::kSpritePrefix) + "head.head_idle"))
         host_->SetIcon(head->texturePath);
-    game::GamePlayController::chosenLevel.reset();
+    game::GamePlayController::Chosen().reset();
     if (choice.file) {
         game::LevelParseResult parsed = game::LoadLevelFile(*choice.file);
         if (!parsed) return parsed.error;
         std::optional<std::string> registered = game::LevelResources::RegisterLevelFile(*choice.file);
-        if (!registered) return "cannot load " + choice.file->string();
-        game::GamePlayController::chosenLevel = {*registered, 0};
+        if (!registered) return "cannot load " + engine::EscapeText(choice.file->string());
+        game::GamePlayController::Chosen() = {*registered, 0};
         levelFileWatch_.emplace(*choice.file, *registered);
         host_->SetTitle("Burrowfig - " + choice.file->filename().string());
     } else if (choice.level) {
@@ -88,9 +102,9 @@ std::string DesktopGame::Start(const LevelChoice& choice) {
         if (!parsed) return parsed.error;
         const std::string path = game::LevelManager::LevelPath(*choice.level);
         if (!engine::Resources::LoadTemplate(path)) return "no level template at " + path;
-        game::GamePlayController::chosenLevel = {path, *choice.level};
+        game::GamePlayController::Chosen() = {path, *choice.level};
     }
-    const bool chosen = game::GamePlayController::chosenLevel.has_value();
+    const bool chosen = game::GamePlayController::Chosen().has_value();
     game::FlowScreens::RegisterScenes(engine_, chosen ? game::GamePlayController::NAME : "LoadataScene");
     engine_.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
     return {};
@@ -163,7 +177,7 @@ void DesktopGame::BeforeFrame() {
     if (!levelFileWatch_) return;
     switch (levelFileWatch_->Poll(engine_.GetTime().unscaledTime)) {
         case game::LevelFileWatch::Change::Reloaded:
-            game::GamePlayController::chosenLevel = {levelFileWatch_->ResourcePath(), 0};
+            game::GamePlayController::Chosen() = {levelFileWatch_->ResourcePath(), 0};
             game::GamePlayController::Reload();
             break;
         case game::LevelFileWatch::Change::Broken: ShowLevelFileError(levelFileWatch_->Error()); break;
@@ -173,39 +187,77 @@ void DesktopGame::BeforeFrame() {
 
 int DesktopGame::Run() { return host_->Run(); }
 
-int DesktopGame::RunScripted(const std::string& moves, double seconds, const std::string& path) {
-    auto frame = [this] { return host_->RunFrame(kFrameTime); };
-    auto now = [this] { return engine_.GetTime().unscaledTime; };
-    if (!moves.empty()) {
-        // The first scenes load over some frames.
-        for (double until = now() + 15; !GameplayTakesInput(engine_) && now() < until;)
-            if (!frame()) return 0;
-        int ended = 0;
-        engine::ScopedConnection won, lost;
-        if (game::GameManager::Exists()) {
-            won = game::GameManager::Instance().levelCompleteRequested.Connect([&ended] { ++ended; });
-            lost = game::GameManager::Instance().gameOverRequested.Connect([&ended] { ++ended; });
+game::GamePlayScene DesktopGame::Scene() {
+    const game::GamePlayController* controller = engine_.FindFirst<game::GamePlayController>();
+    return controller ? controller->Scene() : game::GamePlayScene{};
+}
+
+bool DesktopGame::WaitForGameplay() {
+    for (double until = engine_.GetTime().unscaledTime + 20; !GameplayTakesInput(engine_);) {
+        if (engine_.GetTime().unscaledTime >= until) return true;  // none came: play on what there is
+        // From the first scene: once home takes input, Enter presses its play button.
+        if (SceneTakesInput(engine_, game::SceneNames::kHome)) {
+            engine_.GetInputQueue().Key(engine::KeyCode::Return, true);
+            if (!host_->RunFrame(kFrameTime)) return false;
+            engine_.GetInputQueue().Key(engine::KeyCode::Return, false);
         }
+        if (!host_->RunFrame(kFrameTime)) return false;
+    }
+    return true;
+}
+
+bool DesktopGame::RunToRest() {
+    auto now = [this] { return engine_.GetTime().unscaledTime; };
+    int still = 0;
+    const double until = now() + game::PlaySession::kRestLimit;
+    while (still < game::PlaySession::kRestFrames && now() < until && levelsEnded_ == 0) {
+        if (!host_->RunFrame(kFrameTime)) return false;
+        still = game::WorldAtRest(engine_) ? still + 1 : 0;
+    }
+    return true;
+}
+
+bool DesktopGame::PressMove(char move) {
+    const std::optional<engine::KeyCode> key = KeyOf(move);
+    if (!key) return true;
+    engine_.GetInputQueue().Key(*key, true);
+    if (!host_->RunFrame(kFrameTime)) return false;
+    engine_.GetInputQueue().Key(*key, false);
+    return host_->RunFrame(kFrameTime);
+}
+
+int DesktopGame::RunScripted(const std::string& moves, double seconds, const std::string& path) {
+    if (!moves.empty()) {
+        if (!WaitForGameplay()) return 0;
         for (char move : moves) {
-            int still = 0;
-            const double until = now() + game::PlaySession::kRestLimit;
-            while (still < game::PlaySession::kRestFrames && now() < until && ended == 0) {
-                if (!frame()) return 0;
-                still = game::WorldAtRest(engine_) ? still + 1 : 0;
-            }
-            if (ended > 0) break;
-            const std::optional<engine::KeyCode> key = KeyOf(move);
-            if (!key) continue;
-            engine_.GetInputQueue().Key(*key, true);
-            if (!frame()) return 0;
-            engine_.GetInputQueue().Key(*key, false);
-            if (!frame()) return 0;
+            if (!RunToRest()) return 0;
+            if (levelsEnded_ > 0) break;
+            if (!PressMove(move)) return 0;
         }
     }
     const int frames = static_cast<int>(std::ceil(seconds / kFrameTime - 1e-6));
     for (int i = 0; i < frames; ++i)
-        if (!frame()) return 0;
+        if (!host_->RunFrame(kFrameTime)) return 0;
     return host_->SaveScreenshot(path) ? 0 : 1;
+}
+
+int DesktopGame::CaptureMoves(const std::string& moves,
+                              const std::function<void(int, const engine::FramePixels&)>& atRest) {
+    auto now = [this] { return engine_.GetTime().unscaledTime; };
+    if (!WaitForGameplay() || !RunToRest()) return 0;
+    atRest(0, host_->ReadFrame());
+    int played = 0;
+    for (char move : moves) {
+        if (levelsEnded_ > 0) break;
+        if (!PressMove(move)) return 0;
+        ++played;
+        // The end of a level comes a little after the world stops: a death's delay, the exit run.
+        if (!RunToRest()) return 0;
+        for (double until = now() + 2; levelsEnded_ == 0 && played == static_cast<int>(moves.size()) && now() < until;)
+            if (!host_->RunFrame(kFrameTime)) return 0;
+        atRest(played, host_->ReadFrame());
+    }
+    return 0;
 }
 
 }  // namespace app

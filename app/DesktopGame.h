@@ -6,13 +6,16 @@
 // It also plays a scripted string of moves at the fixed frame time and writes the last frame as a
 // PNG (the screenshots of the docs and the desktop tests' runs).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Signal.h"
 #include "engine/host/desktop/DesktopHost.h"
+#include "game/flow/GamePlayScene.h"
 #include "game/flow/LevelFileWatch.h"
 
 namespace engine {
@@ -53,14 +56,28 @@ public:
     /// the last frame to `path`. Without moves, `seconds` count from the start. Returns the exit
     /// status.
     int RunScripted(const std::string& moves, double seconds, const std::string& path);
+    /// At the fixed frame time, as RunScripted: calls `atRest` with the frame once the world is at
+    /// rest before the first move and after each move (the last one once the level has ended, if
+    /// it ends). Returns the exit status.
+    int CaptureMoves(const std::string& moves,
+                     const std::function<void(int movesPlayed, const engine::FramePixels& frame)>& atRest);
 
     engine::Engine& GetEngine() { return engine_; }
     engine::DesktopHost& Host() { return *host_; }
+    /// The gameplay scene in play (its level, camera and pad), or an empty one outside it.
+    game::GamePlayScene Scene();
     /// Whether the notice of a failed save is on screen.
     bool SaveNoticeShown() const { return saveNotice_.Get() != nullptr; }
 
 private:
     void BeforeFrame();
+    /// Runs frames until the gameplay scene takes input (at most 15 s); false when the window closed.
+    bool WaitForGameplay();
+    /// Runs frames until the world has been still for a while or the level ended; false when the
+    /// window closed.
+    bool RunToRest();
+    /// Presses and releases the key of `move`; false when the window closed.
+    bool PressMove(char move);
     /// Tells the player, once, that a save failed; the game goes on.
     void UpdateSaveNotice();
     void ShowSaveNotice();
@@ -73,6 +90,8 @@ private:
     engine::Handle<engine::Text> levelFileError_;
     std::optional<double> saveNoticeUntil_;  // unscaled engine time; set once, at the first failed save
     engine::Handle<engine::SceneObject> saveNotice_;
+    int levelsEnded_ = 0;
+    engine::ScopedConnection sceneLoaded_, won_, lost_;
 };
 
 }  // namespace app

@@ -1,87 +1,124 @@
 // `burrowfig play --headless`: plays a level's gameplay scene on the headless host, pressing the pad
-// buttons for a string of moves, and prints what became of the level as one JSON object.
-#include <charconv>
+// buttons for a string of moves, and prints what became of the level as one JSON object: the
+// game's own report, what each move did, what killed the snake and where, and whether the level
+// can still be won from where it stopped.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
-#include "app/Command.h"
+#include "app/Cli.h"
 #include "engine/core/Log.h"
-#include "game/assets/LevelFile.h"
 #include "game/flow/HeadlessPlay.h"
+#include "tools/solver/RuleModel.h"
+#include "tools/solver/Solver.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: burrowfig play --headless (--level N | --level-file PATH) [--moves MOVES] [--data-dir DIR]";
+/// States the winnable test may store: enough for the campaign's levels from any position.
+constexpr std::int64_t kWinnableStates = 500'000;
+
 struct PlayOptions {
     bool headless = false;
-    std::optional<int> level;
-    std::optional<std::filesystem::path> levelFile;
+    app::LevelRequest level;
     std::string moves;
     std::optional<std::string> dataDir;
 };
 
-int Fail(const std::string& message) {
-    std::cerr << "burrowfig play: " << message << "\n" << kUsage << "\n";
-    return 2;
+/// What one command did, in the words of the report.
+std::string MoveResult(tools::StepOutcome outcome, const tools::StepEvents& ev) {
+    switch (outcome) {
+        case tools::StepOutcome::Ignored: return "ignored reverse";
+        case tools::StepOutcome::Refused: return "refused climb";
+        case tools::StepOutcome::Blocked: return std::string("blocked by ") + tools::BlockedByName(ev.blockedBy);
+        case tools::StepOutcome::Won: return "entered the exit";
+        case tools::StepOutcome::Died: return std::string("died (") + tools::DeathCauseName(ev.death) + ")";
+        case tools::StepOutcome::Moved: break;
+    }
+    if (ev.ate) return "ate";
+    if (ev.pushedStones > 0) return ev.pushedStones == 1 ? "pushed a stone" : "pushed two stones";
+    return "moved";
 }
 
-bool ParseLevelNumber(const std::string& text, int& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && value > 0;
-}
+int RunPlay(const PlayOptions& options) {
+    if (!options.headless) return app::UsageError("play", "only --headless play is available");
+    if (std::string missing = options.level.Missing(); !missing.empty()) return app::UsageError("play", missing);
+    if (std::string bad = app::CheckMoves(options.moves, "--moves"); !bad.empty()) return app::UsageError("play", bad);
+    game::LevelParseResult parsed = options.level.Load();
+    if (!parsed) {
+        std::cerr << parsed.error << "\n";
+        return app::kUsageStatus;
+    }
+    const game::LevelFile& level = *parsed.level;
 
-/// Fills `options`; returns an error message, empty when the arguments are good.
-std::string ParseArgs(const app::CommandArgs& args, PlayOptions& options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--headless") {
-            options.headless = true;
-        } else if (a == "--level" && hasValue) {
-            int n = 0;
-            if (!ParseLevelNumber(args[++i], n)) return "bad level number '" + args[i] + "'";
-            options.level = n;
-        } else if (a == "--level-file" && hasValue) {
-            options.levelFile = args[++i];
-        } else if (a == "--moves" && hasValue) {
-            options.moves = args[++i];
-        } else if (a == "--data-dir" && hasValue) {
-            options.dataDir = args[++i];
-        } else {
-            return "unexpected argument '" + a + "'";
+    // The game's log goes to the data directory's log file; stdout carries only the report. Without
+    // --data-dir the run has a store of its own, so nothing of the player's is read or changed.
+    engine::Log::SetEcho(false);
+    app::ScratchDirectory scratch;
+    const game::HeadlessPlayResult played = game::PlayHeadless(
+        {options.level.number, options.level.file, options.moves, options.dataDir ? *options.dataDir : scratch.Path()});
+    if (!played.error.empty()) return app::UsageError("play", played.error);
+    const game::PlayReport& report = played.report;
+
+    // What each move sent did, in the rule model's words (it plays as the game does).
+    const tools::RuleModel model(level);
+    tools::ModelState state = model.Initial();
+    nlohmann::ordered_json moves = nlohmann::ordered_json::array();
+    nlohmann::ordered_json death = nullptr;
+    std::string sent;
+    for (const game::PlayReport::SentMove& move : report.sent) {
+        tools::Move m;
+        tools::MoveFromLetter(move.move, m);
+        tools::StepEvents ev;
+        const tools::StepOutcome outcome = model.Step(state, m, &ev);
+        sent += move.move;
+        moves.push_back({{"move", std::string(1, move.move)},
+                         {"result", move.locked ? "ignored while locked" : MoveResult(outcome, ev)}});
+        if (outcome == tools::StepOutcome::Died) {
+            const game::LevelPos cell = model.Pos(ev.deathCell);
+            death = {{"cause", tools::DeathCauseName(ev.death)}, {"cell", {cell.x, cell.y}}};
         }
     }
-    if (!options.headless) return "only --headless play is available";
-    if (options.level.has_value() == options.levelFile.has_value()) return "give exactly one of --level and --level-file";
-    for (size_t i = 0; i < options.moves.size(); ++i)
-        if (!game::IsMoveLetter(options.moves[i]))
-            return "bad move letter '" + std::string(1, options.moves[i]) + "' at position " + std::to_string(i + 1) +
-                   " of --moves (use U, D, L, R)";
-    return {};
-}
 
-int RunPlay(const app::CommandArgs& args) {
-    PlayOptions options;
-    if (std::string error = ParseArgs(args, options); !error.empty()) return Fail(error);
-
-    // The game's log goes to the data directory's log file; stdout carries only the report.
-    engine::Log::SetEcho(false);
-    const game::PlayOutcome played =
-        game::PlayHeadless({options.level, options.levelFile, options.moves, options.dataDir});
-    if (!played.error.empty()) return Fail(played.error);
-    std::cout << played.report.ToJson() << std::endl;
-    if (!played.report.saved) {
+    nlohmann::ordered_json out = report.ToJson();
+    out["moves"] = moves;
+    out["death"] = death;
+    if (report.outcome == game::PlayOutcome::Playing) {
+        tools::SolveExtras from;
+        from.from = sent;
+        from.countCap = 1;
+        const tools::SolveResult r = tools::Solve(level, {.maxStates = kWinnableStates}, from);
+        out["winnable"] = r.solved ? nlohmann::ordered_json(true) : r.exhausted ? nlohmann::ordered_json(false) : nullptr;
+        if (r.solved) out["winning_moves"] = r.moves;
+    } else {
+        out["winnable"] = report.outcome == game::PlayOutcome::Won;
+    }
+    std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    if (!report.saved) {
         std::cerr << "burrowfig play: progress not saved: " << played.saveError << "\n";
         return 1;
     }
     return 0;
 }
 
-const app::CommandRegistration kPlay{
-    {"play", "play --headless (--level N | --level-file PATH) [--moves MOVES] [--data-dir DIR]", RunPlay}};
+void Setup(CLI::App& root, app::Runner& run) {
+    auto options = std::make_shared<PlayOptions>();
+    CLI::App* cmd = root.add_subcommand(
+        "play",
+        "Play a level on the headless host and print a JSON report. Without --data-dir the run uses a "
+        "scratch store of its own: the player's progress and settings are never read or changed.");
+    cmd->add_flag("--headless", options->headless, "run without a window (required)");
+    options->level.AddOptions(*cmd);
+    cmd->add_option("--moves", options->moves, "moves to press: U, D, L, R");
+    cmd->add_option("--data-dir", options->dataDir, "a data directory to use instead of the scratch store");
+    cmd->callback([options, &run] { run = [options] { return RunPlay(*options); }; });
+}
+
+const app::CommandRegistration kPlay{Setup};
 
 }  // namespace

@@ -1,14 +1,14 @@
 // The default command: the game in a window. With --screenshot it plays at the fixed frame time,
 // optionally a string of moves, and writes the last frame as a PNG (SDL's offscreen driver needs
 // no display for that).
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
-#include "app/Command.h"
+#include "app/Cli.h"
+#include "engine/core/Log.h"
 #include "game/assets/LevelFile.h"
 #include "game/flow/GameRuntime.h"
 
@@ -18,17 +18,13 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: burrowfig [--level N | --level-file PATH] [--data-dir DIR] [--screenshot FILE --after SECONDS "
-    "[--moves MOVES]]";
-
 struct RunOptions {
-    std::optional<int> level;
-    std::optional<std::filesystem::path> levelFile;
+    app::LevelRequest level;
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshot;
     std::optional<double> after;
     std::string moves;
+    bool verbose = false;
 };
 
 bool HasDisplay() {
@@ -38,73 +34,24 @@ bool HasDisplay() {
     return driver && *driver;
 }
 
-int Fail(const std::string& message) {
-    std::cerr << "burrowfig: " << message << "\n" << kUsage << "\n";
-    return 2;
-}
-
-/// Fills `options`; returns an error message, empty when the arguments are good.
-std::string ParseArgs(const app::CommandArgs& args, RunOptions& options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--level" && hasValue) {
-            const std::string& text = args[++i];
-            int n = 0;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-            if (ec != std::errc() || end != text.data() + text.size() || n < 1) return "bad level number '" + text + "'";
-            options.level = n;
-        } else if (a == "--level-file" && hasValue) {
-            options.levelFile = args[++i];
-        } else if (a == "--data-dir" && hasValue) {
-            options.dataDir = args[++i];
-        } else if (a == "--screenshot" && hasValue) {
-            options.screenshot = args[++i];
-        } else if (a == "--after" && hasValue) {
-            const std::string& text = args[++i];
-            char* end = nullptr;
-            const double seconds = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || !(seconds >= 0) || seconds > 3600) return "bad number of seconds '" + text + "'";
-            options.after = seconds;
-        } else if (a == "--moves" && hasValue) {
-            options.moves = args[++i];
-        } else {
-            return "unexpected argument '" + a + "'";
-        }
-    }
-    if (options.level && options.levelFile) return "give at most one of --level and --level-file";
-    if (options.screenshot.has_value() != options.after.has_value()) return "--screenshot and --after go together";
-    if (!options.moves.empty() && !options.screenshot) return "--moves needs --screenshot";
-    for (size_t i = 0; i < options.moves.size(); ++i)
-        if (!game::IsMoveLetter(options.moves[i]))
-            return "bad move letter '" + std::string(1, options.moves[i]) + "' at position " + std::to_string(i + 1) +
-                   " of --moves (use U, D, L, R)";
-    return {};
-}
-
-int Run(const app::CommandArgs& args) {
-    RunOptions options;
-    if (std::string error = ParseArgs(args, options); !error.empty()) return Fail(error);
+int Run(const RunOptions& options) {
+    // The game's own info lines go to the log file; the terminal gets warnings and errors.
+    engine::Log::SetEchoLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+    if (options.screenshot.has_value() != options.after.has_value())
+        return app::UsageError("", "--screenshot and --after go together");
+    if (!options.moves.empty() && !options.screenshot) return app::UsageError("", "--moves needs --screenshot");
+    if (std::string error = app::CheckMoves(options.moves, "--moves"); !error.empty()) return app::UsageError("", error);
     if (!HasDisplay()) {
         std::cerr << "burrowfig: no display to open the game window on (set DISPLAY, or SDL_VIDEODRIVER=offscreen "
                      "with --screenshot, or run a headless command such as 'burrowfig play --headless --level 1')\n";
         return 1;
     }
     // A level that cannot be read is named before any window opens.
-    if (options.levelFile) {
-        if (game::LevelParseResult parsed = game::LoadLevelFile(*options.levelFile); !parsed) {
+    if (options.level.Given())
+        if (game::LevelParseResult parsed = options.level.Load(); !parsed) {
             std::cerr << parsed.error << "\n";
-            return 1;
+            return app::kUsageStatus;
         }
-    } else if (options.level) {
-        const auto file = game::LevelsDirectory() / ("Level_" + std::to_string(*options.level) + ".txt");
-        game::LevelParseOptions campaign;
-        campaign.requireSolution = true;
-        if (game::LevelParseResult parsed = game::LoadLevelFile(file, campaign); !parsed) {
-            std::cerr << parsed.error << "\n";
-            return 1;
-        }
-    }
 #if BURROWFIG_HAS_DESKTOP
     engine::DesktopOptions desktop;
     desktop.fitToDisplay = true;
@@ -128,7 +75,7 @@ int Run(const app::CommandArgs& args) {
         return 1;
     }
     game::RegisterGameResources();
-    if (std::string error = desktopGame.Start({options.level, options.levelFile}); !error.empty()) {
+    if (std::string error = desktopGame.Start({options.level.number, options.level.file}); !error.empty()) {
         std::cerr << "burrowfig: " << error << "\n";
         return 1;
     }
@@ -140,9 +87,21 @@ int Run(const app::CommandArgs& args) {
 #endif
 }
 
-const app::CommandRegistration kRun{
-    {"", "[--level N | --level-file PATH] [--data-dir DIR] [--screenshot FILE --after SECONDS [--moves MOVES]]"
-         "   open the game window (--after counts from the last move)",
-     Run}};
+/// The window is the root command's own: its options go on the root.
+void Setup(CLI::App& root, app::Runner& run) {
+    auto options = std::make_shared<RunOptions>();
+    options->level.AddOptions(root);
+    root.add_option("--data-dir", options->dataDir, "where progress, settings and the log live");
+    root.add_option("--screenshot", options->screenshot, "play at the fixed frame time and write the last frame here (PNG)");
+    root.add_option("--after", options->after, "seconds after the last move to take the screenshot")
+        ->check(CLI::Range(0.0, 3600.0));
+    root.add_option("--moves", options->moves, "moves (U, D, L, R) to play before the screenshot");
+    root.add_flag("--verbose", options->verbose, "echo every log line to the terminal, not only warnings and errors");
+    root.callback([options, &run] {
+        if (!run) run = [options] { return Run(*options); };
+    });
+}
+
+const app::CommandRegistration kRun{Setup};
 
 }  // namespace

@@ -1,47 +1,37 @@
-#include "app/Command.h"
+#include <vector>
 
-#include <algorithm>
-#include <cstdio>
-#include <iostream>
+#include "app/Cli.h"
 
 namespace app {
 
-std::vector<Command>& Commands() {
-    static std::vector<Command> commands;
-    return commands;
+namespace {
+std::vector<CommandSetup>& Setups() {
+    static std::vector<CommandSetup> setups;
+    return setups;
 }
+}  // namespace
+
+CommandRegistration::CommandRegistration(CommandSetup setup) { Setups().push_back(setup); }
 
 }  // namespace app
 
-namespace {
-
-void PrintHelp() {
-    std::cout << "Burrowfig " BURROWFIG_VERSION " - steer the snake to the exit.\n\nUsage:\n";
-    auto commands = app::Commands();
-    std::sort(commands.begin(), commands.end(), [](auto& a, auto& b) { return a.name < b.name; });
-    for (const auto& c : commands) std::cout << "  burrowfig " << c.usage << "\n";
-    std::cout << "  burrowfig --help | --version\n";
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    app::CommandArgs args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        PrintHelp();
-        return 0;
+    CLI::App root{"Burrowfig " BURROWFIG_VERSION " - steer the snake to the exit.\n"
+                  "Without a command the game opens in a window.",
+                  "burrowfig"};
+    root.set_version_flag("--version", "burrowfig " BURROWFIG_VERSION);
+    root.require_subcommand(0, 1);
+    app::Runner run;
+    for (app::CommandSetup setup : app::Setups()) setup(root, run);
+    try {
+        root.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return root.exit(e);  // --help (of the command given, if any) or --version
+    } catch (const CLI::ParseError& e) {
+        std::string command;
+        for (const CLI::App* sub : root.get_subcommands()) command = sub->get_name();
+        return app::UsageError(command, e.what());
     }
-    if (!args.empty() && args[0] == "--version") {
-        std::cout << "burrowfig " BURROWFIG_VERSION "\n";
-        return 0;
-    }
-    std::string name;
-    if (!args.empty() && !args[0].starts_with("-")) {
-        name = args[0];
-        args.erase(args.begin());
-    }
-    for (const auto& c : app::Commands())
-        if (c.name == name) return c.run(args);
-    std::cerr << "burrowfig: unknown command '" << name << "' (see burrowfig --help)\n";
-    return 2;
+    if (!run) return app::UsageError("", "nothing to run");
+    return run();
 }

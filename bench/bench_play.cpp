@@ -25,7 +25,7 @@ namespace {
 
 /// A level's file, read the way the campaign reads it.
 std::optional<game::LevelFile> ReadLevel(int level, benchmark::State& state) {
-    const auto file = game::LevelsDirectory() / ("Level_" + std::to_string(level) + ".txt");
+    const auto file = game::CampaignLevelFile(level);
     game::LevelParseResult parsed = game::LoadLevelFile(file);
     if (!parsed) {
         state.SkipWithError(parsed.error.c_str());
@@ -62,7 +62,7 @@ void BM_PlayWholeLevel(benchmark::State& state) {
         game::RegisterGameResources();
         session.Start(path);
         const game::PlayReport report = session.Play(level->solution);
-        if (report.outcome != "won") state.SkipWithError("the solution did not win");
+        if (report.outcome != game::PlayOutcome::Won) state.SkipWithError("the solution did not win");
         simulated += report.simTime;
     }
     Rates(state, simulated, level->solution.size());
@@ -78,9 +78,9 @@ void BM_PlayCommand(benchmark::State& state) {
     ScratchDir data;
     double simulated = 0;
     for (auto _ : state) {
-        const game::PlayOutcome played =
+        const game::HeadlessPlayResult played =
             game::PlayHeadless({kCommandLevel, std::nullopt, level->solution, data.path.string()});
-        if (!played.error.empty() || played.report.outcome != "won") state.SkipWithError("the solution did not win");
+        if (!played.error.empty() || played.report.outcome != game::PlayOutcome::Won) state.SkipWithError("the solution did not win");
         simulated += played.report.simTime;
     }
     Rates(state, simulated, level->solution.size());

@@ -1,5 +1,6 @@
 # Checks every include of the source tree against the layer order: the engine includes no game,
-# tool or app code, and a game folder includes only itself and the folders before it in LAYERS.
+# tool or app code, the tools no app code, and a game folder includes only itself and the folders
+# before it in LAYERS.
 # The include roots stop such includes in the files a layer compiles; this also covers headers
 # that only higher layers include. Run as
 #   cmake -DSOURCE_DIR=<tree> -DLAYERS=common,progress,... -P CheckLayerIncludes.cmake
@@ -22,6 +23,11 @@ endfunction()
 file(GLOB_RECURSE engine_files ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp)
 foreach(file ${engine_files})
   check_file(${file} "^engine/" "the engine includes only engine headers")
+endforeach()
+
+file(GLOB_RECURSE tool_files ${SOURCE_DIR}/tools/*.h ${SOURCE_DIR}/tools/*.cpp)
+foreach(file ${tool_files})
+  check_file(${file} "^(engine|game|tools)/" "the tools include no app code")
 endforeach()
 
 set(visible "")

@@ -6,6 +6,15 @@
 # link is made already, so the folder works at its place as soon as it appears.
 set(BURROWFIG_GAME_LAYERS common progress screens audio services device world puzzle assets flow)
 
+# A folder outside the order would be compiled into no library.
+file(GLOB game_folders LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*)
+foreach(folder ${game_folders})
+  get_filename_component(folder_name ${folder} NAME)
+  if(IS_DIRECTORY ${folder} AND NOT folder_name IN_LIST BURROWFIG_GAME_LAYERS)
+    message(FATAL_ERROR "game/${folder_name} has no place in BURROWFIG_GAME_LAYERS (cmake/GameLayers.cmake)")
+  endif()
+endforeach()
+
 set(BURROWFIG_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
 
 # An include root named `name` with a link to each of `folders` (paths below the source tree).

@@ -8,11 +8,11 @@ if(NOT IS_DIRECTORY "${BURROWFIG_WEB_ASSETS}/levels")
 endif()
 
 # The packed assets hold the level files and the generated art and sound in one folder.
-target_compile_definitions(burrowfig_game_common PUBLIC BURROWFIG_ASSETS_DIR="/assets" BURROWFIG_GENERATED_ASSETS_DIR="/assets")
+target_compile_definitions(burrowfig_game_common PUBLIC BURROWFIG_ASSETS_DIR="/assets"
+  BURROWFIG_GENERATED_ASSETS_DIR="/assets")
 
 file(GLOB web_host_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/host/web/Web*.cpp)
 add_library(burrowfig_web_host STATIC ${web_host_srcs})
-target_include_directories(burrowfig_web_host PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(burrowfig_web_host PRIVATE ${BURROWFIG_WARNINGS})
 target_link_libraries(burrowfig_web_host PUBLIC burrowfig_engine)
 
@@ -22,6 +22,7 @@ set(web_shell ${CMAKE_SOURCE_DIR}/web/index.html)
 
 file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.cpp)
 add_executable(burrowfig_web ${web_srcs})
+target_include_directories(burrowfig_web PRIVATE ${CMAKE_SOURCE_DIR})  # the top, as the app is
 target_compile_options(burrowfig_web PRIVATE ${BURROWFIG_WARNINGS})
 target_link_libraries(burrowfig_web PRIVATE burrowfig_web_host burrowfig_game burrowfig_engine)
 set_target_properties(burrowfig_web PROPERTIES OUTPUT_NAME index SUFFIX ".html"

@@ -10,6 +10,11 @@ endif()
 
 enable_language(C)
 
+# The game catches exceptions on a few error paths (a bad layout or clip file, a handler that
+# throws); Emscripten leaves catching out unless asked, and a throw would end the page instead.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
 file(GLOB_RECURSE box2d_srcs ${BURROWFIG_BOX2D_SOURCE}/src/*.cpp)
 add_library(box2d STATIC ${box2d_srcs})
 target_include_directories(box2d SYSTEM PUBLIC ${BURROWFIG_BOX2D_SOURCE}/include)

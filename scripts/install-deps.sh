@@ -6,8 +6,10 @@ packages=(
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev zlib1g-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev libgif-dev
   fonts-dejavu-core fonts-wqy-microhei
   librsvg2-bin
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

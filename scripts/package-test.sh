@@ -30,7 +30,7 @@ if [ "$fresh" = 1 ]; then
     apt-get install -y -qq --no-install-recommends /tmp/$(basename "$deb") >/dev/null 2>&1 && cd /tmp && \
     HOME=/tmp burrowfig play --headless --level 1 --moves RRRRR")
   echo "burrowfig on a fresh system: $report"
-  grep -q '"outcome": "won"' <<<"$report" || { echo "package-test: level 1 was not won" >&2; exit 1; }
+  grep -Eq '"outcome": ?"won"' <<<"$report" || { echo "package-test: level 1 was not won" >&2; exit 1; }
   echo "package-test: passed on a fresh system"
   exit 0
 fi
@@ -52,7 +52,7 @@ installed=$(PATH=/usr/bin:/bin command -v burrowfig)
 report=$(cd "$scratch" && env -u BURROWFIG_ASSETS_DIR HOME="$scratch" XDG_DATA_HOME="$scratch/data" \
   burrowfig play --headless --level 1 --moves RRRRR)
 echo "installed burrowfig: $report"
-grep -q '"outcome": "won"' <<<"$report" || { echo "package-test: level 1 was not won" >&2; exit 1; }
+grep -Eq '"outcome": ?"won"' <<<"$report" || { echo "package-test: level 1 was not won" >&2; exit 1; }
 for f in /usr/share/applications/burrowfig.desktop /usr/share/icons/burrowfig.png \
          /usr/share/burrowfig/assets/levels/Level_1.txt /usr/share/burrowfig/assets/sprites/manifest.json; do
   [ -f "$f" ] || { echo "package-test: $f is missing" >&2; exit 1; }

@@ -2,7 +2,8 @@
 # Installs what is missing, builds with warnings as errors and runs every test. Under CI (CI=true)
 # or with --sanitize the suite then runs a second time built with ASan and UBSan. Under CI, or with
 # --web, the web build is then played in Chromium (scripts/web-test.sh) and the Debian package is
-# installed and run (scripts/package-test.sh).
+# installed and run (scripts/package-test.sh). Under CI, or with --fuzz, each fuzz target then runs
+# for FUZZ_SECONDS (default 45) from its seeds (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -12,6 +13,9 @@ web=0
 [ "${CI:-}" = "true" ] && sanitize=1 && web=1
 [ "${1:-}" = "--sanitize" ] && sanitize=1
 [ "${1:-}" = "--web" ] && web=1
+fuzz=0
+[ "${CI:-}" = "true" ] && fuzz=1
+[ "${1:-}" = "--fuzz" ] && fuzz=1
 
 cmake -S . -B build -DBURROWFIG_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
@@ -28,4 +32,8 @@ fi
 if [ "$web" = 1 ]; then
   bash scripts/web-test.sh --jobs "$jobs"
   bash scripts/package-test.sh
+fi
+
+if [ "$fuzz" = 1 ]; then
+  bash scripts/fuzz.sh "${FUZZ_SECONDS:-45}"
 fi

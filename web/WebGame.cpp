@@ -8,7 +8,8 @@
 // "state" ("playing", "won" or "lost"), "wins" (levels won since the page loaded) and
 // "savedLevel" (the saved level counter as the store holds it), "atRest" (the level has been
 // still for as long as a scripted move waits for; a move sent then is taken) and "pads" (the pad
-// buttons' centres in layout pixels, origin bottom left, by direction).
+// buttons' centres in layout pixels, origin bottom left, by direction) and "moves" (moves the snake
+// has started in this level).
 #include <emscripten/emscripten.h>
 
 #include <charconv>
@@ -34,6 +35,7 @@
 #include "game/flow/KeyboardPad.h"
 #include "game/progress/UserInfo.h"
 #include "game/puzzle/GameManager.h"
+#include "game/puzzle/SnakeController.h"
 #include "game/world/LevelManager.h"
 
 namespace {
@@ -118,6 +120,10 @@ private:
         game::GameManager& manager = game::GameManager::Instance();
         won_ = manager.levelCompleteRequested.Connect([this] { OnLevelEnded(true); });
         lost_ = manager.gameOverRequested.Connect([this] { OnLevelEnded(false); });
+        moves_ = 0;
+        engine::WebHost::Publish("moves", "0");
+        if (game::SnakeController* snake = engine_.FindFirst<game::SnakeController>())
+            moved_ = snake->moveStarted.Connect([this] { engine::WebHost::Publish("moves", std::to_string(++moves_)); });
         PublishStatus("playing");
         std::string pads = "{";
         for (auto [pad, name] : {std::pair{game::GamePlayScene::kUp, "up"}, {game::GamePlayScene::kDown, "down"},
@@ -148,6 +154,7 @@ private:
         reloadAt_.reset();
         won_ = {};
         lost_ = {};
+        moved_ = {};
         ChooseLevel();
         engine_.Scenes().LoadSceneAsync(kSceneName);
     }
@@ -164,7 +171,7 @@ private:
         engine::WebHost::Publish("level", std::to_string(level_));
         engine::WebHost::Publish("state", "\"" + state + "\"");
         engine::WebHost::Publish("wins", std::to_string(wins_));
-        engine::WebHost::Publish("savedLevel", std::to_string(game::UserInfo::Instance().GetCurrentLevel()));
+        engine::WebHost::Publish("savedLevel", std::to_string(game::UserInfo::Instance().CurrentLevel()));
     }
 
     engine::Engine engine_;
@@ -174,10 +181,11 @@ private:
     std::string levelPath_;
     int level_ = 1;
     int wins_ = 0;
+    int moves_ = 0;
     int stillFrames_ = 0;
     bool publishedRest_ = true;  // published false on the first frame
     std::optional<double> reloadAt_;  // unscaled engine time of the pending reload
-    engine::ScopedConnection sceneLoaded_, won_, lost_;
+    engine::ScopedConnection sceneLoaded_, won_, lost_, moved_;
 };
 
 }  // namespace

@@ -104,10 +104,12 @@ Engine::~Engine() {
     scenes_.UnloadAll();
     Sweep();
     // First made, first freed: state made on first use by another subsystem's work (the collider
-    // fields) is still there while that subsystem goes.
-    for (auto& s : subsystems_) {
-        bySlot_[s.slot] = nullptr;
-        s.system.reset();
+    // fields) is still there while that subsystem goes. A subsystem going may make state on first
+    // use: by index, since that grows the list, and the newcomer goes in its turn.
+    for (size_t i = 0; i < subsystems_.size(); ++i) {
+        std::unique_ptr<Subsystem> going = std::move(subsystems_[i].system);
+        bySlot_[subsystems_[i].slot] = nullptr;
+        going.reset();
     }
     subsystems_.clear();
     current_ = previous_;

@@ -12,6 +12,8 @@
 
 #include "engine/core/Trace.h"
 
+#include "engine/core/Trace.h"
+
 namespace engine {
 namespace {
 
@@ -19,6 +21,7 @@ struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
     bool echo = true;
+    LogLevel echoFrom = LogLevel::Info;
     std::vector<LogCapture*> captures;
 };
 
@@ -56,7 +59,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
     {
         std::lock_guard lock(state.mutex);
-        bool echo = state.echo;
+        bool echo = state.echo && level >= state.echoFrom;
         for (LogCapture* capture : state.captures) {
             capture->lines_.push_back({level, std::string(text)});
             echo = echo && capture->echo_;
@@ -95,6 +98,12 @@ void Log::SetEcho(bool echo) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.echo = echo;
+}
+
+void Log::SetEchoLevel(LogLevel lowest) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.echoFrom = lowest;
 }
 
 LogCapture::LogCapture(bool echo) : echo_(echo) {

@@ -34,6 +34,9 @@ public:
     static void CloseFile();
     /// Turns writing to stderr on (the default) or off. The log file and captures are unaffected.
     static void SetEcho(bool echo);
+    /// Lines below `lowest` are kept off stderr (Info, the default, echoes everything); the log
+    /// file and captures still get them.
+    static void SetEchoLevel(LogLevel lowest);
 
     Log() = delete;
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,17 +26,37 @@ struct StatementDeleter {
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 constexpr int kSchemaVersion = 1;
-constexpr const char* kCreateSchema =
-    "BEGIN;"
+/// The table as SQLite keeps its text; with the key's index it is the whole of a store's schema.
+constexpr std::string_view kPrefsTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
-    " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), value);"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), value)";
+constexpr int kSchemaEntries = 2;
 
-/// Codes that mean the file holds something other than a sound SQLite database.
+std::string CreateSchema() {
+    return "BEGIN; " + std::string(kPrefsTable) + "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
+           "; COMMIT;";
+}
+
+/// Whether a failure comes from what the file holds (not a database, damaged, a format SQLite does
+/// not know) rather than from its surroundings (a lock, permissions, the disk, memory): such a
+/// file is no store we can read, while the others may pass.
 bool IsUnreadable(int code) {
-    int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_FULL:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+        case SQLITE_NOLFS:
+            return false;
+        default:
+            return true;
+    }
 }
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + EscapeText(path.string()) + "\""; }
@@ -249,8 +270,9 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
     }
     sqlite3_busy_timeout(c.db, static_cast<int>(busyTimeout.count()));
 
-    // Reads every page, so a damaged file is found now rather than by a later flush.
-    Statement check = c.Prepare("PRAGMA quick_check", code);
+    // Reads every page and checks each index against its table, so a damaged file is found now
+    // rather than by a later flush (an index out of step with the rows would send writes astray).
+    Statement check = c.Prepare("PRAGMA integrity_check(1)", code);
     if (!check) return failOrFaulty(code);
     code = sqlite3_step(check.get());
     if (code != SQLITE_ROW) {
@@ -283,6 +305,18 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
         attempt.newerVersion = version;
     } else if (version != kSchemaVersion) {
         return faulty("an unknown store version " + std::to_string(version));
+    } else if (attempt.fault.empty()) {
+        // Our version must come with exactly our table: another constraint, trigger or index could
+        // refuse every write.
+        Statement table = c.Prepare("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", code);
+        if (!table) return failOrFaulty(code);
+        code = sqlite3_step(table.get());
+        if (code != SQLITE_ROW && code != SQLITE_DONE) {
+            c.lastError = sqlite3_errmsg(c.db);
+            return failOrFaulty(sqlite3_reset(table.get()));
+        }
+        if (code != SQLITE_ROW || ColumnText(table.get(), 0) != kPrefsTable || tables != kSchemaEntries)
+            attempt.fault = "a store of another layout";
     }
     const bool writable = !readOnly && attempt.fault.empty() && attempt.newerVersion == 0;
     // Rollback journal with a full sync at each commit: a commit that returned is on disk.
@@ -292,7 +326,7 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
         c.lastError = sqlite3_errmsg(c.db);
         return failOrFaulty(sqlite3_errcode(c.db));
     }
-    if (writable && tables == 0 && sqlite3_exec(c.db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (writable && tables == 0 && sqlite3_exec(c.db, CreateSchema().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         c.lastError = sqlite3_errmsg(c.db);
         code = sqlite3_errcode(c.db);
         sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -390,8 +424,9 @@ void SqlitePrefsStore::Open(std::chrono::milliseconds busyTimeout) {
         return StayInMemory(attempt.error);
     }
     std::vector<std::pair<std::string, PrefsValue>> rows = std::move(attempt.rows);
-    const std::string kept = rows.empty() ? "starting with empty preferences"
-                                          : "kept the " + Plural(static_cast<int>(rows.size()), "readable value", "readable values");
+    const std::string kept =
+        rows.empty() ? "starting with empty preferences"
+                     : "kept the " + Plural(static_cast<int>(rows.size()), "readable value", "readable values");
     if (attempt.newerVersion) {
         for (auto& [key, value] : rows) Load(std::move(key), std::move(value));
         const std::string why = "it was written by a newer version of the game (store version " +
@@ -406,7 +441,8 @@ void SqlitePrefsStore::Open(std::chrono::milliseconds busyTimeout) {
             Log::Warning(name + " cannot be read in full (" + attempt.fault + "), " + kept + "; it is read-only (" +
                          readOnly + "), preferences will not be saved");
         else
-            Log::Warning(name + " is read-only (" + readOnly + "): playing with the stored progress, progress will not be saved");
+            Log::Warning(name + " is read-only (" + readOnly +
+                         "): playing with the stored progress, progress will not be saved");
         return StayInMemory("it is read-only: " + readOnly);
     }
     if (!attempt.fault.empty()) {
@@ -425,7 +461,8 @@ void SqlitePrefsStore::Open(std::chrono::milliseconds busyTimeout) {
         if (!attempt.connection) {
             for (auto& [key, value] : rows) Load(std::move(key), std::move(value));
             const std::string why = attempt.error.empty() ? attempt.fault : attempt.error;
-            Log::Error("Cannot open preferences store " + Quoted(path_) + ": " + why + "; preferences will not be saved");
+            Log::Error("Cannot open preferences store " + Quoted(path_) + ": " + why +
+                       "; preferences will not be saved");
             return StayInMemory(why);
         }
         // The kept values go into the fresh file with the next flush, made at once.
@@ -442,7 +479,8 @@ SqlitePrefsStore::~SqlitePrefsStore() = default;
 
 bool SqlitePrefsStore::Commit(const PrefsChanges& changes, std::string& error) {
     if (!connection_) {
-        error = "store " + Quoted(path_) + (notSaved_.empty() ? std::string(" is not open") : " is not written: " + notSaved_);
+        error = "store " + Quoted(path_) +
+                (notSaved_.empty() ? std::string(" is not open") : " is not written: " + notSaved_);
         return false;
     }
     Connection& c = *connection_;

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -30,11 +31,20 @@ void PhysicsWorld::UpdateTriggers() {
         const Collider& c = *entries_[i].collider;
         if (c.isTrigger && !c.IsPendingDestroy()) triggers.push_back(i);
     }
+    if (!triggers.empty() && (gridStale_ || grid_.NeedsRebuild())) RebuildGrid();
     std::map<PairKey, TriggerPair> now;
+    std::vector<uint32_t> near;
     for (size_t ti : triggers) {
         const Entry& t = entries_[ti];
         const int tLayer = t.object->Layer();
-        for (size_t j = 0; j < entries_.size(); ++j) {
+        // The grid names every collider whose bounds may touch the trigger's.
+        near.clear();
+        const Vec2 lo = t.world.boundsMin, hi = t.world.boundsMax;
+        if (std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y))
+            grid_.Visit(lo, hi, [&near](uint32_t j) { near.push_back(j); });
+        else
+            for (uint32_t j = 0; j < entries_.size(); ++j) near.push_back(j);
+        for (uint32_t j : near) {
             if (j == ti) continue;
             const Entry& x = entries_[j];
             if (!t.body && !x.body) continue;

@@ -43,6 +43,15 @@ std::string_view Trim(std::string_view s) {
 
 bool IsBlank(std::string_view s) { return Trim(s).empty(); }
 
+/// The body cells of a laid-out snake (after the head), as "(x, y) and (x, y)".
+std::string BodyCells(const std::vector<LevelPos>& snake) {
+    std::string out;
+    for (std::size_t k = 1; k < snake.size(); ++k)
+        out += (k == 1 ? "" : k + 1 == snake.size() ? " and " : ", ") + std::string("(") + std::to_string(snake[k].x) +
+               ", " + std::to_string(snake[k].y) + ")";
+    return out;
+}
+
 /// Byte length of the character at the start of text: its UTF-8 sequence, or 1 for a byte that
 /// starts none.
 std::size_t CharLength(std::string_view text) { return std::max<std::size_t>(engine::DecodeUtf8(text).length, 1); }
@@ -164,6 +173,10 @@ private:
         std::size_t gridEnd = lines.size();
         while (gridEnd > i && IsBlank(lines[gridEnd - 1].text)) --gridEnd;
         if (gridEnd == i) return Fail(separatorLine + 1, 1, "empty grid");
+        // An empty row is written with dots: a blank line in the grid is more likely a slip.
+        for (std::size_t k = i; k < gridEnd; ++k)
+            if (IsBlank(lines[k].text))
+                return Fail(lines[k].number, 1, "blank line inside the grid (write an empty row as dots)");
 
         // Read rows top first, remembering where each cell was written for messages.
         if (gridEnd - i > static_cast<std::size_t>(kMaxLevelRows))
@@ -185,9 +198,11 @@ private:
                 if (n != 1 || !CellFromChar(line.text[j], cell))
                     return Fail(line.number, column, "unknown cell " + ShowChar(line.text.substr(j, n)));
                 if (column > kMaxLevelColumns)
-                    return Fail(line.number, column, "a grid row longer than " + std::to_string(kMaxLevelColumns) + " cells");
+                    return Fail(line.number, column,
+                                "a grid row longer than " + std::to_string(kMaxLevelColumns) + " cells");
                 if (cell != LevelCell::Empty && ++objects > kMaxLevelObjects)
-                    return Fail(line.number, column, "more than " + std::to_string(kMaxLevelObjects) + " objects in the grid");
+                    return Fail(line.number, column,
+                                "more than " + std::to_string(kMaxLevelObjects) + " objects in the grid");
                 row.push_back(cell);
                 cols.push_back(column);
                 j += n;
@@ -258,7 +273,7 @@ private:
         if (!marks.empty()) {
             for (LevelPos m : marks)
                 if (std::find(level.snake.begin() + 1, level.snake.end(), m) == level.snake.end())
-                    return Fail(lineOf(m.y), columnOf(m), "'b' is not on the snake's starting body");
+                    return Fail(lineOf(m.y), columnOf(m), "'b' is not on the snake's starting body, which the layout puts at " + BodyCells(level.snake));
             for (std::size_t k = 1; k < level.snake.size(); ++k) {
                 LevelPos b = level.snake[k];
                 bool inside = b.y >= 0 && b.y < height && b.x >= 0 &&

@@ -27,7 +27,7 @@ void LevelResources::RegisterCampaign(const std::filesystem::path& levelsDirecto
         kLevelPrefix, [levelsDirectory](const std::string& path) -> std::optional<engine::ObjectTemplate> {
             std::optional<int> n = LevelNumber(path);
             if (!n) return std::nullopt;
-            const auto file = levelsDirectory / ("Level_" + std::to_string(*n) + ".txt");
+            const auto file = levelsDirectory / CampaignFileName(*n);
             std::error_code ec;
             if (!std::filesystem::exists(file, ec)) return std::nullopt;  // loads as a missing template
             LevelParseOptions options;
@@ -49,10 +49,16 @@ std::optional<std::string> LevelResources::RegisterLevelFile(const std::filesyst
         return std::nullopt;
     }
     const std::string path = kFilePrefix + file.string();
-    const std::string name = file.stem().string();
     engine::ObjectTemplate made =
-        LevelTemplate::Make(std::make_shared<const LevelFile>(std::move(*parsed.level)), name);
-    engine::Resources::RegisterTemplate(path, name, made.build);
+        LevelTemplate::Make(std::make_shared<const LevelFile>(std::move(*parsed.level)), file.stem().string());
+    engine::Resources::RegisterTemplate(path, made.name, made.build);
+    return path;
+}
+
+std::string LevelResources::RegisterLevel(LevelFile level, const std::string& name) {
+    const std::string path = kFilePrefix + name;
+    engine::ObjectTemplate made = LevelTemplate::Make(std::make_shared<const LevelFile>(std::move(level)), name);
+    engine::Resources::RegisterTemplate(path, made.name, made.build);
     return path;
 }
 

@@ -8,6 +8,8 @@
 
 namespace game {
 
+struct LevelFile;
+
 class LevelResources {
 public:
     LevelResources() = delete;
@@ -22,6 +24,11 @@ public:
     /// Parses the file now and registers its template; returns its resource path, or none after
     /// logging the error line.
     static std::optional<std::string> RegisterLevelFile(const std::filesystem::path& file);
+    /// Registers the template of an already parsed level under kFilePrefix + `name`; returns that
+    /// resource path.
+    static std::string RegisterLevel(LevelFile level, const std::string& name);
+    /// The file name of campaign level `n` in the levels folder: "Level_N.txt".
+    static std::string CampaignFileName(int n) { return "Level_" + std::to_string(n) + ".txt"; }
     /// The level number of a path "Level/Level_N" (N a decimal without leading zeros), or none.
     static std::optional<int> LevelNumber(const std::string& path);
 };

@@ -23,6 +23,7 @@
 #include "game/flow/NoInternetPopUpController.h"
 #include "game/flow/RatingPopUpController.h"
 #include "game/flow/ScaleButtonAuto.h"
+#include "game/flow/ScreenCanvasGameplay.h"
 #include "game/flow/SelectLevelController.h"
 #include "game/flow/SettingsController.h"
 #include "game/flow/SimpleNotify.h"
@@ -37,7 +38,7 @@ namespace {
 
 /// A scene made of one screen layout on a canvas of its own, scaled to the window, with the
 /// notification banner above it.
-void BuildCanvasScene(const char* name, const std::string& screenTemplate) {
+engine::SceneObject& BuildCanvasScene(const char* name, const std::string& screenTemplate) {
     engine::SceneObject& canvas = engine::SceneObject::Create(name);
     canvas.AddComponent<engine::Canvas>();
     canvas.AddComponent<engine::CanvasScaler>().MatchScreen();
@@ -45,6 +46,7 @@ void BuildCanvasScene(const char* name, const std::string& screenTemplate) {
     if (engine::SceneObject* screen = engine::Resources::Instantiate(screenTemplate, &canvas))
         screen->SetName(screenTemplate.substr(screenTemplate.rfind('/') + 1));
     if (engine::SceneObject* notify = engine::Resources::Instantiate("Prefabs/SimpleNotify")) notify->SetName("SimpleNotify");
+    return canvas;
 }
 
 }  // namespace
@@ -133,7 +135,7 @@ void FlowScreens::RegisterScenes(engine::Engine& engine, const std::string& firs
     scenes.RegisterScene(GamePlayController::NAME, [](engine::Scene&) {
         // Made before the pad buttons, so that a key press reaches a button before its frame work.
         engine::SceneObject::Create("KeyboardPad").AddComponent<KeyboardPad>();
-        BuildCanvasScene("GamePlayCanvas", "Screens/GamePlayScreen");
+        BuildCanvasScene("GamePlayCanvas", "Screens/GamePlayScreen").AddComponent<ScreenCanvasGameplay>();
     });
 }
 

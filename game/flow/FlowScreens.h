@@ -4,6 +4,8 @@
 // scene, which starts the framework), "LoadataScene", "Home" and "GamePlay".
 #include <string>
 
+#include "game/common/SceneNames.h"
+
 namespace engine {
 class Engine;
 }
@@ -14,7 +16,7 @@ class FlowScreens {
 public:
     FlowScreens() = delete;
 
-    static constexpr const char* kEntryScene = "Entry";
+    static constexpr const char* kEntryScene = SceneNames::kEntry;
 
     /// Registers the flow's layout classes (once per engine).
     static void RegisterLayoutClasses();

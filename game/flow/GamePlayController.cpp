@@ -26,6 +26,7 @@
 #include "game/puzzle/ListenGamePad.h"
 #include "game/screens/Core.h"
 #include "game/screens/SceneManager.h"
+#include "game/screens/ScreenManager.h"
 #include "game/screens/UnscaledAnimation.h"
 #include "game/services/BaseService.h"
 #include "game/services/Interstitials.h"
@@ -66,7 +67,16 @@ std::string WrapToWidth(engine::Text& label, const std::string& text, float widt
     return wrapped;
 }
 
+/// The chosen level belongs to the engine that plays it.
+struct ChosenLevelState : engine::Subsystem {
+    std::optional<GamePlayController::ChosenLevel> level;
+};
+
 }  // namespace
+
+std::optional<GamePlayController::ChosenLevel>& GamePlayController::Chosen() {
+    return engine::Engine::Current().GetOrAddSubsystem<ChosenLevelState>().level;
+}
 
 void GamePlayController::Awake() {
     Core::Set("Screens", "Animations", "", "", 1.5f, "", false, false);
@@ -85,7 +95,19 @@ void GamePlayController::Awake() {
     if (KeyboardPad* keys = engine::Engine::Current().FindFirst<KeyboardPad>()) {
         keys->pads = {buttonUp, buttonDown, buttonLeft, buttonRight};
         keys->onRestart = [this] { ResetLevelButton(); };
-        keys->onUndo = [this] { UndoButton(); };
+        // Under the lose popup, undo is its undo button; under any other popup it waits.
+        keys->onUndo = [this] {
+            const ScreenManager* screens = Core::GetScreenManager();
+            engine::Component* top = screens ? screens->GetTopScreen() : nullptr;
+            if (auto* lose = dynamic_cast<LoseController*>(top))
+                lose->UndoButton();
+            else if (!top)
+                UndoButton();
+        };
+        keys->covered = [] {
+            const ScreenManager* screens = Core::GetScreenManager();
+            return screens && screens->IsAnyScreenActive();
+        };
     }
     if (!SilentReplay::Active()) StartRoutine(ShowCaption());
 }
@@ -99,8 +121,8 @@ void GamePlayController::OnLoadLevel() {
     OnLoadLevelText();
 
     std::string path;
-    if (chosenLevel)
-        path = chosenLevel->path;
+    if (Chosen())
+        path = Chosen()->path;
     else
         path = LevelManager::LevelPath(LevelManager::ChooseLevelToPlay(user, TOTAL_LEVEL));
     scene_.level = GamePlayScene::LoadLevel(path);
@@ -111,6 +133,8 @@ void GamePlayController::OnLoadLevel() {
     scene_.pads[GamePlayScene::kRight] = buttonRight;
     GamePlayScene::ConnectRequests(scene_.level.Get());
     GamePlayScene::RecordMoves(scene_);
+    // Only the campaign's own levels move the stored progress on.
+    if (Chosen() && GameManager::Exists()) GameManager::Instance().winAdvancesProgress = false;
 }
 
 void GamePlayController::OnLoadLevelText() {
@@ -119,10 +143,10 @@ void GamePlayController::OnLoadLevelText() {
         Log::Error("GamePlayController: levelText is not assigned");
         return;
     }
-    if (chosenLevel && chosenLevel->number == 0)
+    if (Chosen() && Chosen()->number == 0)
         text->text = "Test";
     else
-        text->text = std::to_string(chosenLevel ? chosenLevel->number : UserInfo::Instance().CurrentLevel());
+        text->text = std::to_string(Chosen() ? Chosen()->number : UserInfo::Instance().CurrentLevel());
     Log::Info("Level Text Updated to: " + text->text);
 }
 
@@ -185,10 +209,10 @@ bool GamePlayController::Undo() {
 }
 
 void GamePlayController::GoOnFromChosenLevel() {
-    if (!chosenLevel || chosenLevel->number <= 0) return;  // a level file plays again
-    const int next = chosenLevel->number + 1;
+    if (!Chosen() || Chosen()->number <= 0) return;  // a level file plays again
+    const int next = Chosen()->number + 1;
     if (next > TOTAL_LEVEL || !engine::Resources::LoadTemplate(LevelManager::LevelPath(next))) return;
-    chosenLevel = ChosenLevel{LevelManager::LevelPath(next), next};
+    Chosen() = ChosenLevel{LevelManager::LevelPath(next), next};
 }
 
 engine::Routine GamePlayController::ShowCaption() {

@@ -49,7 +49,8 @@ public:
         std::string path;
         int number = 0;
     };
-    static inline std::optional<ChosenLevel> chosenLevel;
+    /// The current engine's chosen level (none: the campaign).
+    static std::optional<ChosenLevel>& Chosen();
 
     engine::Handle<engine::Text> levelText;
     engine::Handle<ListenGamePad> buttonUp, buttonDown, buttonLeft, buttonRight;

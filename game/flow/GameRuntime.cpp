@@ -58,6 +58,8 @@ std::filesystem::path LevelsDirectory() {
     return std::filesystem::path(BURROWFIG_ASSETS_DIR) / "levels";
 }
 
+std::filesystem::path CampaignLevelFile(int n) { return LevelsDirectory() / LevelResources::CampaignFileName(n); }
+
 std::filesystem::path GeneratedAssetsDirectory() {
     if (const auto installed = InstalledAssetsDirectory(); !installed.empty()) return installed;
     return BURROWFIG_GENERATED_ASSETS_DIR;

@@ -29,6 +29,8 @@ std::filesystem::path InstalledAssetsDirectory();
 /// The folder of the level files, + "/levels" on: the BURROWFIG_ASSETS_DIR environment variable,
 /// else the installed assets, else the source tree's assets.
 std::filesystem::path LevelsDirectory();
+/// The file of campaign level `n` in LevelsDirectory(): every command and host finds levels here.
+std::filesystem::path CampaignLevelFile(int n);
 /// The folder of the generated art and sound: the installed assets, else the folder the
 /// generators wrote to at build time.
 std::filesystem::path GeneratedAssetsDirectory();

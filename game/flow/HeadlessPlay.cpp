@@ -1,7 +1,6 @@
 #include "game/flow/HeadlessPlay.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
@@ -38,19 +37,32 @@ bool WorldAtRest(const engine::Engine& engine) {
     return WorldAtRest(engine.FindFirst<SnakeController>(), stones);
 }
 
-std::string PlayReport::ToJson() const {
+const char* PlayOutcomeName(PlayOutcome o) {
+    switch (o) {
+        case PlayOutcome::Won: return "won";
+        case PlayOutcome::Lost: return "lost";
+        case PlayOutcome::Playing: break;
+    }
+    return "playing";
+}
+
+nlohmann::ordered_json PlayReport::ToJson() const {
     auto list = [](const std::vector<CellXY>& cells) {
-        std::string s = "[";
-        for (size_t i = 0; i < cells.size(); ++i)
-            s += (i ? "," : "") + ("[" + std::to_string(cells[i].x) + "," + std::to_string(cells[i].y) + "]");
-        return s + "]";
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (CellXY c : cells) out.push_back({c.x, c.y});
+        return out;
     };
-    std::ostringstream out;
-    out << "{\"outcome\": \"" << outcome << "\", \"moves_sent\": " << movesSent << ", \"moves_taken\": " << movesTaken
-        << ", \"length\": " << length << ", \"snake\": " << list(snake) << ", \"stones\": " << list(stones)
-        << ", \"apples_left\": " << applesLeft << ", \"sim_time\": " << std::round(simTime * 1000) / 1000
-        << ", \"saved\": " << (saved ? "true" : "false") << "}";
-    return out.str();
+    nlohmann::ordered_json out;
+    out["outcome"] = PlayOutcomeName(outcome);
+    out["moves_sent"] = movesSent;
+    out["moves_taken"] = movesTaken;
+    out["length"] = length;
+    out["snake"] = list(snake);
+    out["stones"] = list(stones);
+    out["apples_left"] = applesLeft;
+    out["sim_time"] = std::round(simTime * 1000) / 1000;
+    out["saved"] = saved;
+    return out;
 }
 
 PlaySession::PlaySession() : host_(engine_) {
@@ -62,15 +74,18 @@ PlaySession::PlaySession() : host_(engine_) {
 bool PlaySession::Start(const std::string& levelPath) {
     if (!engine::Resources::LoadTemplate(levelPath)) return false;
     levelPath_ = levelPath;
-    outcome_ = "playing";
+    outcome_ = PlayOutcome::Playing;
     sent_ = taken_ = 0;
+    sentMoves_.clear();
     scene_ = GamePlayScene::Build(levelPath);
     GameManager& manager = GameManager::Instance();
+    // Headless play is always a chosen level or a file: it never moves the campaign on.
+    manager.winAdvancesProgress = false;
     won_ = manager.levelCompleteRequested.Connect([this] {
-        if (outcome_ == "playing") outcome_ = "won";
+        if (outcome_ == PlayOutcome::Playing) outcome_ = PlayOutcome::Won;
     });
     lost_ = manager.gameOverRequested.Connect([this] {
-        if (outcome_ == "playing") outcome_ = "lost";
+        if (outcome_ == PlayOutcome::Playing) outcome_ = PlayOutcome::Lost;
     });
     player_ = MovePlayer(engine_, scene_, [this] { host_.RunFrame(); });
     return static_cast<bool>(scene_.level);
@@ -86,14 +101,21 @@ PlayReport PlaySession::Play(std::string_view moves) {
     return Report();
 }
 
+bool PlaySession::SnakeMoving() const {
+    const SnakeController* snake = player_.Snake();
+    return snake && (snake->isMoving || snake->autoMoving);
+}
+
 void PlaySession::WaitForRest() {
     player_.WaitForRest([this] { return Ended(); });
 }
 
 bool PlaySession::Press(char move) {
     ++sent_;
+    const bool locked = SnakeMoving();
     const bool started = player_.Press(move);
     if (started) ++taken_;
+    sentMoves_.push_back({move, started, locked});
     return started;
 }
 
@@ -122,6 +144,7 @@ PlayReport PlaySession::Report() const {
     r.outcome = outcome_;
     r.movesSent = sent_;
     r.movesTaken = taken_;
+    r.sent = sentMoves_;
     return r;
 }
 
@@ -146,8 +169,8 @@ PlayReport DescribeLevel(const engine::Engine& engine) {
     return r;
 }
 
-PlayOutcome PlayHeadless(const PlayRequest& request) {
-    PlayOutcome out;
+HeadlessPlayResult PlayHeadless(const PlayRequest& request) {
+    HeadlessPlayResult out;
     PlaySession session;
     DataDirectoryResult data = OpenDataDirectory(request.dataDir);
     if (!data.error.empty()) {
@@ -171,7 +194,7 @@ PlayOutcome PlayHeadless(const PlayRequest& request) {
         levelPath = *registered;
     } else {
         const int level = request.level.value_or(0);
-        const std::filesystem::path file = LevelsDirectory() / ("Level_" + std::to_string(level) + ".txt");
+        const std::filesystem::path file = CampaignLevelFile(level);
         LevelParseOptions campaign;
         campaign.requireSolution = true;
         LevelParseResult parsed = LoadLevelFile(file, campaign);

@@ -4,6 +4,7 @@
 // commands and the tests run levels through it.
 #include <filesystem>
 #include <optional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,13 @@ struct CellXY {
     bool operator==(const CellXY&) const = default;
 };
 
+enum class PlayOutcome { Playing, Won, Lost };
+/// "playing", "won" or "lost".
+const char* PlayOutcomeName(PlayOutcome o);
+
 /// What became of a level, as the `play` command reports it.
 struct PlayReport {
-    std::string outcome = "playing";  ///< "won", "lost" or "playing"
+    PlayOutcome outcome = PlayOutcome::Playing;
     int movesSent = 0;
     int movesTaken = 0;  ///< moves that started a step, growth, push or exit run
     int length = 0;
@@ -41,8 +46,18 @@ struct PlayReport {
     double simTime = 0;  ///< seconds of the fixed frame clock
     bool saved = true;   ///< whether everything the run stored reached the preferences store's file
 
-    /// One JSON object, keys in the documented order.
-    std::string ToJson() const;
+    /// Each move sent, in order: whether the snake took it, and whether it was still moving when
+    /// the move was pressed (the wait for rest ran out).
+    struct SentMove {
+        char move = 'R';
+        bool taken = false;
+        bool locked = false;
+    };
+    std::vector<SentMove> sent;
+
+    /// One JSON object: outcome, moves_sent, moves_taken, length, snake, stones, apples_left,
+    /// sim_time (cells as [x, y]), saved.
+    nlohmann::ordered_json ToJson() const;
 };
 
 /// A level to play headless: a campaign level by number, or a level file; the moves to send; where
@@ -54,7 +69,7 @@ struct PlayRequest {
     std::optional<std::string> dataDir;
 };
 
-struct PlayOutcome {
+struct HeadlessPlayResult {
     std::string error;  ///< empty when the level was played
     PlayReport report;
     std::string saveError;  ///< why the run's progress could not be saved (report.saved false)
@@ -63,7 +78,7 @@ struct PlayOutcome {
 /// The work of `play --headless` once its arguments are read: opens the data directory, registers
 /// the game's resources, loads the level (a campaign level must carry its solution) and plays the
 /// moves in a fresh session.
-PlayOutcome PlayHeadless(const PlayRequest& request);
+HeadlessPlayResult PlayHeadless(const PlayRequest& request);
 
 class PlaySession {
 public:
@@ -82,7 +97,8 @@ public:
     /// ends or the end limit passes.
     PlayReport Play(std::string_view moves);
 
-    bool Ended() const { return outcome_ != "playing"; }
+    bool Ended() const { return outcome_ != PlayOutcome::Playing; }
+    bool SnakeMoving() const;
     void WaitForRest();
     /// Presses and releases the pad button of `move`; returns whether the snake started a move.
     bool Press(char move);
@@ -107,8 +123,9 @@ private:
     std::string levelPath_;
     GamePlayScene scene_;
     MovePlayer player_;
-    std::string outcome_ = "playing";
+    PlayOutcome outcome_ = PlayOutcome::Playing;
     int sent_ = 0, taken_ = 0;
+    std::vector<PlayReport::SentMove> sentMoves_;
     engine::ScopedConnection won_, lost_;
 };
 

@@ -6,6 +6,12 @@
 namespace game {
 
 void KeyboardPad::Update() {
+    if ((engine::Input::GetKeyDown(engine::KeyCode::Z) || engine::Input::GetKeyDown(engine::KeyCode::Backspace)) && onUndo)
+        onUndo();
+    if (covered && covered()) {
+        for (size_t i = 0; i < pads.size(); ++i) Release(i);
+        return;
+    }
     for (size_t i = 0; i < pads.size(); ++i) {
         for (engine::KeyCode key : kKeys[i]) {
             // A tap within one frame gives down and up together: press, then release.
@@ -19,8 +25,6 @@ void KeyboardPad::Update() {
         }
     }
     if (engine::Input::GetKeyDown(engine::KeyCode::R) && onRestart) onRestart();
-    if ((engine::Input::GetKeyDown(engine::KeyCode::Z) || engine::Input::GetKeyDown(engine::KeyCode::Backspace)) && onUndo)
-        onUndo();
 }
 
 void KeyboardPad::OnAppFocus(bool focused) {

@@ -23,6 +23,9 @@ public:
 
     /// What R and what Z or Backspace do; either may be empty.
     std::function<void()> onRestart, onUndo;
+    /// While this holds (a popup covers the pad), the steering keys and R do nothing; Z and
+    /// Backspace still call onUndo, which decides. May be empty.
+    std::function<bool()> covered;
 
     /// The keys that drive `pads[i]`.
     static constexpr std::array<std::array<engine::KeyCode, 2>, 4> kKeys{{{engine::KeyCode::UpArrow, engine::KeyCode::W},

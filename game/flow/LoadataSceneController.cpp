@@ -34,6 +34,8 @@ void LoadataSceneController::OnEnable() {
 
 void LoadataSceneController::OnDestroy() { StopAllRoutines(); }
 
+void LoadataSceneController::OnKeyBack() { Core::Close(); }
+
 void LoadataSceneController::SetBar(float value) {
     if (engine::Slider* s = slider.Get()) s->SetValue(value);
 }

@@ -30,8 +30,8 @@ public:
     void OnCompleted();
     engine::Routine FakeLoading();
     engine::Routine CompleteAndLoad();
-    /// The loading scene does not close.
-    void OnKeyBack() override {}
+    /// Closes the top screen, if any (the loading scene itself stays).
+    void OnKeyBack() override;
 
 protected:
     void Awake() override;

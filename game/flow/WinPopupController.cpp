@@ -20,7 +20,7 @@ using engine::Log;
 void WinPopupController::OnWinPopUpAppear() {
     SoundManager::Instance().PlaySound("win");
     // A level chosen outside the campaign order shows its own number and is no campaign progress.
-    if (const auto& chosen = GamePlayController::chosenLevel) {
+    if (const auto& chosen = GamePlayController::Chosen()) {
         if (engine::Text* text = levelWintext.Get()) text->text = (chosen->number > 0 ? std::to_string(chosen->number) : "") + kDone;
         return;
     }

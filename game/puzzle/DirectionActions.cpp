@@ -1,15 +1,20 @@
 #include "game/puzzle/DirectionActions.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace game {
 
+namespace {
+/// One action per direction, None included.
+constexpr size_t kActions = static_cast<size_t>(MoveDirection::None) + 1;
+}  // namespace
+
 engine::Signal<>& DirectionActions::Action(MoveDirection direction) {
-    // Function-local, so that views taken while other statics are initialised see them.
-    static engine::Signal<> actions[static_cast<int>(MoveDirection::None) + 1];
-    const int index = static_cast<int>(direction);
-    return actions[index >= 0 && index <= static_cast<int>(MoveDirection::None) ? index
-                                                                                  : static_cast<int>(MoveDirection::None)];
+    // Function-local, so that views taken while other statics are initialised find them made.
+    static engine::Signal<> actions[kActions];
+    const auto index = static_cast<size_t>(direction);
+    return actions[index < kActions ? index : static_cast<size_t>(MoveDirection::None)];
 }
 
 engine::SignalSink<> DirectionActions::Of(MoveDirection direction) { return Action(direction); }

@@ -33,7 +33,7 @@ void GameManager::Start() {
 
 void GameManager::GameOver() {
     engine::Log::Info("Game Over!");
-    // The screen framework adds "Lose" here ("ScaleShow" / "ScaleHide", with a shield, manually).
+    // The gameplay scene answers with the popup "Lose" (GamePlayScene).
     gameOverSignal_.Emit();
 }
 
@@ -41,15 +41,15 @@ void GameManager::LevelComplete() {
     engine::Log::Info("Level Complete!");
     MediationManager::SetGameTimeScale(0);
     UserInfo& user = UserInfo::Instance();
-    user.AdvanceToNextLevel();
+    if (winAdvancesProgress) user.AdvanceToNextLevel();
     SDKManager::Instance().PushAFEventAchieved(level + 1);
     engine::Log::Info("   UserInfor.Instance.CurrentLevel=" + std::to_string(user.CurrentLevel()));
-    // The screen framework adds "WinPopup" here ("ScaleShow" / "ScaleHide", reusing an open one).
+    // The gameplay scene answers with the popup "WinPopup".
     levelCompleteSignal_.Emit();
 }
 
 void GameManager::RestartLevel() {
-    // The screen framework loads "GamePlay" here (single mode, clearing all screens).
+    // The gameplay scene answers by loading itself again.
     restartSignal_.Emit();
 }
 

@@ -26,6 +26,9 @@ public:
     engine::Handle<engine::GridLayout> grid;
     /// Only used for the achieved-level event (it sends level + 1).
     int level = 1;
+    /// Whether a win moves the player's campaign on. Clear for a level played from a file or
+    /// chosen by number on the command line: those never touch the stored progress.
+    bool winAdvancesProgress = true;
 
 private:
     engine::Signal<> gameOverSignal_, levelCompleteSignal_, restartSignal_;
@@ -40,7 +43,8 @@ public:
 
     /// Logs and asks for the game-over popup; the level keeps running underneath.
     void GameOver();
-    /// Freezes the level (time scale 0), advances the saved level and asks for the win popup.
+    /// Freezes the level (time scale 0), advances the saved level (when `winAdvancesProgress`) and
+    /// asks for the win popup.
     void LevelComplete();
     /// Asks for a reload of the gameplay scene.
     void RestartLevel();

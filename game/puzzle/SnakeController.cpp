@@ -31,7 +31,9 @@ using engine::Vec3;
 namespace {
 constexpr int kVibrateMs = 30;
 constexpr float kLockRelease = 0.1f;       // seconds from a step's end to the lock's release
-constexpr float kClimbBob = 0.2f;          // height of the refused-climb bob
+// Height of the refused-climb bob: under the 0.15 gap between a segment's box and the trigger of a
+// trap, spikes or saw in the cell above, so that the bob never touches a hazard it does not enter.
+constexpr float kClimbBob = 0.12f;
 constexpr float kClimbBobHalf = 0.1f;      // seconds up, and again down
 constexpr float kTailPullBack = 0.15f;     // the tail stops this short of a corner cell
 constexpr double kGameOverDelay = 0.5;     // after moving onto a hazard
@@ -82,6 +84,7 @@ void SnakeController::OnEnable() {
 void SnakeController::FixedUpdate() {
     if (IsPendingDestroy() || Object().IsPendingDestroy()) return;
     if (!isEatingApple) OnCheckBodyStatus();
+    if (supportTested && !isMoving && !IsDeath) CheckForSnakeFall();
 }
 
 void SnakeController::OnDestroy() {
@@ -612,7 +615,8 @@ void SnakeController::OnGrowComplete() {
 // ---- Falling ----
 
 void SnakeController::CheckForSnakeFall() {
-    if (autoMove || !BodyIntact()) return;
+    if (autoMove || fallStepRunning || !BodyIntact()) return;
+    supportTested = true;
     for (size_t i = 0; i < bodyParts.size(); ++i) {
         const Vec2 below = Segment(i)->Position().XY() + Vec2(0, -gridSize);
         engine::Collider* support = engine::Physics2D::OverlapCircle(below, gridSize * kSupportRadius, groundLayer);
@@ -640,10 +644,14 @@ void SnakeController::CheckForSnakeFall() {
     sequence.SetTarget(*this).OnComplete([self] {
         if (SnakeController* s = self.Get()) s->OnFallComplete();
     });
-    if (sequence.IsEmpty()) OnSetMove(false);
+    if (sequence.IsEmpty())
+        OnSetMove(false);
+    else
+        fallStepRunning = true;
 }
 
 void SnakeController::OnFallComplete() {
+    fallStepRunning = false;
     OnSetMove(false);
     CheckForSnakeFall();
     OnChangeEmoji();

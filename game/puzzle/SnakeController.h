@@ -140,6 +140,13 @@ public:
     /// The snake has entered a mask: the look-ahead, fall and body-status checks stand still.
     bool autoMove = false;
     engine::RoutineHandle fallTimeoutRoutine;
+    /// A fall step's tweens are running: a support test in the meantime (the step's delayed second
+    /// test) must not start a second fall on top of it, which would leave the snake half a cell
+    /// inside what it lands on.
+    bool fallStepRunning = false;
+    /// The support test has run once (after the first step): from then on a snake at rest tests
+    /// it every physics step, so that a stone dropping away from under it later still lets it fall.
+    bool supportTested = false;
     /// The next new segment uses look 1 (bodyTemplate1).
     bool useColor1Next = false;
     HEAD_STATUS currentHeadStatus = HEAD_STATUS::EATING;

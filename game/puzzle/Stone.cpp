@@ -128,12 +128,22 @@ bool Stone::PushTarget(Vec2 direction, Vec3& front, engine::SceneObject*& ahead,
     ahead = nullptr;
 
     if (engine::Physics2D::OverlapCircle(front.XY(), radius, groundLayer | snakeBodyLayer)) return false;
-    engine::Collider* other = engine::Physics2D::OverlapCircle(front.XY(), radius, stoneLayer);
+    // The stone in the front cell itself: the one above it in a stack may reach into the circle too.
+    engine::Collider* other = nullptr;
+    for (engine::Collider* hit : engine::Physics2D::OverlapCircleAll(front.XY(), radius, stoneLayer)) {
+        if (!other) other = hit;
+        if (SnapToGrid(hit->Object().GetTransform().Position()) == front) {
+            other = hit;
+            break;
+        }
+    }
     if (!other) return true;
     if (!other->Object().CompareTag("Stone")) return false;
 
     ahead = &other->Object();
-    aheadTarget = ahead->GetTransform().Position() + Vec3(d * c);
+    // From the cell the other stone is in, not its body's position: stones stacked on stones rest
+    // a little lower each, and the third of a stack would test the ground below its target.
+    aheadTarget = SnapToGrid(ahead->GetTransform().Position()) + Vec3(d * c);
     return !engine::Physics2D::OverlapCircle(aheadTarget.XY(), radius, groundLayer | snakeBodyLayer | stoneLayer);
 }
 

@@ -22,9 +22,12 @@ struct Managers : engine::Subsystem {
     engine::Handle<LoadingManager> loading;
     bool initialized = false;
 };
+/// The current engine's, or an empty record before Init (looking never creates state).
 Managers& M() {
-    if (engine::Engine* e = engine::Engine::CurrentOrNull()) return e->GetOrAddSubsystem<Managers>();
-    static Managers none;  // no engine: nothing exists and nothing is made
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    if (Managers* m = e ? e->GetSubsystem<Managers>() : nullptr) return *m;
+    static Managers none;
+    none = {};
     return none;
 }
 
@@ -42,8 +45,9 @@ T* FindOrCreate(const std::string& path) {
 void Core::Init(const std::string& generalManagerPath, const std::string& screenManagerPath,
                 const std::string& sceneManagerPath, const std::string& shieldManagerPath,
                 const std::string& tooltipManagerPath, const std::string& loadingManagerPath) {
-    Managers& m = M();
-    if (m.initialized || !engine::Engine::HasCurrent()) return;
+    if (!engine::Engine::HasCurrent()) return;
+    Managers& m = engine::Engine::Current().GetOrAddSubsystem<Managers>();
+    if (m.initialized) return;
     m.initialized = true;
     // The general manager first: the others look it up as they are created.
     m.general = FindOrCreate<GeneralManager>(generalManagerPath);
@@ -95,12 +99,8 @@ void Core::Add(ScreenType type, ScreenRequest request) {
     if (!s) return;
     s->SetPendingScreens(s->PendingScreens() + 1);
     std::string name = request.screenName;
-    // The record goes in before the routine starts: a request served at once still leaves it.
-    s->ScreenRoutines().push_back({{}, name});
-    const size_t index = s->ScreenRoutines().size() - 1;
-    engine::RoutineHandle routine = s->StartAddScreen(type, std::move(request));
-    if (index < s->ScreenRoutines().size() && s->ScreenRoutines()[index].ScreenName == name)
-        s->ScreenRoutines()[index].Routine = routine;
+    const engine::RoutineHandle routine = s->StartAddScreen(type, std::move(request));
+    s->ScreenRoutines().push_back({routine, std::move(name)});
 }
 
 void Core::Close(OnScreenClosedDelegate onScreenClosed, std::optional<std::string> hideAnimation) {

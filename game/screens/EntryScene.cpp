@@ -13,7 +13,10 @@ struct EntryRecord : engine::Subsystem {
 engine::Handle<EntryScene>& Recorded() { return engine::Engine::Current().GetOrAddSubsystem<EntryRecord>().instance; }
 }  // namespace
 
-EntryScene* EntryScene::Instance() { return Recorded().Get(); }
+EntryScene* EntryScene::Instance() {
+    const EntryRecord* r = engine::Engine::Current().GetSubsystem<EntryRecord>();
+    return r ? r->instance.Get() : nullptr;
+}
 void EntryScene::SetInstance(EntryScene* instance) { Recorded() = instance; }
 
 void EntryScene::Awake() {

@@ -6,13 +6,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/common/SceneNames.h"
 
 namespace game {
 
 class EntryScene : public engine::Component {
 public:
     /// The scene loaded after start-up; set in the first scene.
-    std::string firstSceneName = "LoadataScene";
+    std::string firstSceneName = SceneNames::kLoadataScene;
 
     static EntryScene* Instance();
     static void SetInstance(EntryScene* instance);

@@ -42,6 +42,11 @@ struct ClassRegistry : engine::Subsystem {
     std::map<std::string, LayoutClass> classes;
 };
 std::map<std::string, LayoutClass>& Classes() { return engine::Engine::Current().GetOrAddSubsystem<ClassRegistry>().classes; }
+/// Look-ups make nothing.
+const std::map<std::string, LayoutClass>* Registered() {
+    const ClassRegistry* r = engine::Engine::Current().GetSubsystem<ClassRegistry>();
+    return r ? &r->classes : nullptr;
+}
 }  // namespace
 
 void LayoutComponents::RegisterClass(LayoutClass c) {
@@ -50,13 +55,16 @@ void LayoutComponents::RegisterClass(LayoutClass c) {
 }
 
 const LayoutClass* LayoutComponents::Find(const std::string& name) {
-    auto it = Classes().find(name);
-    return it == Classes().end() ? nullptr : &it->second;
+    const auto* classes = Registered();
+    if (!classes) return nullptr;
+    auto it = classes->find(name);
+    return it == classes->end() ? nullptr : &it->second;
 }
 
 std::string LayoutComponents::NameOf(std::type_index type) {
-    for (const auto& [name, c] : Classes())
-        if (c.type == type) return name;
+    if (const auto* classes = Registered())
+        for (const auto& [name, c] : *classes)
+            if (c.type == type) return name;
     return {};
 }
 

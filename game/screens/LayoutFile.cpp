@@ -132,10 +132,8 @@ LayoutNode ReadNode(const JsonReader& r) {
     }
     n.anchorMin = r.Vec2("anchorMin", n.anchorMin);
     n.anchorMax = r.Vec2("anchorMax", n.anchorMax);
-    for (const char* key : {"anchorMin", "anchorMax"}) {
-        const engine::Vec2 a = std::string(key) == "anchorMin" ? n.anchorMin : n.anchorMax;
+    for (const auto& [key, a] : {std::pair{"anchorMin", n.anchorMin}, std::pair{"anchorMax", n.anchorMax}})
         if (a.x < 0 || a.x > 1 || a.y < 0 || a.y > 1) throw JsonFault{r.FieldOf(key), "anchors run from 0 to 1"};
-    }
     if (n.anchorMin.x > n.anchorMax.x || n.anchorMin.y > n.anchorMax.y)
         throw JsonFault{r.FieldOf("anchorMax"), "lies below or left of anchorMin"};
     n.pivot = r.Vec2("pivot", n.pivot);
@@ -209,18 +207,13 @@ void CheckBindings(const LayoutNode& node, std::vector<const LayoutNode*>& chain
     checkAction("button", "onClick", ActionSignature::NoArgument);
     checkAction("toggle", "onValueChanged", ActionSignature::Bool);
     checkAction("slider", "onValueChanged", ActionSignature::Float);
-    for (const char* key : {"graphic"})
-        if (node.components.contains("toggle")) {
-            const std::string child = node.components["toggle"].value(key, "");
-            if (!child.empty() && !FindNode(node, child))
-                throw JsonFault{node.field + (node.field.empty() ? "" : ".") + "toggle." + key, "no object '" + child + "' below"};
-        }
-    for (const char* key : {"fill", "handle"})
-        if (node.components.contains("slider")) {
-            const std::string child = node.components["slider"].value(key, "");
-            if (!child.empty() && !FindNode(node, child))
-                throw JsonFault{node.field + (node.field.empty() ? "" : ".") + "slider." + key, "no object '" + child + "' below"};
-        }
+    // Controls that name a descendant (a toggle's checkmark, a slider's fill and handle).
+    for (const auto& [control, key] : {std::pair{"toggle", "graphic"}, std::pair{"slider", "fill"}, std::pair{"slider", "handle"}}) {
+        if (!node.components.contains(control)) continue;
+        const std::string child = node.components[control].value(key, "");
+        if (!child.empty() && !FindNode(node, child))
+            throw JsonFault{(node.field.empty() ? "" : node.field + ".") + control + "." + key, "no object '" + child + "' below"};
+    }
     for (size_t ci = 0; ci < node.classes.size(); ++ci) {
         const LayoutClass* c = LayoutComponents::Find(node.classes[ci]);
         for (const auto& ref : c->refs) {
@@ -265,7 +258,6 @@ void AddComponents(const LayoutNode& n, engine::SceneObject& o) {
     o.GetTransform().SetLocalScale(n.scale);
     if (n.rotation != 0) o.GetTransform().SetLocalRotationZ(n.rotation);
     const nlohmann::json& c = n.components;
-    JsonReader none(nlohmann::json::object(), "");
     auto reader = [&](const char* key) { return JsonReader(c.at(key), key); };
     if (c.contains("canvas")) {
         auto& canvas = o.AddComponent<engine::Canvas>();

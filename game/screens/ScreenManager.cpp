@@ -237,7 +237,12 @@ void ScreenManager::HandleExistingScreen(engine::Component* screen, int index, c
                                          const std::string& fromScreen) {
     engine::SceneObject& object = screen->Object();
     const int i = IndexInScreenShieldList(&object);
-    if (i < 0) return;
+    if (i < 0) {
+        // Not where the stack keeps it: the request ends without leaving the load counted.
+        OnScreenLoadEnd();
+        if (_pendingScreens > 0) --_pendingScreens;
+        return;
+    }
     ShieldManager* shields = shieldManager.Get();
     if (i > 0) {
         engine::SceneObject* below = _screenshieldList[i - 1].Get();

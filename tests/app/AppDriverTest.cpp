@@ -73,6 +73,32 @@ TEST(AppDriverTest, BootsTapsThroughHomeAndTracesEveryStepOnTheFrameClock) {
     EXPECT_EQ(r.trace.back()["kind"], "quit");
 }
 
+TEST(AppDriverTest, ALevelPlayedToItsWinIsTracedWithItsSoundsTimeScaleAndSavedProgress) {
+    const DriverRun r = RunScript(
+        "wait 12\ntap Home/PlayButton\nwait 1.5\n"
+        "press R\nwait 0.5\npress R\nwait 0.5\npress R\nwait 0.5\npress R\nwait 0.5\npress R\nwait 2\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto first = [&](const std::string& kind) {
+        return std::find_if(r.trace.begin(), r.trace.end(), [&](auto& x) { return x["kind"] == kind; });
+    };
+    auto music = first("music");
+    ASSERT_NE(music, r.trace.end());
+    EXPECT_EQ((*music)["name"], "BGM");
+    auto sound = first("sound");
+    ASSERT_NE(sound, r.trace.end());
+    EXPECT_EQ((*sound)["name"], "worm");
+    // The win freezes time and stores the next level in one flush.
+    auto freeze = first("timescale");
+    ASSERT_NE(freeze, r.trace.end());
+    EXPECT_EQ((*freeze)["scale"], 0.0);
+    auto write = std::find_if(freeze, r.trace.end(), [](auto& x) { return x["kind"] == "prefs.write" && x["key"] == "CurrentLevel"; });
+    ASSERT_NE(write, r.trace.end());
+    EXPECT_EQ((*write)["value"], 2);
+    auto flush = std::find_if(write, r.trace.end(), [](auto& x) { return x["kind"] == "prefs.flush"; });
+    ASSERT_NE(flush, r.trace.end());
+    EXPECT_EQ((*flush)["frame"], (*freeze)["frame"]);
+}
+
 TEST(AppDriverTest, ATapOnAButtonThatIsNotOnTopStopsTheRun) {
     struct Case {
         const char* script;
@@ -123,6 +149,13 @@ TEST(AppDriverScript, CommentsSpacingBackKeyAndBackgroundRun) {
     for (const auto& record : r.trace)
         if (record["kind"] == "script") commands.push_back(record["command"]);
     EXPECT_EQ(commands, (std::vector<std::string>{"wait 2", "key back", "background 3", "wait 0.5"}));
+    // Away for 3 s: the frame clock does not run meanwhile.
+    auto paused = std::find_if(r.trace.begin(), r.trace.end(), [](auto& x) { return x["kind"] == "app.paused"; });
+    auto resumed = std::find_if(r.trace.begin(), r.trace.end(), [](auto& x) { return x["kind"] == "app.resumed"; });
+    ASSERT_NE(paused, r.trace.end());
+    ASSERT_NE(resumed, r.trace.end());
+    EXPECT_EQ((*paused)["seconds"], 3.0);
+    EXPECT_EQ((*resumed)["frame"].get<int>(), (*paused)["frame"].get<int>() + 1);
     EXPECT_EQ(r.trace.back()["kind"], "quit");  // the end of the script quits
 }
 

@@ -80,10 +80,10 @@ TEST(PlayCommandTest, BadArgumentsAndUnreadableLevelsExitWithStatusTwo) {
         {"play " + good, "--headless"},
         {"play --headless", "--level"},
         {"play --headless --level 1 " + good, "--level"},
-        {"play --headless --level 0", "bad level number '0'"},
-        {"play --headless --level x1", "bad level number 'x1'"},
+        {"play --headless --level 0", "burrowfig play: error: --level: '0' is not a whole number above 0"},
+        {"play --headless --level x1", "'x1' is not a whole number above 0"},
         {"play --headless " + good + " --moves RRxR", "bad move letter 'x' at position 3"},
-        {"play --headless " + good + " --speed 2", "unexpected argument '--speed'"},
+        {"play --headless " + good + " --speed 2", "not expected: 2 --speed"},
         {"play --headless --level-file '" + Fixture("broken.txt") + "'", "broken.txt:4:6: error: unknown cell 'Q'"},
         {"play --headless --level-file '" + Fixture("missing.txt") + "'", "missing.txt"},
     };

@@ -84,13 +84,13 @@ TEST_F(RunCommandTest, BadArgumentsAreNamed) {
         const char* args;
         const char* message;
     } cases[] = {
-        {"--level 0", "bad level number '0'"},
-        {"--level 1 --level-file x.txt", "at most one of --level and --level-file"},
-        {"--screenshot a.png", "--screenshot and --after go together"},
-        {"--screenshot a.png --after soon", "bad number of seconds 'soon'"},
+        {"--level 0", "burrowfig: error: --level: '0' is not a whole number above 0"},
+        {"--level 1 --level-file x.txt", "--level excludes --level-file"},
+        {"--screenshot a.png", "burrowfig: error: --screenshot and --after go together"},
+        {"--screenshot a.png --after soon", "--after: Value soon"},
         {"--moves RR", "--moves needs --screenshot"},
         {"--screenshot a.png --after 1 --moves RXR", "bad move letter 'X' at position 2"},
-        {"--fullscreen", "unexpected argument '--fullscreen'"},
+        {"--fullscreen", "not expected: --fullscreen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -104,12 +104,12 @@ TEST_F(RunCommandTest, BrokenOrMissingLevelIsNamed) {
     std::ofstream(dir / "broken.txt") << "---\n#Q#\n";
     const RunResult r = Run(kOffscreen, "--level-file '" + (dir / "broken.txt").string() + "' --screenshot '" +
                                             (dir / "shot.png").string() + "' --after 0");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("broken.txt:2:"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
 
     const RunResult missing = Run(kOffscreen, "--level 9999");
-    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("Level_9999.txt"), std::string::npos) << missing.err;
 }
 

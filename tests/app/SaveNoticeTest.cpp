@@ -48,17 +48,18 @@ TEST(SaveNoticeTest, AFailedSaveIsShownOnceAndTheGameGoesOn) {
     struct Case {
         const char* name;
         std::filesystem::path data;
-        const char* after;  // seconds after the win of level 1 (the next level loads 1.5 s later)
+        const char* after;  // seconds after the win of level 1 (its popup stays up)
         bool notice;
     };
     const Case cases[] = {
         {"saved", temp.path / "good", "2.5", false},
-        {"not saved, next level", broken, "2.5", true},
+        {"not saved, win popup", broken, "2.5", true},
         {"not saved, notice over", broken, "9", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto r = RunBurrowfig("--level 1 --moves RRRRR --screenshot " + ShellQuoted(shot.string()) + " --after " +
+        // The player's own next level (level 1 in a new store): only the campaign's win is saved.
+        const auto r = RunBurrowfig("--moves RRRRR --screenshot " + ShellQuoted(shot.string()) + " --after " +
                                         c.after + " --data-dir " + ShellQuoted(c.data.string()),
                                     60, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
         ASSERT_EQ(r.status, 0) << r.err;

@@ -30,6 +30,27 @@ bool MoveFromLetter(char c, Move& m) {
     }
 }
 
+const char* DeathCauseName(DeathCause c) {
+    switch (c) {
+        case DeathCause::Hazard: return "hazard";
+        case DeathCause::Trap: return "trap";
+        case DeathCause::Fall: return "fall";
+        case DeathCause::None: break;
+    }
+    return "";
+}
+
+const char* BlockedByName(BlockedBy b) {
+    switch (b) {
+        case BlockedBy::Ground: return "ground";
+        case BlockedBy::Body: return "its own body";
+        case BlockedBy::Stone: return "a stone that cannot move";
+        case BlockedBy::Edge: return "the edge of the world";
+        case BlockedBy::None: break;
+    }
+    return "";
+}
+
 namespace {
 
 /// Room around the grid for everything that can leave it: a supported snake reaches at most its
@@ -124,10 +145,10 @@ bool RuleModel::StoneBlocked(const ModelState& s, int index) const {
            stoneAt_[static_cast<std::size_t>(index)] || AppleThere(s, index);
 }
 
-bool RuleModel::OnDeadlyCell(const ModelState& s) const {
+int RuleModel::DeadlyCell(const ModelState& s) const {
     for (int c : s.snake)
-        if (Has(c, kHazard | kTrap)) return true;
-    return false;
+        if (Has(c, kHazard | kTrap)) return c;
+    return -1;
 }
 
 bool RuleModel::FallSnake(ModelState& s, StepEvents& ev) const {
@@ -136,6 +157,7 @@ bool RuleModel::FallSnake(ModelState& s, StepEvents& ev) const {
         bool leavesRoom = std::any_of(s.snake.begin(), s.snake.end(), [&](int c) { return c - stride_ < 0; });
         if (fallen == kMaxSafeFall || leavesRoom) {
             ev.death = DeathCause::Fall;
+            ev.deathCell = s.snake[0];
             return false;
         }
         for (int& c : s.snake) {
@@ -147,6 +169,7 @@ bool RuleModel::FallSnake(ModelState& s, StepEvents& ev) const {
         ev.snakeFall = std::max(ev.snakeFall, fallen);
         if (OnDeadlyCell(s)) {
             ev.death = DeathCause::Trap;
+            ev.deathCell = DeadlyCell(s);
             return false;
         }
     }
@@ -194,11 +217,19 @@ StepOutcome RuleModel::Step(ModelState& s, Move m, StepEvents* events) const {
         if (upright) return StepOutcome::Refused;
     }
     const int target = head + delta;
-    if (!Inside(target)) return StepOutcome::Blocked;  // beyond the model's room: never reached in play
+    if (!Inside(target)) {  // beyond the model's room: never reached in play
+        ev.blockedBy = BlockedBy::Edge;
+        return StepOutcome::Blocked;
+    }
 
     Mark(s);
     bool grow = false;
     StepOutcome outcome = StepOutcome::Moved;
+    if (Has(target, kExit)) {
+        // The exit's way in wins even over a stone pushed into its cell.
+        Unmark(s);
+        return StepOutcome::Won;
+    }
     if (stoneAt_[static_cast<std::size_t>(target)]) {
         const int front = target + delta;
         bool ok = (m == Move::Left || m == Move::Right) && Inside(front) && Inside(front + delta);
@@ -216,24 +247,24 @@ StepOutcome RuleModel::Step(ModelState& s, Move m, StepEvents* events) const {
         }
         if (!ok) {
             Unmark(s);
+            ev.blockedBy = BlockedBy::Stone;
             return StepOutcome::Blocked;
         }
         stoneAt_[static_cast<std::size_t>(target)] = 0;
         stoneAt_[static_cast<std::size_t>(front)] = 1;
         *std::find(s.stones.begin(), s.stones.end(), target) = front;
     } else if (Has(target, kWall) || snakeAt_[static_cast<std::size_t>(target)]) {
+        ev.blockedBy = Has(target, kWall) ? BlockedBy::Ground : BlockedBy::Body;
         Unmark(s);
         return StepOutcome::Blocked;
     } else if (AppleThere(s, target)) {
         s.apples &= ~(std::uint64_t{1} << AppleAt(target));
         grow = true;
         ev.ate = true;
-    } else if (Has(target, kExit)) {
-        Unmark(s);
-        return StepOutcome::Won;
     } else if (Has(target, kHazard)) {
         outcome = StepOutcome::Died;
         ev.death = DeathCause::Hazard;
+        ev.deathCell = target;
     }
 
     // The body follows the head; growth keeps the tail where it is.
@@ -249,6 +280,7 @@ StepOutcome RuleModel::Step(ModelState& s, Move m, StepEvents* events) const {
     if (outcome == StepOutcome::Moved) {
         if (OnDeadlyCell(s)) {
             ev.death = DeathCause::Trap;
+            ev.deathCell = DeadlyCell(s);
             outcome = StepOutcome::Died;
         }
     }

@@ -18,13 +18,9 @@
 // - The snake tests its support only after its own steps: a snake laid out in the air waits for its
 //   first step. Within a step it lands first, then loose stones drop; if that takes its support away
 //   it falls again.
+// - The head moving into an exit wins, even when a stone was pushed into the exit's cell.
 //
-// Not modelled: in the game the second fall check of a step starts a second fall half a cell behind
-// the first, so a snake that fell after a plain step rests half a cell low until its next plain
-// step snaps it back. A growth in between keeps the low body, and its own fall may then end a cell
-// early. Solutions that mean to match the game should avoid eating straight after such a fall and
-// falling again; the campaign's solutions reach the same cells in both after every move, and
-// check-levels replays them in the game.
+// tests/tools/DifferentialTest.cpp plays generated levels here and in the game after every move.
 #include "game/assets/LevelFile.h"
 
 #include <cstdint>
@@ -51,6 +47,13 @@ enum class StepOutcome : std::uint8_t {
 };
 
 enum class DeathCause : std::uint8_t { None, Hazard, Trap, Fall };
+/// "hazard", "trap", "fall" ("" for None).
+const char* DeathCauseName(DeathCause c);
+
+/// What stopped a blocked command.
+enum class BlockedBy : std::uint8_t { None, Ground, Body, Stone, Edge };
+/// "ground", "its own body", "a stone that cannot move", "the edge of the world" ("" for None).
+const char* BlockedByName(BlockedBy b);
 
 /// Per-step facts for statistics (what happened during the last command).
 struct StepEvents {
@@ -60,6 +63,8 @@ struct StepEvents {
     int stonesDropped = 0;   ///< stones that fell at least one cell
     bool stoneOnSnake = false;  ///< after the step some stone rests on the snake
     DeathCause death = DeathCause::None;
+    int deathCell = -1;      ///< where the snake died: the hazard or trap cell, or the head's for a fall
+    BlockedBy blockedBy = BlockedBy::None;
 };
 
 /// A world at rest: cell indices of the model's padded raster.
@@ -124,7 +129,9 @@ private:
     bool FallSnake(ModelState& s, StepEvents& ev) const;
     /// Drops every stone that has nothing below; returns how many moved.
     int FallStones(ModelState& s) const;
-    bool OnDeadlyCell(const ModelState& s) const;
+    /// The first snake cell on spikes, a saw or a trap, or -1.
+    int DeadlyCell(const ModelState& s) const;
+    bool OnDeadlyCell(const ModelState& s) const { return DeadlyCell(s) >= 0; }
 
     int pad_ = 0;
     int stride_ = 0;

@@ -1,7 +1,8 @@
 // Plays the web build in the system Chromium, on a phone-sized touch screen: the page starts on
 // level 1, the level's solution is played with key presses, the win is read from what the page
-// publishes (window.burrowfig), and a reload of the page must find level 2 stored. One swipe on
-// level 2 then checks that a finger steers. Prints the page's own frame-time figures.
+// publishes (window.burrowfig), and a reload of the page must find level 2 stored. Level 2 is
+// then played by touch (pad taps and a held swipe), the page must not move under a pull down or a
+// pinch, and hiding the page must pause the game. Prints the page's own frame-time figures.
 //
 // usage: node play-test.mjs --url http://127.0.0.1:PORT/ --levels DIR [--screenshot FILE]
 //        [--chromium PATH] [--timeout SECONDS]
@@ -37,7 +38,8 @@ const fail = (message) => {
 };
 
 async function main() {
-  const launchArgs = ['--disable-gpu'];
+  // Containers often have a small /dev/shm; Chromium then keeps its shared memory in /tmp.
+  const launchArgs = ['--disable-gpu', '--disable-dev-shm-usage'];
   // Chromium's sandbox cannot start as root (CI containers); everywhere else it stays on.
   if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
   const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: launchArgs });
@@ -60,7 +62,7 @@ async function main() {
 
     const status = () => page.evaluate(() => {
       const s = window.burrowfig || {};
-      return { state: s.state, level: s.level, wins: s.wins, savedLevel: s.savedLevel, atRest: s.atRest,
+      return { state: s.state, level: s.level, wins: s.wins, savedLevel: s.savedLevel, atRest: s.atRest, moves: s.moves,
                storageSyncs: s.storageSyncs || 0, error: s.error };
     });
     const waitFor = async (what, predicate, ms = 20000) => {
@@ -122,37 +124,45 @@ async function main() {
       await touch('touchEnd', 0, 0);
     };
 
-    // A pull down (the snake has ground below it, so it stays) and a pinch must neither scroll,
-    // reload nor zoom the page.
+    // A pull down and a pinch must neither scroll, reload nor zoom the page. Neither moves the
+    // snake either: the head starts on the ground, and a second finger stops a swipe.
     await page.evaluate(() => { window.notReloaded = true; });
     await swipe(0, 120, () => page.waitForTimeout(300));
     await cdp.send('Input.synthesizePinchGesture', { x: 195, y: 400, scaleFactor: 2, gestureSourceType: 'touch' });
     const view = await page.evaluate(() => ({ notReloaded: window.notReloaded, scrollY: window.scrollY,
                                              scale: window.visualViewport ? window.visualViewport.scale : 1 }));
     if (!view.notReloaded || view.scrollY !== 0 || view.scale !== 1) fail(`the page moved under a finger: ${JSON.stringify(view)}`);
-    const still = await status();
-    if (still.state !== 'playing' || still.level !== 2) fail(`a pull down changed the game: ${JSON.stringify(still)}`);
+    const still = await page.evaluate(() => window.burrowfig);
+    if (still.state !== 'playing' || still.level !== 2 || still.moves !== 0) fail(`a pull down or a pinch moved the snake: ${JSON.stringify(still)}`);
 
-    // A tap on the pad's button for level 2's first move steers (as a tap on a popup's button would).
-    const next = { R: 'right', L: 'left', U: 'up', D: 'down' }[solutionOf(2)[0]];
-    const [tx, ty] = await page.evaluate((name) => {
+    // Level 2's solution is played on the touch screen: taps on the pad's buttons up to its first
+    // run of one move repeated, then that run as one held swipe, which keeps the snake going like
+    // a held pad button.
+    const solution2 = solutionOf(2);
+    const run = [...solution2].findIndex((m, i) => m === solution2[i + 1]);
+    if (run < 0) fail(`level 2's solution ${solution2} repeats no move`);
+    const padOf = { R: 'right', L: 'left', U: 'up', D: 'down' };
+    const padPlace = (name) => page.evaluate((pad) => {
       // Layout pixels (origin bottom left) to the page's, as the host letter-boxes the layout.
-      const [lx, ly] = window.burrowfig.pads[name];
+      const [lx, ly] = window.burrowfig.pads[pad];
       const rect = document.getElementById('canvas').getBoundingClientRect();
       const scale = Math.min(rect.width / 720, rect.height / 1600);
       return [rect.left + (rect.width - 720 * scale) / 2 + lx * scale, rect.top + (rect.height - 1600 * scale) / 2 + (1600 - ly) * scale];
-    }, next);
-    await page.touchscreen.tap(tx, ty);
-    await waitFor('the tapped move to start', (s) => !s.atRest || s.state !== 'playing', 5000);
-    await waitFor('the level at rest after the tap', (s) => s.atRest || s.state !== 'playing');
-    console.log(`browser test: a tap on the ${next} pad button moved the snake`);
-
-    // A swipe in the direction of level 2's second move steers the snake like the pad button.
-    const first = solutionOf(2)[1];
-    const [dx, dy] = { R: [72, 0], L: [-72, 0], U: [0, -72], D: [0, 72] }[first];
-    await swipe(dx, dy, () => waitFor('the swiped move to start', (s) => !s.atRest || s.state !== 'playing', 5000));
+    }, name);
+    for (let i = 0; i < run; ++i) {
+      const [x, y] = await padPlace(padOf[solution2[i]]);
+      // A finger's tap: down for a few frames, shorter than the pad's repeat.
+      await touch('touchStart', x, y);
+      await page.waitForTimeout(40);
+      await touch('touchEnd', x, y);
+      await waitFor(`the tapped move ${i + 1}`, (s) => s.moves === i + 1, 5000);
+      await waitFor('the level at rest after the tap', (s) => s.atRest || s.state !== 'playing');
+    }
+    const [dx, dy] = { R: [72, 0], L: [-72, 0], U: [0, -72], D: [0, 72] }[solution2[run]];
+    await swipe(dx, dy, () => waitFor('two moves from one held swipe', (s) => s.moves >= run + 2, 5000));
     await waitFor('the level at rest after the swipe', (s) => s.atRest || s.state !== 'playing');
-    console.log(`browser test: a swipe (${first}) moved the snake on level 2; a pull down and a pinch left the page as it was`);
+    const moved = await page.evaluate(() => window.burrowfig.moves);
+    console.log(`browser test: level 2 by touch: ${run} taps on the pad, then one held swipe made ${moved - run} moves`);
 
     // Out of sight the app pauses and the sound stops; back in sight both resume.
     const setHidden = (hidden) => page.evaluate((h) => {

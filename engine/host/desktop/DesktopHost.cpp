@@ -1,6 +1,7 @@
 #include "engine/host/desktop/DesktopHost.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -45,7 +46,20 @@ std::optional<KeyCode> ToKey(SDL_Keycode k) {
 
 }  // namespace
 
+/// ALSA writes its own lines to stderr when there is no sound card to open; the mixer says so in
+/// one line of ours. libasound is the one SDL loads later, so the quiet handler stays with it.
+static void IgnoreAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+
+static void QuietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (!alsa) return;
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(IgnoreAlsaLine);
+}
+
 DesktopHost::DesktopHost(Engine& engine, DesktopOptions options) : engine_(engine), options_(std::move(options)) {
+    QuietAlsa();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -263,17 +277,24 @@ void DesktopHost::SetIcon(const std::string& pngPath) {
     SDL_FreeSurface(icon);
 }
 
+bool SavePng(const FramePixels& frame, const std::string& path, std::string& error) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.rgba.data()), frame.width,
+                                                              frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGBA32);
+    const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!saved) error = SDL_GetError();
+    if (surface) SDL_FreeSurface(surface);
+    return saved;
+}
+
 bool DesktopHost::SaveScreenshot(const std::string& path) {
     FramePixels frame = ReadFrame();
     if (frame.Empty()) {
         Log::Error("Could not write the screenshot " + path + ": the frame could not be read");
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
-                                                              frame.width * 4, SDL_PIXELFORMAT_RGBA32);
-    const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!saved) Log::Error("Could not write the screenshot " + path + ": " + SDL_GetError());
-    if (surface) SDL_FreeSurface(surface);
+    std::string error;
+    const bool saved = SavePng(frame, path, error);
+    if (!saved) Log::Error("Could not write the screenshot " + path + ": " + error);
     return saved;
 }
 

@@ -26,6 +26,9 @@ struct FramePixels {
     bool Empty() const { return rgba.empty(); }
 };
 
+/// Writes `frame` as a PNG file; false (and `error` set) when it cannot.
+bool SavePng(const FramePixels& frame, const std::string& path, std::string& error);
+
 struct DesktopOptions {
     int windowWidth = 450;   ///< initial window size in screen points (portrait)
     int windowHeight = 1000;

@@ -119,7 +119,32 @@ SdlDrawListRenderer::Quad SdlDrawListRenderer::Place(const DrawItem& item, const
     return {{q.left, q.top, q.width, q.height}, {q.pivotX, q.pivotY}, q.angleDeg};
 }
 
+void SdlDrawListRenderer::DrawPlainQuad(const DrawItem& item, const DrawList& list) {
+    const Uint8 alpha = Uint8(std::clamp(item.color.a, 0.f, 1.f) * 255);
+    if (alpha == 0) return;
+    Quad q = Place(item, list);
+    q.rect.w *= std::clamp(item.fillAmount, 0.f, 1.f);
+    const SDL_Color c{Uint8(item.color.r * 255), Uint8(item.color.g * 255), Uint8(item.color.b * 255), alpha};
+    // The corners turned about the quad's centre, as SDL_RenderCopyEx turns a texture.
+    const double a = q.angle * M_PI / 180;
+    const float cs = float(std::cos(a)), sn = float(std::sin(a));
+    const float cx = q.rect.x + q.center.x, cy = q.rect.y + q.center.y;
+    auto corner = [&](float x, float y) {
+        const float dx = x - cx, dy = y - cy;
+        return SDL_Vertex{{cx + dx * cs - dy * sn, cy + dx * sn + dy * cs}, c, {0, 0}};
+    };
+    const SDL_Vertex v[4] = {corner(q.rect.x, q.rect.y), corner(q.rect.x + q.rect.w, q.rect.y),
+                             corner(q.rect.x + q.rect.w, q.rect.y + q.rect.h), corner(q.rect.x, q.rect.y + q.rect.h)};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+}
+
 void SdlDrawListRenderer::DrawSprite(const DrawItem& item, const DrawList& list) {
+    if (item.sprite.empty()) {
+        DrawPlainQuad(item, list);
+        return;
+    }
     auto sprite = SpriteCatalog::Find(item.sprite);
     if (!sprite || sprite->texturePath.empty()) return;
     SDL_Texture* texture = TextureFor(*sprite);

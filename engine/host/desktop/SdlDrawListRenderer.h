@@ -44,6 +44,8 @@ private:
     SDL_Texture* TextureFor(const Sprite& sprite);
     Quad Place(const DrawItem& item, const DrawList& list) const;
     void DrawSprite(const DrawItem& item, const DrawList& list);
+    /// An item without a sprite: a plain quad in its colour (panels, shields, covers).
+    void DrawPlainQuad(const DrawItem& item, const DrawList& list);
     void DrawText(const DrawItem& item, const DrawList& list);
     TTF_Font* FontFor(const std::string& text, const std::string& font, int pixelSize);
     void CollectMasks(const DrawList& list);

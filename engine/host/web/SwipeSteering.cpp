@@ -5,7 +5,13 @@
 namespace engine {
 
 SwipeSteering::Change SwipeSteering::Down(int pointerId, Vec2 position) {
-    if (finger_) return {};
+    ++fingersDown_;
+    if (fingersDown_ > 1) {
+        blocked_ = true;
+        finger_.reset();
+        return HoldNext(std::nullopt);
+    }
+    if (blocked_) return {};
     finger_ = pointerId;
     origin_ = position;
     return {};
@@ -21,12 +27,17 @@ SwipeSteering::Change SwipeSteering::Move(int pointerId, Vec2 position) {
 }
 
 SwipeSteering::Change SwipeSteering::Up(int pointerId) {
+    if (fingersDown_ > 0) --fingersDown_;
+    if (fingersDown_ == 0) blocked_ = false;
     if (finger_ != pointerId) return {};
-    return Cancel();
+    finger_.reset();
+    return HoldNext(std::nullopt);
 }
 
 SwipeSteering::Change SwipeSteering::Cancel() {
     finger_.reset();
+    fingersDown_ = 0;
+    blocked_ = false;
     return HoldNext(std::nullopt);
 }
 

@@ -6,7 +6,8 @@
 // it stays outside the dead zone, is let go when the finger comes back inside it, and ends when the
 // finger lifts. The dead zone is measured in grid cells, so it is the same on every screen.
 //
-// Only the first finger down steers; other fingers are left to the on-screen buttons.
+// One finger steers. A second finger on the glass makes it a pinch, not a swipe: the direction is
+// let go, and nothing steers again until every finger has lifted.
 #include <optional>
 
 #include "engine/core/Input.h"
@@ -42,7 +43,9 @@ private:
     Change HoldNext(std::optional<KeyCode> next);
 
     float cellPixels_ = 64;
-    std::optional<int> finger_;
+    std::optional<int> finger_;  // the finger that steers
+    int fingersDown_ = 0;
+    bool blocked_ = false;  // a second finger came down; cleared when the last one lifts
     Vec2 origin_;
     std::optional<KeyCode> held_;
 };

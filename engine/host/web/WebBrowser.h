@@ -2,6 +2,9 @@
 // The functions WebHost.js gives the web host's C++ side (the browser's half of the host).
 #include <cstdint>
 
+/// The pointer phases WebHost.js sends to burrowfig_web_pointer.
+enum BrowserPointerPhase { kBrowserPointerDown = 0, kBrowserPointerMove = 1, kBrowserPointerUp = 2, kBrowserPointerCancel = 3 };
+
 extern "C" {
 void burrowfig_web_init(const char* dataFolder);
 void burrowfig_web_end_frame(double frameMs);

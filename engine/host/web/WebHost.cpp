@@ -77,19 +77,19 @@ void WebHost::OnPointer(int phase, float x, float y, int pointerId, bool touch) 
     InputQueue& queue = engine_.GetInputQueue();
     const Vec2 at{x, y};
     switch (phase) {
-        case 0:
+        case kBrowserPointerDown:
             queue.Pointer({PointerPhase::Down, at, pointerId});
             if (touch) ApplySwipe(swipe_.Down(pointerId, at));
             break;
-        case 1:
+        case kBrowserPointerMove:
             queue.Pointer({PointerPhase::Move, at, pointerId});
             if (touch) ApplySwipe(swipe_.Move(pointerId, at));
             break;
-        case 2:
+        case kBrowserPointerUp:
             queue.Pointer({PointerPhase::Up, at, pointerId});
             if (touch) ApplySwipe(swipe_.Up(pointerId));
             break;
-        default:  // cancelled: the finger is gone without a tap
+        default:  // kBrowserPointerCancel: the finger is gone without a tap; it lifts off-screen
             queue.Pointer({PointerPhase::Up, {-1e6f, -1e6f}, pointerId});
             if (touch) ApplySwipe(swipe_.Up(pointerId));
             break;

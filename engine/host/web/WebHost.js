@@ -233,6 +233,7 @@ mergeInto(LibraryManager.library, {
 
     var canvas = W.canvas;
     var pointerId = function(e) { return e.pointerType === 'mouse' ? 0 : (e.pointerId % 1000) + 1; };
+    // Phases as WebBrowser.h numbers them: down 0, move 1, up 2, cancel 3.
     var send = function(phase, e) {
       var p = W.toLayout(e.clientX, e.clientY);
       _burrowfig_web_pointer(phase, p[0], p[1], pointerId(e), e.pointerType === 'mouse' ? 0 : 1);

@@ -94,4 +94,23 @@ TEST(EngineStateTest, ASubsystemMadeDuringAPassJoinsItSafely) {
     EXPECT_NE(engine.GetSubsystem<Counter>(), nullptr);
 }
 
+/// Makes state on first use while it goes, as a subsystem saving something on its way out would.
+struct MakesStateWhileGoing : Subsystem {
+    static inline int gone = 0;
+    ~MakesStateWhileGoing() override {
+        Engine::Current().GetOrAddSubsystem<Counter>();
+        ++gone;
+    }
+};
+
+TEST(EngineStateTest, ASubsystemMadeWhileTheEngineGoesIsFreedToo) {
+    MakesStateWhileGoing::gone = 0;
+    {
+        Engine engine;
+        engine.GetOrAddSubsystem<MakesStateWhileGoing>();
+        engine.GetOrAddSubsystem<Counter>();  // freed before the one that makes it again
+    }
+    EXPECT_EQ(MakesStateWhileGoing::gone, 1);  // and the sanitizers see no leak or stale use
+}
+
 }  // namespace

@@ -402,6 +402,33 @@ const BadFile kBadFiles[] = {
      },
      {},
      {"key399"}},
+    // Found by the store's fuzzer: our version's table with a constraint that refuses every write.
+    {"ConstraintThatRefusesWrites",
+     [](const std::filesystem::path& path) {
+         RunSql(path,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+                " kind TEXT NOT NULL CHECK (kind IN ('str', 'float', 'string')), value);"
+                "PRAGMA user_version = 1; INSERT INTO prefs VALUES ('name', 'string', 'kept');");
+     },
+     {{"name", std::string("kept")}},
+     {}},
+    {"TriggerThatRefusesWrites",
+     [](const std::filesystem::path& path) {
+         WriteManyRows(path);
+         RunSql(path, "CREATE TRIGGER no_writes BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
+     },
+     {{"key0", "value 0 " + std::string(90, 'v')}, {"key399", "value 399 " + std::string(90, 'v')}},
+     {}},
+    // Found by the store's fuzzer: a header naming a schema format SQLite does not know.
+    {"UnknownSchemaFormat",
+     [](const std::filesystem::path& path) {
+         WriteManyRows(path);
+         std::string bytes = ReadBytes(path);
+         bytes.replace(44, 4, std::string("\x70\x0f\x00\xa9", 4));
+         WriteBytes(path, bytes);
+     },
+     {},
+     {"key0"}},
     // A page in the middle of the rows' table overwritten: the file still opens, only the integrity
     // check finds the damage. The rows before the page are read; the scan stops at it.
     {"DamagedMiddlePage",
@@ -465,6 +492,37 @@ TEST_P(SqliteBadFileTest, IsSetAsideAndItsReadableValuesKept) {
     EXPECT_EQ(reopened.GetInt("Sound_Burrowfig", 1), 0);
     ExpectValues(reopened, GetParam());
     EXPECT_EQ(log.Lines().size(), 1u) << "the fresh file opens cleanly";
+}
+
+TEST_F(SqlitePrefsTest, IndexOutOfStepWithTheRowsIsFoundBeforeAWriteGoesAstray) {
+    // Found by the store's fuzzer: a row's key changed in the table but not in the key index. A
+    // write of that key then went through the index to the wrong row and was lost.
+    {
+        SqlitePrefsStore store(file);
+        store.SetInt("CurrentLevel", 7);
+        store.SetInt("Win_Level", 6);
+        ASSERT_TRUE(store.Flush());
+    }
+    std::string bytes = ReadBytes(file);
+    const std::size_t row = bytes.find("CurrentLevelint");  // the table's record: key, then kind
+    ASSERT_NE(row, std::string::npos);
+    bytes[row + 5] = 'X';
+    WriteBytes(file, bytes);
+    log.Clear();
+    {
+        SqlitePrefsStore store(file);
+        ASSERT_TRUE(store.IsOpen());
+        EXPECT_EQ(store.GetInt("CurreXtLevel"), 7) << "the row is readable and kept";
+        EXPECT_EQ(store.GetInt("Win_Level"), 6);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("cannot be read (damaged: "), std::string::npos) << log.Lines()[0].text;
+        store.SetInt("CurrentLevel", 42);
+        ASSERT_TRUE(store.Flush());
+    }
+    SqlitePrefsStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("CurrentLevel"), 42);
+    EXPECT_EQ(reopened.GetInt("Win_Level"), 6);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST_F(SqlitePrefsTest, StoreOfANewerVersionIsReadAndNeverWritten) {

@@ -139,14 +139,15 @@ TEST_F(ScreensRenderTest, EveryScreenIsDrawn) {
     Run(0.2);
     Shot("no_internet");
     game::Core::Destroy();
-    engine::Time::SetTimeScale(1);  // as the next level would; the banner pops on scaled time
-    game::BaseService::Instance().OnNotifyNoAds();
-    Run(0.5);
-    Shot("no_ads_notice");
     game::Core::Add<game::SelectLevelController>(game::SelectLevelController::NAME, "ScaleShow", "ScaleHide", "", true);
     ASSERT_TRUE(RunUntil([&] { return Settled(); }, 2));
     Run(0.2);
     Shot("select_level");
+    game::Core::Destroy();
+    engine::Time::SetTimeScale(1);  // as the next level would; the banner pops on scaled time
+    game::BaseService::Instance().OnNotifyNoAds();
+    Run(0.5);
+    Shot("no_ads_notice");
 }
 
 }  // namespace

@@ -183,4 +183,22 @@ TEST_F(TriggerTest, TriggerOnABodyMeetsStaticColliders) {
     EXPECT_EQ(Frame(), (Events{"sensor enter ground"}));
 }
 
+TEST_F(TriggerTest, ATriggerTravellingFarMeetsEveryColliderOnItsWay) {
+    // Contacts come from the query grid's candidates: a trigger crossing many cells, and leaving
+    // the area the grid was laid out over, must still meet exactly what it overlaps.
+    auto& sensor = Segment("sensor", {0, 0});
+    sensor.GetComponent<Collider>()->isTrigger = true;
+    for (int k = 0; k <= 20; ++k) Box("post" + std::to_string(k), {3.f * k, 0});
+    Box("far post", {1000, 0});
+    for (int k = 0; k <= 20; ++k) {
+        SCOPED_TRACE(k);
+        sensor.GetTransform().SetPosition({3.f * k, 0, 0});
+        EXPECT_EQ(Frame(), (Events{"sensor enter post" + std::to_string(k)}));
+        sensor.GetTransform().SetPosition({3.f * k + 1.5f, 0, 0});
+        EXPECT_EQ(Frame(), (Events{"sensor exit post" + std::to_string(k)}));
+    }
+    sensor.GetTransform().SetPosition({1000, 0.5f, 0});
+    EXPECT_EQ(Frame(), (Events{"sensor enter far post"}));
+}
+
 }  // namespace

@@ -140,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"HangingBodyOnSaw", "---\n..H.E\n.*###\n.####\n",
                   "assets/levels/Level_7.txt:3:2: error: the snake's body cell (1, 1) is not free: '*' is there"},
         ErrorCase{"MarkOffTheBody", "---\nb.H.E\n.b...\n#####\n",
-                  "assets/levels/Level_7.txt:2:1: error: 'b' is not on the snake's starting body"},
+                  "assets/levels/Level_7.txt:2:1: error: 'b' is not on the snake's starting body, which the layout "
+                  "puts at (1, 2) and (1, 1)"},
+        ErrorCase{"BlankLineInTheGrid", "---\n..H.E\n\n#####\n",
+                  "assets/levels/Level_7.txt:3:1: error: blank line inside the grid (write an empty row as dots)"},
         ErrorCase{"MarkMissing", "---\n.bH.E\n#####\n",
                   "assets/levels/Level_7.txt:2:1: error: the snake's body cell has no 'b' mark (the marks must match the body)"}),
     [](const auto& tc) { return std::string(tc.param.name); });

@@ -98,3 +98,62 @@ TEST(AppFlowTest, UndoByButtonKeyAndFromTheLosePopupTakesBackOneMoveAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+void Key(testing_support::FlowApp& app, engine::KeyCode key) {
+    app.host.PressKey(key);
+    app.host.RunFrame();
+    app.host.ReleaseKey(key);
+    app.host.RunFrame();
+    app.Run(0.5);
+}
+
+TEST(AppFlowTest, KeysWaitWhileAPopupCoversThePadButUndoWorksOnTheLosePopup) {
+    testing_support::FlowApp app;
+    app.BootToGameplay();
+    Key(app, engine::KeyCode::D);
+    const std::vector<game::CellXY> afterOne = SnakeCells(app.engine);
+
+    ASSERT_TRUE(app.Tap("GamePlayScreen/SettingsButton"));
+    ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Settings"); }, 2));
+    for (engine::KeyCode key : {engine::KeyCode::D, engine::KeyCode::RightArrow, engine::KeyCode::Z, engine::KeyCode::R})
+        Key(app, key);
+    EXPECT_EQ(SnakeCells(app.engine), afterOne) << "nothing moved, undid or restarted under the settings popup";
+    EXPECT_EQ(app.SceneName(), "GamePlay");
+    ASSERT_TRUE(app.Tap("Settings/Panel/CloseButton"));
+    app.Run(0.5);
+
+    Key(app, engine::KeyCode::D);
+    ASSERT_NE(SnakeCells(app.engine), afterOne);
+    game::GameManager::Instance().GameOver();
+    ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Lose"); }, 2));
+    Key(app, engine::KeyCode::Backspace);
+    EXPECT_EQ(SnakeCells(app.engine), afterOne) << "the lose popup's undo";
+    EXPECT_FALSE(app.Find("Lose"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppFlowTest, APadButtonShrinksWhileHeldAndStillMovesTheSnake) {
+    testing_support::FlowApp app;
+    app.BootToGameplay();
+    engine::SceneObject* pad = app.Find("GamePlayScreen/ButtonRight");
+    ASSERT_NE(pad, nullptr);
+    auto* rect = pad->GetComponent<engine::RectTransform>();
+    rect->UpdatePose();
+    const engine::Vec2 at = rect->RootCanvas()->CanvasToScreen(rect->CanvasRect().Center());
+    const std::vector<game::CellXY> before = SnakeCells(app.engine);
+    app.host.PointerDown(at);
+    app.host.RunFrame();
+    EXPECT_NEAR(pad->GetTransform().LocalScale().x, 0.92f, 1e-4);
+    app.host.PointerUp(at);
+    app.host.RunFrame();
+    EXPECT_NEAR(pad->GetTransform().LocalScale().x, 1.0f, 1e-4);
+    app.Run(0.5);
+    EXPECT_NE(SnakeCells(app.engine), before);
+}
+
+}  // namespace

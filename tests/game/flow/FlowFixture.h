@@ -61,7 +61,6 @@ class FlowApp {
 public:
     FlowApp() : host(engine) {
         game::AddGameSubsystems(engine);
-        game::GamePlayController::chosenLevel.reset();
         game::FirebaseManager::IsReady = false;
         game::RegisterGameResources();
         game::FlowScreens::RegisterScenes(engine);
@@ -74,7 +73,6 @@ public:
     }
     ~FlowApp() {
         engine::Vibrator::Install(std::move(savedVibrator));
-        game::GamePlayController::chosenLevel.reset();
     }
 
     /// Boots from the first scene as the app does, with `level` as the saved level.

@@ -10,6 +10,7 @@
 #include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
 #include "game/flow/LevelFileWatch.h"
+#include "tests/game/flow/FlowFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST_F(LevelFileWatchTest, GoodEditsRestartTheLevelAndABrokenOneKeepsTheLastGood
     session.RestartLevel();
     session.WaitForRest();
     EXPECT_EQ(HeadX(), movedHead + 1) << "the restarted level has the edited start";
-    EXPECT_EQ(session.Play("RR").outcome, "won");
+    EXPECT_EQ(session.Play("RR").outcome, game::PlayOutcome::Won);
 }
 
 TEST_F(LevelFileWatchTest, AFileThatGoesAwayIsReportedAndComingBackReloads) {
@@ -87,6 +88,33 @@ TEST_F(LevelFileWatchTest, AFileThatGoesAwayIsReportedAndComingBackReloads) {
     Write(file, kMovedStart);
     EXPECT_EQ(watch.Poll(game::LevelFileWatch::kPollInterval / 2), Change::None) << "looks no more often than its interval";
     EXPECT_EQ(watch.Poll(game::LevelFileWatch::kPollInterval), Change::Reloaded);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelFileWatchInAppTest, AnEditedLevelFileRestartsTheGameplaySceneOnTheNewLayout) {
+    testing_support::FlowApp app;
+    const testing_support::TempDir dir{"burrowfig-watch-app"};
+    const auto file = dir.path / "edit_me.txt";
+    Write(file, kShortLevel);
+    const std::optional<std::string> path = game::LevelResources::RegisterLevelFile(file);
+    ASSERT_TRUE(path);
+    game::GamePlayController::Chosen() = game::GamePlayController::ChosenLevel{*path, 0};
+    game::LevelFileWatch watch(file, *path);
+    app.BootToGameplay();
+    const int head = game::DescribeLevel(app.engine).snake.at(0).x;
+
+    // As the desktop game does between frames: a good edit restarts the level on the new file.
+    Write(file, kMovedStart);
+    ASSERT_EQ(watch.Poll(app.engine.GetTime().unscaledTime + 1), Change::Reloaded);
+    game::GamePlayController::Chosen() = game::GamePlayController::ChosenLevel{watch.ResourcePath(), 0};
+    game::GamePlayController::Reload();
+    ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay") && game::DescribeLevel(app.engine).snake.size() == 3 &&
+                                          game::DescribeLevel(app.engine).snake[0].x == head + 2; },
+                             5));
+    EXPECT_EQ(app.TextOf("GamePlayScreen/LevelPlate/LevelText"), "Test");
 }
 
 }  // namespace

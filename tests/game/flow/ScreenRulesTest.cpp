@@ -243,3 +243,18 @@ TEST(ScreenRulesTest, ANewNoticeCutsTheShownOneOffAndShowsForItsFullTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenRulesTest, AStoredLevelOfZeroReportsLevelOneShowsZeroAndLoadsNoLevel) {
+    FlowApp app;
+    app.BootToGameplay(0);
+    EXPECT_EQ(app.TextOf("GamePlayScreen/LevelPlate/LevelText"), "0");
+    EXPECT_TRUE(Contains(app.QueuedEvents(), "start_level_001"));
+    EXPECT_TRUE(app.log.Contains(engine::LogLevel::Error, "Failed to load level prefab at path: Level/Level_0."));
+    // The screen's own buttons still work.
+    ASSERT_TRUE(app.Tap("GamePlayScreen/SettingsButton"));
+    EXPECT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Settings"); }, 2));
+}
+
+}  // namespace

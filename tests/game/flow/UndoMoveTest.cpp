@@ -101,7 +101,7 @@ TEST_F(UndoMoveTest, UndoAfterAFatalMoveBringsBackTheLevelBeforeIt) {
     const std::optional<std::string> path = game::LevelResources::RegisterLevelFile(fixture);
     ASSERT_TRUE(path);
     ASSERT_TRUE(session.Start(*path));
-    ASSERT_EQ(session.Play("RRR").outcome, "lost");
+    ASSERT_EQ(session.Play("RRR").outcome, game::PlayOutcome::Lost);
     ASSERT_TRUE(session.Undo());
     nlohmann::json expected = PlayedCells("--level-file '" + fixture + "'", "");
     EXPECT_EQ(Cells(game::DescribeLevel(session.GetEngine()), "playing"), expected);

@@ -207,25 +207,23 @@ TEST_F(SnakeFallTest, EveryFallPlaysDropOnceAtItsStart) {
 struct SecondCheckCase {
     const char* name;
     engine::Vec2 groundOffset;  // of the ground's boxes from their anchors
-    float sink;                 // how far below the landing cell's anchor the snake ends
 };
 
 class SnakeSecondFallCheckTest : public PuzzleTest, public ::testing::WithParamInterface<SecondCheckCase> {};
 
 // The second support test 0.15 s after a step looks half a cell above the landing cell. Where the
 // ground's box reaches that high (boxes centred on the anchors, as the level templates make them)
-// it finds support; where it does not (boxes covering their cells), it starts a second fall on top
-// of the first, which ends 0.15 s later and half a cell lower. The next step snaps back.
-TEST_P(SnakeSecondFallCheckTest, SecondFallCheckFindsTheGroundOrCarriesTheSnakeHalfACellFurther) {
+// it finds support; where it does not (boxes covering their cells, and stones, whose boxes are
+// shorter) it finds the first fall still running and leaves it alone: the snake lands on the cell's
+// anchor either way, never half a cell inside what it lands on.
+TEST_P(SnakeSecondFallCheckTest, SecondFallCheckNeverStartsASecondFallOnTopOfTheFirst) {
     const SecondCheckCase& c = GetParam();
     Floor(0, 8, 0, c.groundOffset);
     SnakeController& snake = MakeSnake({3, 2}, false);
     ASSERT_TRUE(Step(snake, Vec2::Right()));
     Settle(snake);
     EXPECT_EQ(SoundCount("drop"), 1);
-    // The second check runs before the frame's tween pass, so on 1/60 s frames the first fall has
-    // covered 8 of its 18 frames: 0.44 of a cell rather than half of one.
-    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(PositionOf(snake, i).y, 1 + 2.f / 3.f - c.sink, 0.06f) << "segment " << i;
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(PositionOf(snake, i).y, 1 + 2.f / 3.f, 1e-4f) << "segment " << i;
     EXPECT_EQ(Cells(snake), (std::vector<Cell>{{4, 1}, {3, 1}, {2, 1}}));
 
     ASSERT_TRUE(Step(snake, Vec2::Right()));
@@ -237,8 +235,8 @@ TEST_P(SnakeSecondFallCheckTest, SecondFallCheckFindsTheGroundOrCarriesTheSnakeH
 }
 
 INSTANTIATE_TEST_SUITE_P(Grounds, SnakeSecondFallCheckTest,
-                         ::testing::Values(SecondCheckCase{"BoxesOnAnchors", {0, 0}, 0},
-                                           SecondCheckCase{"BoxesCoveringCells", {1.f / 6.f, -1.f / 6.f}, 0.5f}),
+                         ::testing::Values(SecondCheckCase{"BoxesOnAnchors", {0, 0}},
+                                           SecondCheckCase{"BoxesCoveringCells", {1.f / 6.f, -1.f / 6.f}}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SnakeFallTest, ASnakeKilledOnSpikesDoesNotFall) {

@@ -156,7 +156,7 @@ TEST_F(SnakeMoveTest, StandingOnItsTailTheSnakeBobsInsteadOfClimbingAndCanStillT
             return engine::Time::Now() - start >= 0.2 + 2 * host.FrameTime();
         },
         1);
-    EXPECT_NEAR(highest, 0.2f, 0.02f);
+    EXPECT_NEAR(highest, 0.12f, 0.02f);
     EXPECT_NEAR(highestAt, 0.1, 0.035);
     EXPECT_NEAR(PositionOf(snake, 0).y, headY, 1e-5f);
     EXPECT_EQ(Cells(snake), standing);

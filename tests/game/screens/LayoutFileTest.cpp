@@ -38,6 +38,9 @@ TEST_F(LayoutFileTest, BrokenLayoutsNameTheFileAndTheField) {
         {R"({"name": "P", "anchorMin": [1, 1], "anchorMax": [0, 0]})", "P.json: anchorMax: lies below or left of anchorMin"},
         {R"({"name": "P", "components": ["GeneralManager"]})",
          "P.json: components[0]: GeneralManager needs an object named 'BackgroundCamera' below it"},
+        {R"({"name": "P", "slider": {"fill": "Fill"}})", "P.json: slider.fill: no object 'Fill' below"},
+        {R"({"name": "P", "components": ["PopupA"], "children": [{"name": "S", "slider": {"onValueChanged": "OnOk"}}]})",
+         "P.json: children[0].slider.onValueChanged: action 'OnOk' takes no value"},
         {R"({"name": "P", )", "P.json: not valid JSON: "},
     };
     for (const Case& c : cases) {

@@ -233,6 +233,7 @@ TEST_F(ScreenStackTest, ScreensThatCannotOpenLeaveTheStackAsItWas) {
         std::string error;
     };
     for (const Case& c : {Case{"NoSuchScreen", "Screen not found: Screens/NoSuchScreen"},
+                          Case{"BrokenPopup", "BrokenPopup.json: children[0].size: expected two numbers [x, y]"},
                           Case{"PopupB", "Screen Screens/PopupB has no component of the requested screen type"}}) {
         SCOPED_TRACE(c.screen);
         log.Clear();
@@ -262,6 +263,29 @@ TEST(CoreWithoutInit, DoesNothingAndReportsAnEmptyStack) {
     EXPECT_EQ(game::Core::asyncOperationProgress(), 0.f);
     game::Core::Close();
     game::Core::Load<BlankScene>("Blank");
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenTraceTest : public testing_support::FrameworkTest {};
+
+TEST_F(ScreenTraceTest, OpeningHidingAndClosingAreTracedByScreenName) {
+    Boot();
+    engine::TraceCapture trace;
+    Core::Add<PopupA>("PopupA");
+    host.RunFor(1);
+    Core::Add<PopupB>("PopupB");  // hides PopupA under it
+    host.RunFor(1);
+    Core::Close();
+    host.RunFor(1);
+    std::vector<std::string> seen;
+    for (const auto& r : trace.Records())
+        if (std::string kind = r["kind"]; kind.starts_with("screen.")) seen.push_back(kind + " " + std::string(r["name"]));
+    EXPECT_EQ(seen, (std::vector<std::string>{"screen.opened PopupA", "screen.hidden PopupA", "screen.opened PopupB",
+                                              "screen.closed PopupB", "screen.shown PopupA"}));
+    EXPECT_EQ(trace.OfKind("shield.shown").size(), 1u);
 }
 
 }  // namespace

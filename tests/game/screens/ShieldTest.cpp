@@ -119,3 +119,32 @@ TEST_F(ShieldTest, TheTransparentTopShieldBlocksTapsWhileAClipPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+class SharedShieldTest : public testing_support::FrameworkTest {};
+
+TEST_F(SharedShieldTest, AShieldSharedByAHiddenPopupActsForTheOneAboveAndComesBack) {
+    Boot();
+    Core::Set("Screens", "Animations", "", "", 1, "", false, true);  // taps close plain popups
+    Core::Add<testing_support::PopupA>("PopupA");
+    host.RunFor(1);
+    Core::Add<testing_support::ShieldPopup>("ShieldPopup");  // hides PopupA, shares its shield
+    host.RunFor(1);
+    ASSERT_EQ(Shields().ShieldList().size(), 1u);
+    host.PointerDown({20, 20});
+    host.RunFrame();
+    host.PointerUp({20, 20});
+    host.RunFrame();
+    EXPECT_EQ(testing_support::ScreenEvents(), (std::vector<std::string>{"Shield.hold", "Shield.release", "Shield.tap"}));
+    Core::Close();
+    host.RunFor(1);
+    // Given back to PopupA: a tap now closes it.
+    host.PointerDown({20, 20});
+    host.RunFrame();
+    host.PointerUp({20, 20});
+    host.RunFor(1);
+    EXPECT_TRUE(Screens().ScreenList().empty());
+}
+
+}  // namespace

@@ -73,16 +73,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Step::Down, 1, {500, 500}, none, none},
                    {Step::Move, 1, {570, 500}, none, none},
                    {Step::Move, 1, {621, 500}, none, R}}},
-        SwipeCase{"OnlyTheFirstFingerSteers", 100,
+        // A second finger makes it a pinch: the held direction goes, and nothing steers until
+        // every finger has lifted.
+        SwipeCase{"ASecondFingerStopsTheSwipe", 100,
                   {{Step::Down, 1, {500, 500}, none, none},
-                   {Step::Down, 2, {100, 100}, none, none},
-                   {Step::Move, 2, {300, 100}, none, none},
-                   {Step::Up, 2, {300, 100}, none, none},
                    {Step::Move, 1, {500, 400}, none, D},
-                   {Step::Up, 1, {500, 400}, D, none},
-                   // Lifted, the next finger down steers from its own start.
-                   {Step::Down, 2, {100, 100}, none, none},
-                   {Step::Move, 2, {30, 100}, none, L}}}),
+                   {Step::Down, 2, {100, 100}, D, none},
+                   {Step::Move, 1, {500, 300}, none, none},
+                   {Step::Move, 2, {300, 100}, none, none},
+                   {Step::Up, 1, {500, 300}, none, none},
+                   {Step::Down, 3, {200, 200}, none, none},  // finger 2 is still down
+                   {Step::Move, 3, {400, 200}, none, none},
+                   {Step::Up, 3, {400, 200}, none, none},
+                   {Step::Up, 2, {300, 100}, none, none},
+                   // All lifted: the next finger down steers from its own start.
+                   {Step::Down, 4, {100, 100}, none, none},
+                   {Step::Move, 4, {30, 100}, none, L}}}),
     [](const testing::TestParamInfo<SwipeCase>& param) { return param.param.name; });
 
 TEST(SwipeSteering, CancelLetsGoOfTheHeldDirection) {

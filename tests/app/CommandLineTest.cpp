@@ -1,0 +1,261 @@
+// The commands' answers, run through the built binary on small level files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "engine/core/SqlitePrefsStore.h"
+#include "game/flow/GameRuntime.h"
+#include "game/progress/ProgressStore.h"
+#include "tests/support/BinaryRun.h"
+#include "tests/support/TempDir.h"
+
+#if BURROWFIG_HAS_DESKTOP
+#include <SDL_image.h>
+#include <gif_lib.h>
+#endif
+
+namespace {
+
+std::string Level(const char* name) {
+    return (std::filesystem::path(BURROWFIG_TESTS_DIR) / "fixtures" / "levels" / "tools" / name).string();
+}
+
+using Ran = testing_support::BinaryRun;
+
+/// Runs the binary with `args` (quoted for the shell), `env` assignments before it.
+Ran RunBurrowfig(const std::string& args, const std::string& env = "") {
+    return testing_support::RunBurrowfig(args, 60, env);
+}
+
+TEST(CommandLineTest, EveryCommandAnswersHelp) {
+    for (const char* command : {"", "play", "solve", "check", "check-levels"}) {
+        SCOPED_TRACE(command);
+        const Ran r = RunBurrowfig(std::string(command) + " --help");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("Usage: burrowfig"), std::string::npos) << r.out;
+    }
+    EXPECT_NE(RunBurrowfig("play --help").out.find("scratch store"), std::string::npos);
+}
+
+TEST(CommandLineTest, BadArgumentsHaveOneFormAndStatusTwo) {
+    const struct {
+        std::string args;
+        const char* message;
+    } cases[] = {
+        {"solve", "burrowfig solve: error: give one of --level and --level-file"},
+        {"solve --level-file '" + Level("good.txt") + "' --from RXR", "burrowfig solve: error: bad move letter 'X'"},
+        {"solve --level 3 --max-states 0", "burrowfig solve: error: --max-states: '0' is not a whole number above 0"},
+        {"check", "burrowfig check: error: paths is required"},
+        {"check /no/such/level.txt", "burrowfig check: error: no such file or folder: /no/such/level.txt"},
+        {"check-levels extra", "burrowfig check-levels: error:"},
+        {"play --headless --level 1 --level-file x.txt", "burrowfig play: error: --level excludes --level-file"},
+        {"frobnicate", "burrowfig: error:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Ran r = RunBurrowfig(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+    }
+}
+
+TEST(CommandLineTest, SolveChecksTheSolutionLineCountsShortestAndSaysWhyItStopped) {
+    const struct {
+        const char* level;
+        const char* extra;
+        int status;
+        const char* shortest;
+        int count;
+        bool exhausted;
+        const char* solutionOutcome;  // "" when the file has none
+    } cases[] = {
+        {"good.txt", "", 0, "RR", 1, false, "won"},
+        {"wrong_solution.txt", "", 1, "RR", 1, false, "playing"},
+        {"fork.txt", "", 0, "URRRD", 2, false, "won"},
+        {"fork.txt", "--from UR", 0, "RRD", 1, false, "won"},
+        {"fork.txt", "--count-cap 1", 0, "URRRD", 1, false, "won"},
+        {"walled.txt", "", 1, "", 0, true, ""},
+        {"fork.txt", "--max-states 5", 1, "", 0, false, "won"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " " + c.extra);
+        const Ran r = RunBurrowfig("solve --json --level-file '" + Level(c.level) + "' " + c.extra);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const auto out = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(out.is_discarded()) << r.out;
+        EXPECT_EQ(out["shortest"], c.shortest);
+        EXPECT_EQ(out["shortest_count"], c.count);
+        EXPECT_EQ(out["exhausted"], c.exhausted);
+        EXPECT_EQ(out.value("solution_outcome", ""), c.solutionOutcome);
+    }
+    // In words: why a search without a solution stopped.
+    EXPECT_NE(RunBurrowfig("solve --level-file '" + Level("walled.txt") + "'").out.find("all 1 reachable states explored"),
+              std::string::npos);
+    EXPECT_NE(RunBurrowfig("solve --level-file '" + Level("fork.txt") + "' --max-states 5").out.find("limit of 5 states"),
+              std::string::npos);
+    EXPECT_NE(RunBurrowfig("solve --level-file '" + Level("wrong_solution.txt") + "'").err.find("solution does not win"),
+              std::string::npos);
+}
+
+TEST(CommandLineTest, PlaySaysWhatEachMoveDidWhatKilledTheSnakeAndWhetherItCanStillWin) {
+    const Ran r = RunBurrowfig("play --headless --level-file '" + Level("trap_gap.txt") + "' --moves LDRUR");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = nlohmann::json::parse(r.out);
+    EXPECT_EQ(out["outcome"], "lost");
+    std::vector<std::string> results;
+    for (const auto& m : out["moves"]) results.push_back(m["result"]);
+    EXPECT_EQ(results, (std::vector<std::string>{"ignored reverse", "blocked by ground", "moved", "moved", "died (trap)"}));
+    EXPECT_EQ(out["death"]["cause"], "trap");
+    EXPECT_EQ(out["death"]["cell"], nlohmann::json::array({4, 0}));
+    EXPECT_EQ(out["winnable"], false);
+
+    const auto playing = nlohmann::json::parse(RunBurrowfig("play --headless --level-file '" + Level("trap_gap.txt") + "' --moves R").out);
+    EXPECT_EQ(playing["outcome"], "playing");
+    EXPECT_EQ(playing["winnable"], true);
+    EXPECT_TRUE(playing["death"].is_null());
+}
+
+TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
+    const struct {
+        const char* level;
+        int status;
+        const char* result;
+    } cases[] = {
+        {"good.txt", 0, "| ok |"},
+        {"wrong_solution.txt", 1, "the rule model ends 'playing' with the solution"},
+        {"walled.txt", 1, "exit (3, 0): needs ground on both sides"},
+        {"short_row.txt", 0, "warning: the snake can reach 5 cell(s) past the end of a short row: (3, 2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        const Ran r = RunBurrowfig("check '" + Level(c.level) + "'");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.out.find(c.result), std::string::npos) << r.out;
+    }
+    const Ran folder = RunBurrowfig("check '" + Level("") + "'");
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_NE(folder.out.find("of 6 levels pass"), std::string::npos) << folder.out;
+}
+
+// A level from a file or chosen by number never moves the campaign on; without --data-dir nothing
+// of the player's is touched at all.
+TEST(CommandLineTest, PlayingAChosenLevelLeavesTheCampaignProgressAlone) {
+    const testing_support::TempDir home("burrowfig-home");
+    const std::string data = (home.path / "data").string();
+    const std::string levelOne = "play --headless --level 1 --moves " +
+                                 nlohmann::json::parse(RunBurrowfig("solve --json --level 1").out)["solution"].get<std::string>();
+    // Without --data-dir: the store the environment names is never created.
+    const Ran scratch = RunBurrowfig(levelOne, "BURROWFIG_DATA_DIR='" + data + "'");
+    ASSERT_EQ(scratch.status, 0) << scratch.err;
+    EXPECT_EQ(nlohmann::json::parse(scratch.out)["outcome"], "won");
+    EXPECT_FALSE(std::filesystem::exists(data));
+
+    // With it: the store is used, and a win there does not advance the saved level.
+    const Ran won = RunBurrowfig(levelOne + " --data-dir '" + data + "'");
+    ASSERT_EQ(won.status, 0) << won.err;
+    std::stringstream log;
+    log << std::ifstream(std::filesystem::path(data) / "burrowfig.log").rdbuf();
+    EXPECT_NE(log.str().find("Level Complete!"), std::string::npos);
+    EXPECT_EQ(log.str().find("level ++"), std::string::npos) << log.str();
+}
+
+#if BURROWFIG_HAS_DESKTOP
+// The window: a level chosen by number or from a file leaves the saved level alone; the player's
+// own next level moves it on.
+TEST(CommandLineTest, TheWindowAdvancesTheCampaignOnlyOnItsOwnNextLevel) {
+    const std::string solution =
+        nlohmann::json::parse(RunBurrowfig("solve --json --level 1").out)["solution"].get<std::string>();
+    const testing_support::TempDir temp("burrowfig-window");
+    std::filesystem::copy_file(game::LevelsDirectory() / "Level_1.txt", temp.path / "one.txt");
+    const struct {
+        std::string choice;
+        int savedLevel;  // CurrentLevel in the store afterwards (0: never written)
+    } cases[] = {{"--level 1", 0}, {"--level-file '" + (temp.path / "one.txt").string() + "'", 0}, {"", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        const auto data = temp.path / ("data" + std::to_string(&c - cases));
+        const Ran r = RunBurrowfig(c.choice + " --moves " + solution + " --screenshot '" + (temp.path / "shot.png").string() +
+                                       "' --after 0.5 --data-dir '" + data.string() + "'",
+                                   "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(engine::SqlitePrefsStore(data / "prefs.sqlite").GetInt(game::ProgressStore::kCurrentLevel), c.savedLevel);
+    }
+}
+
+// The game's own info lines go to the log file; the terminal gets them only with --verbose, and
+// never ALSA's complaints about a missing sound card.
+TEST(CommandLineTest, TheWindowKeepsTheTerminalForWhatMatters) {
+    const testing_support::TempDir temp("burrowfig-quiet");
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        const auto data = temp.path / (verbose ? "loud" : "quiet");
+        const Ran r = RunBurrowfig(std::string(verbose ? "--verbose " : "") + "--level 1 --moves RR --screenshot '" +
+                                       (temp.path / "shot.png").string() + "' --after 0.2 --data-dir '" + data.string() + "'",
+                                   "SDL_VIDEODRIVER=offscreen");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("[info]") != std::string::npos, verbose) << r.err;
+        std::stringstream log;
+        log << std::ifstream(data / "burrowfig.log").rdbuf();
+        EXPECT_NE(log.str().find("[info]"), std::string::npos);
+    }
+}
+#endif
+
+#if BURROWFIG_HAS_DESKTOP
+/// Pixels of exactly the colour a death is marked in.
+int DeathMarkPixels(const std::filesystem::path& png) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    int count = 0;
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y)
+        for (int x = 0; x < rgba->w; ++x) {
+            const std::uint8_t* p = pixels + y * rgba->pitch + x * 4;
+            count += p[0] == 255 && p[1] == 0 && p[2] == 96;
+        }
+    SDL_FreeSurface(rgba);
+    return count;
+}
+
+TEST(CommandLineTest, ReplayDrawsAPictureAfterEachMoveAndMarksADeath) {
+    const testing_support::TempDir temp("burrowfig-replay");
+    const struct {
+        const char* moves;
+        int pictures;  // the start and each move played, none after the level ended
+        bool death;
+    } cases[] = {{"RU", 3, false}, {"RURRRR", 4, true}, {"", 1, false}};
+    int marked[2] = {0, 0};  // death-coloured pixels without and with a death (the art has a few)
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moves);
+        const auto gif = temp.path / "replay.gif", png = temp.path / "replay.png";
+        const std::string level = "replay --level-file '" + Level("trap_gap.txt") + "' --moves '" + c.moves + "' --out ";
+        ASSERT_EQ(RunBurrowfig(level + "'" + gif.string() + "'").status, 0);
+        ASSERT_EQ(RunBurrowfig(level + "'" + png.string() + "' --columns 2 --cell 30").status, 0);
+        int error = 0;
+        GifFileType* file = DGifOpenFileName(gif.c_str(), &error);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(DGifSlurp(file), GIF_OK);
+        EXPECT_EQ(file->ImageCount, c.pictures);
+        DGifCloseFile(file, &error);
+        const int pixels = DeathMarkPixels(png);
+        ASSERT_GE(pixels, 0);
+        marked[c.death] = std::max(marked[c.death], pixels);
+    }
+    // The mark outlines and crosses one cell of 30 pixels.
+    EXPECT_GT(marked[1], marked[0] + 100);
+    const Ran bad = RunBurrowfig("replay --level 1 --moves R --out x.bmp");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--out must end in .gif or .png"), std::string::npos) << bad.err;
+}
+#endif
+
+}  // namespace
