@@ -24,6 +24,7 @@
 #include "game/flow/GameRuntime.h"
 #include "game/puzzle/ListenGamePad.h"
 #include "game/puzzle/SnakeController.h"
+#include "tests/support/OffscreenDesktop.h"
 
 namespace {
 
@@ -60,30 +61,14 @@ std::optional<Rgb> DominantColour(const std::string& path) {
     return Rgb{((k >> 8) & 15) * 16 + 8, ((k >> 4) & 15) * 16 + 8, (k & 15) * 16 + 8};
 }
 
-class DesktopFrameTest : public ::testing::Test {
+class DesktopFrameTest : public testing_support::OffscreenDesktopTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL cannot start the offscreen driver: " << SDL_GetError();
-        SDL_Quit();
-        game::AddGameSubsystems(engine);
-        engine::DesktopOptions options;
-        options.windowWidth = 720;
-        options.windowHeight = 1600;
-        options.softwareRenderer = true;
-        host = std::make_unique<engine::DesktopHost>(engine, options);
-        if (!host->Ok()) GTEST_SKIP() << "no offscreen window: " << host->Error();
-        game::RegisterGameResources();
+        OffscreenDesktopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         const auto path = game::LevelResources::RegisterLevelFile(BURROWFIG_TESTS_DIR "/fixtures/levels/desktop_frame_level.txt");
         ASSERT_TRUE(path);
         levelPath = *path;
-    }
-
-    void TearDown() override { host.reset(); }
-
-    void Run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) ASSERT_TRUE(host->RunFrame());
     }
 
     /// Presses and releases a pad button, then lets the step (and any fall) play out.
@@ -123,9 +108,6 @@ protected:
     }
     static bool EyeWhite(const uint8_t* p) { return p[0] > 225 && p[1] > 225 && p[2] > 225; }
 
-    engine::LogCapture log;
-    engine::Engine engine;
-    std::unique_ptr<engine::DesktopHost> host;
     game::GamePlayScene scene;
     std::string levelPath;
 };

@@ -32,32 +32,18 @@
 #include "game/screens/ScreenManager.h"
 #include "game/services/BaseService.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/OffscreenDesktop.h"
 
 namespace {
 
-class ScreensRenderTest : public ::testing::Test {
+class ScreensRenderTest : public testing_support::OffscreenDesktopTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL cannot start the offscreen driver: " << SDL_GetError();
-        SDL_Quit();
-        game::AddGameSubsystems(engine);
-        engine::DesktopOptions options;
-        options.windowWidth = 720;
-        options.windowHeight = 1600;
-        options.softwareRenderer = true;
-        host = std::make_unique<engine::DesktopHost>(engine, options);
-        if (!host->Ok()) GTEST_SKIP() << "no offscreen window: " << host->Error();
-        game::RegisterGameResources();
+        OffscreenDesktopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         game::FlowScreens::RegisterScenes(engine);
         const char* keep = std::getenv("BURROWFIG_SCREENSHOT_DIR");
         outDir = keep && *keep ? std::filesystem::path(keep) : temp.path;
-    }
-    void TearDown() override { host.reset(); }
-
-    void Run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) ASSERT_TRUE(host->RunFrame());
     }
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         for (int i = 0; i < int(seconds * 60); ++i) {
@@ -93,9 +79,6 @@ protected:
         EXPECT_TRUE(host->SaveScreenshot((outDir / (name + ".png")).string()));
     }
 
-    engine::LogCapture log;
-    engine::Engine engine;
-    std::unique_ptr<engine::DesktopHost> host;
     testing_support::TempDir temp{"burrowfig-screens"};
     std::filesystem::path outDir;
     std::set<size_t> seen;

@@ -16,32 +16,20 @@
 #include "game/flow/GameRuntime.h"
 #include "game/screens/Core.h"
 #include "game/screens/ScreenTemplateController.h"
+#include "tests/support/OffscreenDesktop.h"
 
 namespace {
 
-class DesktopScreensTest : public ::testing::Test {
+class DesktopScreensTest : public testing_support::OffscreenDesktopTest {
 protected:
+    DesktopScreensTest() : OffscreenDesktopTest(360, 800) {}
+
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL cannot start the offscreen driver: " << SDL_GetError();
-        SDL_Quit();
-        game::AddGameSubsystems(engine);
-        engine::DesktopOptions options;
-        options.windowWidth = 360;
-        options.windowHeight = 800;
-        options.softwareRenderer = true;
-        host = std::make_unique<engine::DesktopHost>(engine, options);
-        if (!host->Ok()) GTEST_SKIP() << "no offscreen window: " << host->Error();
-        game::RegisterGameResources();
+        OffscreenDesktopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         game::FlowScreens::RegisterScenes(engine);
         engine.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
         Run(2.5);  // through the loading scene to the home screen
-    }
-    void TearDown() override { host.reset(); }
-
-    void Run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) ASSERT_TRUE(host->RunFrame());
     }
     /// Mean brightness (0..255) of the frame's pixels in a box, top-left origin.
     double Brightness(int x0, int y0, int x1, int y1) {
@@ -56,10 +44,6 @@ protected:
             }
         return n ? sum / n : 0;
     }
-
-    engine::LogCapture log;
-    engine::Engine engine;
-    std::unique_ptr<engine::DesktopHost> host;
 };
 
 TEST_F(DesktopScreensTest, APopupDimsTheHomeScreenAndEscapeClosesIt) {
