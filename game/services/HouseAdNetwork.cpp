@@ -88,7 +88,7 @@ void HouseAdNetwork::Show(AdFormat format, const std::string& unit) {
     engine::SceneObject& root = ServiceOverlay::Stretched(ServiceOverlay::Canvas(), kFullScreenName);
     ServiceOverlay::Picture(root, "", {0.08f, 0.06f, 0.05f, 0.94f});
     engine::SceneObject& card = ServiceOverlay::Box(root, "Card", {0.5f, 0.5f}, {640, 900}, {0, 60});
-    ServiceOverlay::Picture(card, "ads.card" + std::to_string(creative), kWhite);
+    ServiceOverlay::Picture(card, "ads.card" + std::to_string(creative), kWhite).preserveAspect = true;
     (void)ServiceOverlay::Button(card, "InstallButton", "Play free", "ui.buttonGreen", {400, 110}, {0, -380}, [this, format, unit] {
         if (events_.clicked) events_.clicked(format, unit);
     });
@@ -153,7 +153,7 @@ void HouseAdNetwork::SetViewVisible(AdFormat format, const std::string& unit, bo
     ServiceOverlay::Picture(root, "", {0.98f, 0.93f, 0.80f, 1});
     engine::SceneObject& card = ServiceOverlay::Box(root, "Card", {0, 0.5f}, banner ? engine::Vec2{kBannerHeight, kBannerHeight} : engine::Vec2{600, 500},
                                                     {0, 0});
-    ServiceOverlay::Picture(card, "ads.card" + std::to_string(creative), kWhite);
+    ServiceOverlay::Picture(card, "ads.card" + std::to_string(creative), kWhite).preserveAspect = true;
     const engine::Color ink{0.22f, 0.16f, 0.10f, 1};
     if (banner) {
         ServiceOverlay::Label(root, "Title", kGameNames[creative], 40, {380, 56}, {20, 24}, ink);

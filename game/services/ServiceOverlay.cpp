@@ -52,7 +52,6 @@ engine::Image& ServiceOverlay::Picture(engine::SceneObject& object, const std::s
     engine::Image& image = object.AddComponent<engine::Image>();
     image.sprite = sprite;
     image.color = color;
-    if (!sprite.empty()) image.preserveAspect = true;
     return image;
 }
 
