@@ -13,19 +13,20 @@
 namespace game {
 
 namespace {
-struct RegionChoice : engine::Subsystem {
-    std::optional<std::string> region;
-};
-RegionChoice& Choice() { return engine::Engine::Current().GetOrAddSubsystem<RegionChoice>(); }
+/// The command line's region, for the whole process.
+std::optional<std::string>& RegionChoice() {
+    static std::optional<std::string> region;
+    return region;
+}
 
 constexpr engine::Color kInk{0.22f, 0.16f, 0.10f, 1};
 }  // namespace
 
-void HouseConsent::OverrideRegion(std::optional<std::string> region) { Choice().region = std::move(region); }
+void HouseConsent::OverrideRegion(std::optional<std::string> region) { RegionChoice() = std::move(region); }
 
 bool HouseConsent::Required() {
     AdsConfig config = AdsConfig::Get();
-    if (const auto& region = Choice().region) config.region = *region;
+    if (const auto& region = RegionChoice()) config.region = *region;
     return config.ConsentRequired();
 }
 

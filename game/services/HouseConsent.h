@@ -18,7 +18,7 @@ public:
     /// The form's object on the service overlay.
     static constexpr const char* kFormName = "ConsentForm";
 
-    /// Replaces the settings' region for this run (the command line's choice).
+    /// Replaces the settings' region for this process (the command line's `--region`); none: the settings'.
     static void OverrideRegion(std::optional<std::string> region);
     static bool Required();
     static Status Stored();
