@@ -12,6 +12,7 @@
 #include "engine/core/Trace.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/platform/Vibrator.h"
+#include "engine/services/HttpClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -280,6 +281,9 @@ private:
 }  // namespace
 
 int RunAppDriver(const AppDriverOptions& options) {
+    // The driver runs frames as fast as it can, so a request answered on another thread would land
+    // on a different frame every run: here each one is answered within the frame that makes it.
+    engine::HttpTransfer::SetInline(true);
     std::vector<ScriptCommand> commands;
     const std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
     if (!options.script.empty()) {

@@ -19,7 +19,9 @@
 #include "game/audio/SoundManager.h"
 #include "game/flow/FlowScreens.h"
 #include "game/screens/LayoutLibrary.h"
+#include "engine/services/AnalyticsService.h"
 #include "game/services/RemoteConfigData.h"
+#include "game/services/ServiceSettings.h"
 
 namespace game {
 
@@ -32,12 +34,31 @@ void AddGameSubsystems(engine::Engine& engine) {
     engine.AddSubsystem<engine::UiSystem>();
 }
 
+void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly) {
+    ServiceSettings::Set(ServiceSettings::Load(
+        (LevelsDirectory().parent_path() / "services" / "ServiceSettings.json").string(), dataDirectory.string()));
+    const AnalyticsSettings& a = ServiceSettings::Get().analytics;
+    engine::EventDeliverySettings delivery;
+    delivery.exportFile = readOnly ? std::filesystem::path() : dataDirectory / a.exportFile;
+    delivery.collectorUrl = a.collectorUrl;
+    delivery.batchSize = a.batchSize;
+    delivery.timeoutSeconds = a.timeoutSeconds;
+    delivery.retryBaseSeconds = a.retryBaseSeconds;
+    delivery.retryMaxSeconds = a.retryMaxSeconds;
+    std::string error;
+    auto service = readOnly ? nullptr : engine::AnalyticsService::Open((dataDirectory / "events.sqlite").string(), delivery, error);
+    // Without a writable outbox events live in memory for this run: the game plays on.
+    if (!service && !readOnly) engine::Log::Error(error + "; events are kept in memory for this run");
+    engine::AnalyticsService::Install(std::move(service));
+}
+
 DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath) {
     auto resolved = engine::DataDirectory::Resolve(overridePath);
     if (!resolved.Ok()) return {{}, resolved.error};
     // A read-only directory still gives the stored progress; the store says that nothing is saved.
     if (!resolved.readOnly) engine::Log::OpenFile(resolved.path / "burrowfig.log");
     engine::Prefs::Install(std::make_unique<engine::SqlitePrefsStore>(resolved.path / "prefs.sqlite"));
+    OpenServices(resolved.path, resolved.readOnly);
     return {resolved.path, {}};
 }
 

@@ -21,6 +21,9 @@ struct DataDirectoryResult {
 /// Resolves the data directory (--data-dir, BURROWFIG_DATA_DIR, XDG), opens the log file and the
 /// preferences store there. A store that cannot be read is set aside and the game starts with what
 /// could be read of it; a directory that cannot be written gives the stored progress read-only.
+/// Loads the service settings (the shipped file, or "services.json" in the data directory) and opens
+/// the event outbox ("events.sqlite") and export file there.
+void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly);
 DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath);
 
 /// Where an installed game keeps its assets, from the running binary's folder:

@@ -9,6 +9,7 @@
 #include "game/screens/Core.h"
 #include "game/services/BaseService.h"
 #include "game/services/CheckQC.h"
+#include "game/services/FirebaseManager.h"
 #include "game/services/MediationManager.h"
 
 namespace game {
@@ -21,6 +22,7 @@ void LoadataSceneController::Awake() {
 void LoadataSceneController::OnEnable() {
     BaseService& service = BaseService::Instance();
     service.isShowLoadingScreen = true;
+    FirebaseManager::Instance();  // the remote values and analytics start with the loading scene
     engine::Handle<LoadataSceneController> self(this);
     service.SetCallBackLoadingDone([self] {
         if (LoadataSceneController* c = self.Get()) c->OnCompleted();

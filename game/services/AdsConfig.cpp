@@ -1,11 +1,10 @@
 #include "game/services/AdsConfig.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "game/services/ServiceSettings.h"
 
 namespace game {
 
@@ -16,23 +15,11 @@ std::optional<AdsConfig>& Current() {
     return config;
 }
 
-/// The shipped settings file, or the tester's choice in BURROWFIG_SERVICES.
-AdsConfig LoadFromFile() {
-    std::string path;
-    if (const char* env = std::getenv("BURROWFIG_SERVICES"); env && *env)
-        path = env;
-    else
-        path = std::string(BURROWFIG_ASSETS_DIR) + "/services/ServiceSettings.json";
-    std::ifstream in(path);
-    if (!in) return {};
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false, true);
+/// The "ads" object of the service settings in force.
+AdsConfig FromServiceSettings() {
     std::string error;
-    if (doc.is_discarded() || !doc.is_object()) {
-        engine::Log::Error(path + ": not a JSON object; no ads this run");
-        return {};
-    }
-    AdsConfig config = AdsConfig::FromJson(doc.value("ads", nlohmann::json::object()), error);
-    if (!error.empty()) engine::Log::Error(path + ": ads." + error);
+    AdsConfig config = AdsConfig::FromJson(ServiceSettings::Get().adsJson, error);
+    if (!error.empty()) engine::Log::Error("service settings: ads." + error);
     return config;
 }
 
@@ -110,15 +97,12 @@ AdsConfig AdsConfig::FromJson(const nlohmann::json& ads, std::string& error) {
 
 const AdsConfig& AdsConfig::Get() {
     auto& current = Current();
-    if (!current) current = LoadFromFile();
+    if (!current) current = FromServiceSettings();
     return *current;
 }
 
 void AdsConfig::Set(AdsConfig config) { Current() = std::move(config); }
 
-std::string AdsConfig::Redacted(std::string_view id) {
-    if (id.empty()) return "(none)";
-    return std::string(id.substr(0, std::min<size_t>(4, id.size()))) + "\u2026(" + std::to_string(id.size()) + ")";
-}
+std::string AdsConfig::Redacted(std::string_view id) { return id.empty() ? "(none)" : ServiceSettings::Redacted(id); }
 
 }  // namespace game

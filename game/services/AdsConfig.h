@@ -39,7 +39,7 @@ struct AdsConfig {
     /// The "ads" object of the settings file; a field of the wrong type names itself in `error`.
     static AdsConfig FromJson(const nlohmann::json& ads, std::string& error);
 
-    /// The settings in use: loaded once from the service settings file, or what `Set` put.
+    /// The settings in use: the service settings' "ads" object (read once), or what `Set` put.
     static const AdsConfig& Get();
     static void Set(AdsConfig config);
     /// "hous…(18)": the first four characters and the length, for logs and the trace.

@@ -61,6 +61,10 @@ void AppOpenAdManager::LoadAppOpenAd(bool isResume) {
     KV_Utils::Log(" AOA: Loading the app open ad.");
     _loadingUnit = UnitId();
     _loadingForResume = isResume;
+    if (_loadingUnit.empty()) {
+        OnAdLoadFailed("no app-open ad unit configured");
+        return;
+    }
     TraceAd("load", AdFormat::AppOpen, _loadingUnit, {{"resume", isResume}});
     MediationManager::Instance().EnsureNetwork().Load(AdFormat::AppOpen, _loadingUnit);
 }
@@ -85,7 +89,7 @@ void AppOpenAdManager::OnAdLoadFailed(const std::string& error) {
         KV_Utils::Log("==> AOA error");
         BaseService::Instance().OnLoadingDone();
     }
-    if (KV_Data::GetBoolData("resume_ads")) {
+    if (KV_Data::GetBoolData("resume_ads") && !_loadingUnit.empty()) {
         KV_Utils::Log("AOA: load resume error");
         engine::Handle<AppOpenAdManager> self(this);
         StartRoutine(BaseService::DelayCallBackByTime([self] {
@@ -167,19 +171,13 @@ void AppOpenAdManager::LogAdImpression(const AdRevenueInfo& info) {
     std::ostringstream text;
     text << value;
     KV_Utils::Log(" AOA: Impression Data Value System.Double " + text.str());
-    nlohmann::ordered_json parameters;
-    parameters["ad_platform"] = "Admob";
-    parameters["ad_source"] = info.networkName;
-    parameters["ad_unit_name"] = AdsConfig::Redacted(info.adUnitId);
-    parameters["ad_format"] = "Open Ads";
-    parameters["value"] = value;
-    parameters["currency"] = "USD";
+    const AdImpression impression{"Admob", info.networkName, AdsConfig::Redacted(info.adUnitId), "Open Ads", value, "USD"};
     TraceAd("revenue", AdFormat::AppOpen, info.adUnitId, {{"revenue", value}, {"currency", "USD"}, {"network", info.networkName}});
     if (FirebaseManager::IsReady) {
         KV_Utils::Log(" AOA: Firebase ready! SendAOA impression");
-        MediationManager::Instance().LogAdImpression(parameters);
+        FirebaseManager::Instance().LogAdImpression(impression);
     } else {
-        StartRoutine(SendFirebaseImpression(parameters, 2));
+        StartRoutine(SendFirebaseImpression(impression, 2));
     }
     std::map<std::string, std::string> extra{{"ad_platform", "Admob"}, {"ad_source", info.networkName},
                                              {"ad_unit_name", AdsConfig::Redacted(info.adUnitId)}, {"ad_format", "Open Ads"},
@@ -188,13 +186,13 @@ void AppOpenAdManager::LogAdImpression(const AdRevenueInfo& info) {
     KV_Utils::Log(" AOA: Log adRevenue - adSourceName " + info.networkName + " - value " + text.str() + " - currencyCode USD");
 }
 
-engine::Routine AppOpenAdManager::SendFirebaseImpression(nlohmann::ordered_json parameters, float delay) {
+engine::Routine AppOpenAdManager::SendFirebaseImpression(AdImpression impression, float delay) {
     while (true) {
         KV_Utils::Log(" AOA: Firebase Not ready! resend AOA impression after {delay} seconds");
         co_await engine::WaitSeconds{delay};
         if (FirebaseManager::IsReady) {
             KV_Utils::Log(" AOA: Firebase ready! SendAOA impression");
-            MediationManager::Instance().LogAdImpression(parameters);
+            FirebaseManager::Instance().LogAdImpression(impression);
             co_return;
         }
         delay *= 2;

@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "game/common/KV_Singleton.h"
 #include "game/services/AdNetwork.h"
+#include "game/services/FirebaseManager.h"
 
 namespace game {
 
@@ -47,7 +48,7 @@ protected:
 
 private:
     std::string UnitId() const;
-    engine::Routine SendFirebaseImpression(nlohmann::ordered_json parameters, float delay);
+    engine::Routine SendFirebaseImpression(AdImpression impression, float delay);
 
     std::string _heldUnit;
     std::string _loadingUnit;

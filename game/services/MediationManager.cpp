@@ -20,6 +20,7 @@
 #include "game/services/KV_Utils.h"
 #include "game/services/Mrec.h"
 #include "game/services/Rewarded.h"
+#include "game/services/SDKManager.h"
 #include "game/services/UMPManager.h"
 
 namespace game {
@@ -30,13 +31,6 @@ std::string Number(double value) {
     std::ostringstream out;
     out << value;
     return out.str();
-}
-
-/// The analytics event "ad_impression" with its parameters.
-void SendImpression(const nlohmann::ordered_json& parameters) {
-    engine::Log::Info("Firebase log: ad_impression");
-    if (engine::Trace::Enabled())
-        engine::Trace::Record("analytics.event", {{"event", "ad_impression"}, {"params", parameters}});
 }
 
 }  // namespace
@@ -104,6 +98,10 @@ void MediationManager::Update() {
 void MediationManager::Init() {
     InitializeMediation();
     State().IsInit = true;
+    engine::Handle<MediationManager> self(this);
+    firebaseReady_ = FirebaseManager::onFirebaseInitSuccess.Connect([self] {
+        if (MediationManager* m = self.Get()) m->OnFirebaseInitSuccess();
+    });
 }
 
 void MediationManager::InitializeMediation() {
@@ -250,14 +248,7 @@ void MediationManager::ResumeBannerAndMrec() {
 
 void MediationManager::OnAdRevenuePaidEvent(const AdRevenueInfo& info) {
     const double revenue = info.revenue;
-    nlohmann::ordered_json parameters;
-    parameters["ad_platform"] = "AppLovin";
-    parameters["ad_source"] = info.networkName;
-    parameters["ad_unit_name"] = AdsConfig::Redacted(info.adUnitId);
-    parameters["ad_format"] = AdFormatName(info.format);
-    parameters["value"] = revenue;
-    parameters["currency"] = "USD";
-    LogAdImpression(parameters);
+    LogAdImpression({"AppLovin", info.networkName, AdsConfig::Redacted(info.adUnitId), AdFormatName(info.format), revenue, "USD"});
     KV_Utils::Log(std::string("==> log ads revenue firebase:") + AdFormatName(info.format) + "    " + Number(revenue) +
                   "    " + info.networkName + "    " + AdsConfig::Redacted(info.adUnitId));
     TraceAd("revenue", info.format, info.adUnitId, {{"revenue", revenue}, {"currency", "USD"}, {"network", info.networkName}});
@@ -265,24 +256,22 @@ void MediationManager::OnAdRevenuePaidEvent(const AdRevenueInfo& info) {
                  {{"ad_unit", AdsConfig::Redacted(info.adUnitId)}, {"ad_type", AdFormatName(info.format)}, {"placement", info.placement}});
 }
 
-void MediationManager::LogAdImpression(const nlohmann::ordered_json& parameters) {
+void MediationManager::LogAdImpression(const AdImpression& impression) {
     if (FirebaseManager::IsReady)
-        SendImpression(parameters);
+        FirebaseManager::Instance().LogAdImpression(impression);
     else
-        _listTempImpressionData.push_back(parameters);
+        _listTempImpressionData.push_back(impression);
 }
 
 void MediationManager::OnFirebaseInitSuccess() {
     auto queued = std::exchange(_listTempImpressionData, {});
-    for (const auto& parameters : queued) LogAdImpression(parameters);
+    for (const AdImpression& impression : queued) LogAdImpression(impression);
 }
 
 void MediationManager::LogAdRevenue(const std::string& network, const std::string& networkType, double revenue,
                                     const std::string& currency, const std::map<std::string, std::string>& extra) {
     const nlohmann::json map(extra);
-    if (engine::Trace::Enabled())
-        engine::Trace::Record("attribution.revenue",
-                              {{"network", network}, {"networkType", networkType}, {"revenue", revenue}, {"currency", currency}, {"values", map}});
+    SDKManager::PushAdRevenue({network, networkType, revenue, currency, extra});
     KV_Utils::Log("==> Log ads revenue: NetworkName: " + network + " - NetworkType: " + networkType + " - Revenue: " +
                   Number(revenue) + " - Currency: " + currency + " - Dictionary: " + map.dump());
 }

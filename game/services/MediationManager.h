@@ -17,6 +17,7 @@
 #include "engine/core/Signal.h"
 #include "game/common/KV_Singleton.h"
 #include "game/services/AdNetwork.h"
+#include "game/services/FirebaseManager.h"
 
 namespace game {
 
@@ -85,7 +86,7 @@ public:
 
     void OnAdRevenuePaidEvent(const AdRevenueInfo& info);
     /// Sent when analytics is ready, queued in order before.
-    void LogAdImpression(const nlohmann::ordered_json& parameters);
+    void LogAdImpression(const AdImpression& impression);
     void LogAdRevenue(const std::string& network, const std::string& networkType, double revenue,
                       const std::string& currency, const std::map<std::string, std::string>& extra);
     /// Analytics became ready: the queued impressions go, oldest first.
@@ -99,7 +100,7 @@ public:
     static inline std::function<bool()> isInternetReachable;
     static inline std::function<bool()> isNoInternetPopupOpen;
 
-    std::vector<nlohmann::ordered_json> _listTempImpressionData;
+    std::vector<AdImpression> _listTempImpressionData;
     int stateCheckScreenShot = 0;
     float countTimeCheckScreenShot = 0;
     engine::RoutineHandle resumeProgress;
@@ -121,6 +122,7 @@ private:
     Banner* _bannerAd = nullptr;
     Mrec* _mrecAd = nullptr;
     std::unique_ptr<AdNetwork> network_;
+    engine::ScopedConnection firebaseReady_;
 };
 
 }  // namespace game

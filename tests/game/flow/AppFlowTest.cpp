@@ -72,7 +72,7 @@ TEST(AppFlowTest, UndoByButtonKeyAndFromTheLosePopupTakesBackOneMoveAtATime) {
     EXPECT_EQ(SnakeCells(app.engine), afterOne);
     EXPECT_EQ(app.mixer->Count("clickbutton"), clicks + 1);
     EXPECT_EQ(app.mixer->started.size(), voices + 1);
-    EXPECT_EQ(std::count(app.QueuedEvents().begin(), app.QueuedEvents().end(), "start_level_001"), 1)
+    EXPECT_EQ(std::ranges::count(app.ReportedEvents(), "start_level_001"), 1)
         << "an undo is no new level start";
 
     // Z: back to the start.

@@ -30,7 +30,9 @@
 #include "game/screens/UnscaledAnimation.h"
 #include "game/screens/LayoutComponents.h"
 #include "game/screens/LayoutLibrary.h"
+#include "game/services/AdsConfig.h"
 #include "game/services/BaseService.h"
+#include "engine/services/AnalyticsService.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/Interstitials.h"
 #include "game/services/SDKManager.h"
@@ -62,6 +64,10 @@ public:
     FlowApp() : host(engine) {
         game::AddGameSubsystems(engine);
         game::FirebaseManager::IsReady = false;
+        savedAnalytics = engine::AnalyticsService::Install(nullptr);  // a fresh in-memory outbox
+        // No ad units: the ads layer starts but serves nothing (the ads tests set their own).
+        savedAds = game::AdsConfig::Get();
+        game::AdsConfig::Set({});
         game::RegisterGameResources();
         game::FlowScreens::RegisterScenes(engine);
         auto counting = std::make_unique<CountingMixer>();
@@ -73,6 +79,8 @@ public:
     }
     ~FlowApp() {
         engine::Vibrator::Install(std::move(savedVibrator));
+        engine::AnalyticsService::Install(std::move(savedAnalytics));
+        game::AdsConfig::Set(std::move(savedAds));
     }
 
     /// Boots from the first scene as the app does, with `level` as the saved level.
@@ -102,7 +110,15 @@ public:
     }
     /// A screen of that name is open and done opening.
     bool ScreenOpen(const std::string& name) { return Find(name) && Settled(); }
-    const std::vector<std::string>& QueuedEvents() { return game::FirebaseManager::Instance()._listTempEventFirebase; }
+    /// The analytics events the game asked for, in order: sent ones from the outbox once the
+    /// service is ready (the queue went out first), else the queue.
+    std::vector<std::string> ReportedEvents() {
+        if (!game::FirebaseManager::IsReady) return game::FirebaseManager::Instance()._listTempEventFirebase;
+        std::vector<std::string> names;
+        for (const auto& e : engine::AnalyticsService::Get().Outbox().Read(false, 100000)) if (e.service == "analytics") names.push_back(e.name);
+        for (const auto& e : engine::AnalyticsService::Get().Outbox().Read(true, 100000)) if (e.service == "analytics") names.push_back(e.name);
+        return names;
+    }
     bool RunUntil(const std::function<bool()>& condition, double seconds = 15) { return host.RunUntil(condition, seconds); }
     std::string SceneName() {
         const engine::Scene* s = engine.Scenes().ActiveScene();
@@ -178,6 +194,8 @@ public:
     CountingMixer* mixer = nullptr;
     engine::RecordingVibrator* vibrator = nullptr;
     std::unique_ptr<engine::Vibrator> savedVibrator;
+    std::unique_ptr<engine::AnalyticsService> savedAnalytics;
+    game::AdsConfig savedAds;
 };
 
 }  // namespace testing_support

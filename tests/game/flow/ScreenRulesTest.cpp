@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "game/services/UMPManager.h"
+#include "tests/game/services/ScriptedConsent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/audio/SoundManager.h"
@@ -33,6 +35,10 @@ TEST(ScreenRulesTest, TheLoadingBarFinishesInHalfASecondOnceTheServicesAreDoneOr
     for (const Case c : {Case{4, 4.5}, Case{-1, 10.5}}) {
         SCOPED_TRACE(c.reportAt);
         FlowApp app;
+        // Consent that allows no ads: the services stay silent in this launch.
+        auto consent = std::make_unique<testing_support::ScriptedConsent>();
+        consent->canRequestAds = false;
+        game::UMPManager::UsePlatform(std::move(consent));
         app.Boot();
         ASSERT_TRUE(app.RunUntil([&] { return app.engine.FindFirst<game::LoadataSceneController>() != nullptr; }, 2));
         const double start = app.engine.GetTime().unscaledTime;
@@ -100,7 +106,7 @@ TEST(ScreenRulesTest, TheBannerIsAskedForFromTheConfiguredLevelOn) {
         FlowApp app;
         app.BootToGameplay(level);
         EXPECT_EQ(AdRequests(trace, "banner") > 0, asked);
-        EXPECT_TRUE(Contains(app.QueuedEvents(), game::SDKManager::LevelEventName("start_level_", level)));
+        EXPECT_TRUE(Contains(app.ReportedEvents(), game::SDKManager::LevelEventName("start_level_", level)));
     }
 }
 
@@ -112,7 +118,7 @@ TEST(ScreenRulesTest, TheWinPopupShowsTheWonLevelAndReportsItUpTo100) {
         app.BootToGameplay(level);
         app.WinLevel();
         EXPECT_EQ(app.TextOf("WinPopup/Panel/LevelWinText"), text);
-        EXPECT_EQ(Contains(app.QueuedEvents(), game::SDKManager::LevelEventName("win_level_", level)), reported);
+        EXPECT_EQ(Contains(app.ReportedEvents(), game::SDKManager::LevelEventName("win_level_", level)), reported);
         EXPECT_EQ(app.mixer->Count("win"), 1);
         EXPECT_EQ(engine::Time::TimeScale(), 0) << "the level stands still under the popup";
     }
@@ -250,7 +256,7 @@ TEST(ScreenRulesTest, AStoredLevelOfZeroReportsLevelOneShowsZeroAndLoadsNoLevel)
     FlowApp app;
     app.BootToGameplay(0);
     EXPECT_EQ(app.TextOf("GamePlayScreen/LevelPlate/LevelText"), "0");
-    EXPECT_TRUE(Contains(app.QueuedEvents(), "start_level_001"));
+    EXPECT_TRUE(Contains(app.ReportedEvents(), "start_level_001"));
     EXPECT_TRUE(app.log.Contains(engine::LogLevel::Error, "Failed to load level prefab at path: Level/Level_0."));
     // The screen's own buttons still work.
     ASSERT_TRUE(app.Tap("GamePlayScreen/SettingsButton"));

@@ -1,0 +1,228 @@
+#include "engine/services/AnalyticsService.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#if !defined(__EMSCRIPTEN__)
+#include <zlib.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<AnalyticsService>& Installed() {
+    static std::unique_ptr<AnalyticsService> service;
+    return service;
+}
+
+std::string UtcTimestamp() {
+    using namespace std::chrono;
+    const Clock::TimePoint now = Clock::NowTimePoint();
+    const DateTime t = Clock::ToUtc(now);
+    const long long ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03lld", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second, ms < 0 ? ms + 1000 : ms);
+    return text;
+}
+
+}  // namespace
+
+AnalyticsService& AnalyticsService::Get() {
+    auto& service = Installed();
+    if (!service) {
+        std::string error;
+        auto outbox = EventOutbox::Open(":memory:", error);
+        service.reset(new AnalyticsService(std::move(outbox), {}));
+    }
+    return *service;
+}
+
+std::unique_ptr<AnalyticsService> AnalyticsService::Install(std::unique_ptr<AnalyticsService> service) {
+    std::unique_ptr<AnalyticsService> previous = std::move(Installed());
+    Installed() = std::move(service);
+    return previous;
+}
+
+AnalyticsService::AnalyticsService(std::unique_ptr<EventOutbox> outbox, EventDeliverySettings settings)
+    : outbox_(std::move(outbox)), settings_(std::move(settings)) {}
+
+std::unique_ptr<AnalyticsService> AnalyticsService::Open(const std::string& outboxFile, EventDeliverySettings settings,
+                                                         std::string& error) {
+    std::unique_ptr<EventOutbox> outbox = EventOutbox::Open(outboxFile, error);
+    if (!outbox) return nullptr;
+    std::unique_ptr<AnalyticsService> service(new AnalyticsService(std::move(outbox), std::move(settings)));
+    if (!service->RepairExportFile(error)) return nullptr;
+    return service;
+}
+
+std::int64_t AnalyticsService::Record(const std::string& service, const std::string& name, const nlohmann::json& params) {
+    workWaiting_ = true;
+    return outbox_->Append(service, name, params.is_object() ? params : nlohmann::json::object(), UtcTimestamp());
+}
+
+bool AnalyticsService::RepairExportFile(std::string& error) {
+    const auto& file = settings_.exportFile;
+    if (file.empty()) return true;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return true;
+    const auto size = static_cast<long long>(std::filesystem::file_size(file, ec));
+    if (ec) {
+        error = file.string() + ": " + ec.message();
+        return false;
+    }
+    // Only the tail matters: the last complete line says how far the export got.
+    std::ifstream in(file, std::ios::binary);
+    const long long tailStart = std::max(0LL, size - 65536);
+    in.seekg(tailStart);
+    std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto lastNewline = tail.rfind('\n');
+    const long long complete = lastNewline == std::string::npos ? tailStart : tailStart + static_cast<long long>(lastNewline) + 1;
+    if (complete < size) {
+        Log::Warning(file.string() + ": dropped an unfinished last line (" + std::to_string(size - complete) + " bytes)");
+        std::filesystem::resize_file(file, static_cast<std::uintmax_t>(complete), ec);
+        if (ec) {
+            error = file.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    if (lastNewline == std::string::npos) return true;
+    const std::string body = tail.substr(0, lastNewline);
+    const std::string lastLine = body.substr(body.rfind('\n') == std::string::npos ? 0 : body.rfind('\n') + 1);
+    const auto last = AnalyticsEvent::FromJson(nlohmann::json::parse(lastLine, nullptr, false));
+    if (last && last->installId == outbox_->InstallId()) outbox_->MarkExported(last->id);
+    return true;
+}
+
+void AnalyticsService::Export() {
+    std::vector<AnalyticsEvent> fresh = outbox_->Read(false, 1000);
+    if (fresh.empty()) return;
+    if (!settings_.exportFile.empty()) {
+        std::string text;
+        for (const AnalyticsEvent& e : fresh) text += e.ToJson().dump() + "\n";
+        const int fd = ::open(settings_.exportFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        bool written = fd >= 0;
+        for (size_t done = 0; written && done < text.size();) {
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n <= 0) written = false;
+            else done += static_cast<size_t>(n);
+        }
+        if (fd >= 0) ::close(fd);
+        if (!written) {
+            // The events stay in the outbox; the next frame tries again. Said once, not every frame.
+            if (!exportFailing_) Log::Error(settings_.exportFile.string() + ": cannot export events; they wait in the outbox");
+            exportFailing_ = true;
+            return;
+        }
+        exportFailing_ = false;
+    }
+    outbox_->MarkExported(fresh.back().id);
+    if (Trace::Enabled())
+        Trace::Record("events.export", {{"count", fresh.size()}, {"first", fresh.front().id}, {"last", fresh.back().id}});
+}
+
+void AnalyticsService::Upload(double realSeconds) {
+    if (transfer_) {
+        if (!transfer_->Done()) return;
+        const HttpResponse response = transfer_->Response();
+        transfer_.reset();
+        if (response.Ok()) {
+            outbox_->Remove(batch_);
+            if (Trace::Enabled())
+                Trace::Record("events.upload", {{"count", batch_.size()}, {"result", response.Describe()}, {"attempt", failedUploads_ + 1}});
+            failedUploads_ = 0;
+            retryWait_ = 0;
+        } else {
+            ++failedUploads_;
+            retryWait_ = std::min(settings_.retryMaxSeconds, settings_.retryBaseSeconds * std::pow(2.0, failedUploads_ - 1));
+            Log::Warning("events upload to " + RedactedUrl(settings_.collectorUrl) + " failed (" + response.Describe() +
+                         "); retry in " + std::to_string(static_cast<int>(std::ceil(retryWait_))) + " s");
+            if (Trace::Enabled())
+                Trace::Record("events.retry", {{"count", batch_.size()}, {"result", response.Describe()},
+                                               {"failures", failedUploads_}, {"wait", retryWait_}});
+        }
+        batch_.clear();
+        return;
+    }
+    if (retryWait_ > 0) {
+        // Within a microsecond counts as over: sixty frames of 1/60 s make one second exactly.
+        retryWait_ -= realSeconds;
+        if (retryWait_ > 1e-6) return;
+        retryWait_ = 0;
+    }
+    const std::vector<AnalyticsEvent> batch = outbox_->Read(true, settings_.batchSize);
+    if (batch.empty()) return;
+    std::string lines;
+    for (const AnalyticsEvent& e : batch) {
+        lines += e.ToJson().dump() + "\n";
+        batch_.push_back(e.id);
+    }
+    HttpRequest request;
+    request.method = "POST";
+    request.url = settings_.collectorUrl;
+    request.headers = {"Content-Type: application/x-ndjson", "Content-Encoding: gzip"};
+    request.body = Gzip(lines);
+    request.timeoutSeconds = settings_.timeoutSeconds;
+    transfer_ = HttpTransfer::Start(std::move(request));
+}
+
+void AnalyticsService::Pump(double realSeconds) {
+    // Nothing recorded, exported or uploading since the outbox was last found empty: no query.
+    if (!workWaiting_ && !transfer_) return;
+    if (!transfer_ && retryWait_ <= 0 && outbox_->Count() == 0) {
+        workWaiting_ = false;
+        return;
+    }
+    Export();
+    if (settings_.collectorUrl.empty()) {
+        // Exported is delivered.
+        std::vector<std::int64_t> ids;
+        for (const AnalyticsEvent& e : outbox_->Read(true, 1000)) ids.push_back(e.id);
+        if (!settings_.exportFile.empty()) outbox_->Remove(ids);
+        return;
+    }
+    Upload(realSeconds);
+}
+
+std::vector<AnalyticsEvent> AnalyticsService::ReadExportFile(const std::filesystem::path& file, std::vector<std::string>& problems) {
+    std::vector<AnalyticsEvent> events;
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty()) continue;
+        const nlohmann::json doc = nlohmann::json::parse(line, nullptr, false);
+        if (auto e = AnalyticsEvent::FromJson(doc)) events.push_back(std::move(*e));
+        else problems.push_back(file.string() + ":" + std::to_string(number) + ": not an event record");
+    }
+    return events;
+}
+
+std::string AnalyticsService::Gzip(const std::string& data) {
+#if defined(__EMSCRIPTEN__)
+    return data;  // the web page uploads nothing: it has no HTTP client
+#else
+    z_stream zs{};
+    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, static_cast<uLong>(data.size())) + 32, '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    zs.avail_in = static_cast<uInt>(data.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+#endif
+}
+
+}  // namespace engine

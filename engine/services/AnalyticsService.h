@@ -1,0 +1,81 @@
+#pragma once
+// Where every analytics, attribution and game-analytics event goes: first into the durable outbox
+// (EventOutbox), then, pumped once a frame, appended to a JSON-lines export file in the data
+// directory and, when a collector URL is set, uploaded in batches as gzip-compressed JSON lines
+// over HTTP POST (the form ClickHouse's "INSERT ... FORMAT JSONEachRow" and log shippers ingest).
+// A failed upload is retried after a back-off in real time that doubles per failure, up to a
+// ceiling. An event leaves the outbox only once delivered: exported when there is no collector,
+// exported and accepted (2xx) by the collector otherwise. Main thread only, except the upload
+// transfer itself.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/services/EventOutbox.h"
+#include "engine/services/HttpClient.h"
+
+namespace engine {
+
+struct EventDeliverySettings {
+    std::filesystem::path exportFile;  ///< JSON lines; empty: no export (events wait for the collector)
+    std::string collectorUrl;          ///< empty: no upload
+    int batchSize = 200;
+    double timeoutSeconds = 15;
+    double retryBaseSeconds = 2;
+    double retryMaxSeconds = 300;
+};
+
+class AnalyticsService {
+public:
+    /// The installed service; an in-memory outbox without export until one is installed.
+    static AnalyticsService& Get();
+    /// Makes `service` the current one (null: a fresh in-memory one); returns the previous one.
+    static std::unique_ptr<AnalyticsService> Install(std::unique_ptr<AnalyticsService> service);
+
+    /// Opens the outbox at `outboxFile` and the export file; none with `error` naming the file.
+    static std::unique_ptr<AnalyticsService> Open(const std::string& outboxFile, EventDeliverySettings settings,
+                                                  std::string& error);
+
+    /// Stores the event (one transaction) with the device clock's UTC time; returns its id, 0 when
+    /// it could not be stored.
+    std::int64_t Record(const std::string& service, const std::string& name,
+                        const nlohmann::json& params = nlohmann::json::object());
+
+    /// One frame's delivery work; `realSeconds` is the frame's unscaled time (for the back-off).
+    void Pump(double realSeconds);
+
+    EventOutbox& Outbox() { return *outbox_; }
+    const EventDeliverySettings& Settings() const { return settings_; }
+    /// Failed uploads in a row (0 after a success).
+    int FailedUploads() const { return failedUploads_; }
+    /// Real seconds until the next upload may start.
+    double RetryWait() const { return retryWait_; }
+    bool Uploading() const { return transfer_ != nullptr; }
+
+    /// Every event of an export file, in order; a line that cannot be read is reported in
+    /// `problems` as "<file>:<line>: <why>" and skipped.
+    static std::vector<AnalyticsEvent> ReadExportFile(const std::filesystem::path& file, std::vector<std::string>& problems);
+    /// gzip (RFC 1952) of `data`.
+    static std::string Gzip(const std::string& data);
+
+private:
+    AnalyticsService(std::unique_ptr<EventOutbox> outbox, EventDeliverySettings settings);
+    /// Drops a torn last line left by a crash and marks what the file already holds as exported.
+    bool RepairExportFile(std::string& error);
+    void Export();
+    void Upload(double realSeconds);
+
+    std::unique_ptr<EventOutbox> outbox_;
+    EventDeliverySettings settings_;
+    std::shared_ptr<HttpTransfer> transfer_;
+    std::vector<std::int64_t> batch_;  // ids in the upload under way
+    int failedUploads_ = 0;
+    double retryWait_ = 0;
+    bool exportFailing_ = false;
+    bool workWaiting_ = true;  // the outbox may hold events (cleared when found empty)
+};
+
+}  // namespace engine

@@ -1,0 +1,206 @@
+#include "engine/services/EventOutbox.h"
+
+#include <sqlite3.h>
+
+#include <random>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+/// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return stmt_ != nullptr; }
+    sqlite3_stmt* operator*() const { return stmt_; }
+    void Text(int i, const std::string& s) { sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT); }
+    void Int(int i, std::int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
+    std::string ColumnText(int i) const {
+        const unsigned char* t = sqlite3_column_text(stmt_, i);
+        return t ? reinterpret_cast<const char*>(t) : "";
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::string NewInstallId() {
+    std::random_device device;
+    std::uniform_int_distribution<unsigned> byte(0, 255);
+    static const char* hex = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 16; ++i) {
+        const unsigned b = byte(device);
+        id += hex[b >> 4];
+        id += hex[b & 15];
+    }
+    return id;
+}
+
+}  // namespace
+
+nlohmann::ordered_json AnalyticsEvent::ToJson() const {
+    return {{"event_id", id}, {"install_id", installId}, {"session", session}, {"time", time},
+            {"service", service}, {"name", name}, {"params", params}};
+}
+
+std::optional<AnalyticsEvent> AnalyticsEvent::FromJson(const nlohmann::json& line) {
+    if (!line.is_object()) return std::nullopt;
+    auto has = [&](const char* key, auto check) { return line.contains(key) && check(line[key]); };
+    const auto isInt = [](const nlohmann::json& v) { return v.is_number_integer(); };
+    const auto isText = [](const nlohmann::json& v) { return v.is_string(); };
+    if (!has("event_id", isInt) || !has("install_id", isText) || !has("session", isInt) || !has("time", isText) ||
+        !has("service", isText) || !has("name", isText) || !has("params", [](const nlohmann::json& v) { return v.is_object(); }))
+        return std::nullopt;
+    AnalyticsEvent e;
+    e.id = line["event_id"].get<std::int64_t>();
+    e.installId = line["install_id"].get<std::string>();
+    e.session = line["session"].get<std::int64_t>();
+    e.time = line["time"].get<std::string>();
+    e.service = line["service"].get<std::string>();
+    e.name = line["name"].get<std::string>();
+    e.params = line["params"];
+    e.exported = true;
+    return e;
+}
+
+std::unique_ptr<EventOutbox> EventOutbox::Open(const std::string& file, std::string& error, Mode mode) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Record ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        error = file + ": cannot open the event outbox: " + (db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    std::unique_ptr<EventOutbox> outbox(new EventOutbox(db, file));
+    if (!outbox->Setup(error, mode)) {
+        error = file + ": " + error;
+        return nullptr;
+    }
+    return outbox;
+}
+
+EventOutbox::~EventOutbox() { sqlite3_close(db_); }
+
+bool EventOutbox::Exec(const char* sql, std::string* error) const {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    if (error) *error = message ? message : "unknown error";
+    sqlite3_free(message);
+    return false;
+}
+
+bool EventOutbox::Setup(std::string& error, Mode mode) {
+    sqlite3_busy_timeout(db_, 2000);
+    // WAL without a sync per commit: a committed event survives the process crashing or being
+    // killed (the system holds the write), and a commit costs no disk flush on the frame thread.
+    // A power cut may lose the last events since the latest checkpoint.
+    if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", &error)) return false;
+    if (!Exec("CREATE TABLE IF NOT EXISTS outbox("
+              " event_id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, session INTEGER NOT NULL,"
+              " service TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL, exported INTEGER NOT NULL DEFAULT 0);"
+              "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);",
+              &error))
+        return false;
+    if (!Exec("BEGIN IMMEDIATE", &error)) return false;
+    {
+        Statement get(db_, "SELECT value FROM meta WHERE key = ?");
+        get.Text(1, "install_id");
+        if (sqlite3_step(*get) == SQLITE_ROW) installId_ = get.ColumnText(0);
+    }
+    {
+        Statement get(db_, "SELECT value FROM meta WHERE key = 'sessions'");
+        if (sqlite3_step(*get) == SQLITE_ROW) session_ = std::stoll(get.ColumnText(0));
+    }
+    if (mode == Mode::Inspect) return Exec("COMMIT", &error);
+    if (installId_.empty()) installId_ = NewInstallId();
+    ++session_;
+    Statement put(db_, "INSERT OR REPLACE INTO meta(key, value) VALUES ('install_id', ?), ('sessions', ?)");
+    put.Text(1, installId_);
+    put.Text(2, std::to_string(session_));
+    if (sqlite3_step(*put) != SQLITE_DONE || !Exec("COMMIT", &error)) {
+        if (error.empty()) error = sqlite3_errmsg(db_);
+        Exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+std::int64_t EventOutbox::Append(const std::string& service, const std::string& name, const nlohmann::json& params,
+                                 const std::string& time) {
+    // One statement in autocommit mode is its own transaction: durable once sqlite3_step returns.
+    Statement insert(db_, "INSERT INTO outbox(time, session, service, name, params) VALUES (?, ?, ?, ?, ?)");
+    insert.Text(1, time);
+    insert.Int(2, session_);
+    insert.Text(3, service);
+    insert.Text(4, name);
+    insert.Text(5, params.dump());
+    if (!insert || sqlite3_step(*insert) != SQLITE_DONE) {
+        Log::Error(file_ + ": cannot store the event " + name + ": " + sqlite3_errmsg(db_));
+        return 0;
+    }
+    return sqlite3_last_insert_rowid(db_);
+}
+
+std::vector<AnalyticsEvent> EventOutbox::Read(bool exported, int limit) const {
+    Statement select(db_, "SELECT event_id, session, time, service, name, params, exported FROM outbox"
+                          " WHERE exported = ? ORDER BY event_id LIMIT ?");
+    select.Int(1, exported ? 1 : 0);
+    select.Int(2, limit);
+    std::vector<AnalyticsEvent> events;
+    while (select && sqlite3_step(*select) == SQLITE_ROW) {
+        AnalyticsEvent e;
+        e.id = sqlite3_column_int64(*select, 0);
+        e.installId = installId_;
+        e.session = sqlite3_column_int64(*select, 1);
+        e.time = select.ColumnText(2);
+        e.service = select.ColumnText(3);
+        e.name = select.ColumnText(4);
+        e.params = nlohmann::json::parse(select.ColumnText(5), nullptr, false);
+        if (!e.params.is_object()) e.params = nlohmann::json::object();
+        e.exported = sqlite3_column_int(*select, 6) != 0;
+        events.push_back(std::move(e));
+    }
+    return events;
+}
+
+bool EventOutbox::MarkExported(std::int64_t upToId) {
+    Statement update(db_, "UPDATE outbox SET exported = 1 WHERE event_id <= ? AND exported = 0");
+    update.Int(1, upToId);
+    if (update && sqlite3_step(*update) == SQLITE_DONE) return true;
+    Log::Error(file_ + ": cannot mark events as exported: " + sqlite3_errmsg(db_));
+    return false;
+}
+
+bool EventOutbox::Remove(const std::vector<std::int64_t>& ids) {
+    if (ids.empty()) return true;
+    std::string error;
+    if (!Exec("BEGIN IMMEDIATE", &error)) {
+        Log::Error(file_ + ": cannot remove delivered events: " + error);
+        return false;
+    }
+    Statement remove(db_, "DELETE FROM outbox WHERE event_id = ?");
+    for (std::int64_t id : ids) {
+        remove.Int(1, id);
+        if (sqlite3_step(*remove) != SQLITE_DONE) {
+            Log::Error(file_ + ": cannot remove delivered events: " + sqlite3_errmsg(db_));
+            Exec("ROLLBACK");
+            return false;
+        }
+        sqlite3_reset(*remove);
+    }
+    return Exec("COMMIT", &error);
+}
+
+std::int64_t EventOutbox::Count() const {
+    Statement count(db_, "SELECT COUNT(*) FROM outbox");
+    return count && sqlite3_step(*count) == SQLITE_ROW ? sqlite3_column_int64(*count, 0) : 0;
+}
+
+}  // namespace engine

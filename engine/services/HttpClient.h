@@ -1,0 +1,55 @@
+#pragma once
+// HTTP(S) and file:// requests with a time-out, over libcurl. A transfer runs on a worker thread so
+// that no frame ever waits on the network; the frame loop polls `Done` and takes the response.
+// `SetInline(true)` makes transfers run inside `Start` instead (tests: the result is there on the
+// next poll, in the same frame order every run).
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct HttpRequest {
+    std::string method = "GET";  ///< "GET" or "POST"
+    std::string url;             ///< http://, https:// or file://; other schemes are refused
+    std::vector<std::string> headers;  ///< "Name: value"
+    std::string body;                  ///< sent with POST
+    double timeoutSeconds = 10;        ///< the whole transfer, connecting included
+};
+
+struct HttpResponse {
+    long status = 0;    ///< HTTP status; 0 for file:// and when nothing came back
+    std::string body;
+    std::string error;  ///< why the transfer failed (no answer, time-out); empty when an answer came
+
+    /// An answer came and, for HTTP, with a 2xx status.
+    bool Ok() const { return error.empty() && (status == 0 || (status >= 200 && status < 300)); }
+    /// Text for logs: "HTTP 503", "HTTP 200" or the transfer error.
+    std::string Describe() const;
+};
+
+/// The URL as logs may show it: scheme and host only, no credentials, path or query
+/// ("https://collector.example:8123/…").
+std::string RedactedUrl(std::string_view url);
+
+class HttpTransfer {
+public:
+    /// Starts the request (on a worker thread unless inline mode is on).
+    static std::shared_ptr<HttpTransfer> Start(HttpRequest request);
+    /// Runs the request on the calling thread and returns its response.
+    static HttpResponse Perform(const HttpRequest& request);
+
+    bool Done() const { return done_.load(std::memory_order_acquire); }
+    /// The response; only once Done.
+    const HttpResponse& Response() const { return response_; }
+
+    static void SetInline(bool runInline);
+
+private:
+    std::atomic<bool> done_{false};
+    HttpResponse response_;
+};
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+// The event outbox and its delivery: nothing recorded is lost or delivered twice, whether the
+// process is killed in the middle of a burst or the collector fails for a while.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/HttpClient.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using engine::AnalyticsEvent;
+using engine::AnalyticsService;
+using engine::EventDeliverySettings;
+
+constexpr double kFrame = 1.0 / 60;
+
+struct Delivery {
+    testing_support::TempDir dir{"burrowfig-events"};
+    std::string outboxFile() const { return (dir.path / "events.sqlite").string(); }
+    std::filesystem::path exportFile() const { return dir.path / "events.jsonl"; }
+
+    std::unique_ptr<AnalyticsService> Open(std::string collector = {}) const {
+        EventDeliverySettings settings;
+        settings.exportFile = exportFile();
+        settings.collectorUrl = std::move(collector);
+        settings.batchSize = 3;
+        std::string error;
+        auto service = AnalyticsService::Open(outboxFile(), settings, error);
+        EXPECT_TRUE(service) << error;
+        return service;
+    }
+    std::vector<AnalyticsEvent> Exported() const {
+        std::vector<std::string> problems;
+        auto events = AnalyticsService::ReadExportFile(exportFile(), problems);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        return events;
+    }
+};
+
+std::vector<std::int64_t> Ids(const std::vector<AnalyticsEvent>& events) {
+    std::vector<std::int64_t> ids;
+    for (const auto& e : events) ids.push_back(e.id);
+    return ids;
+}
+
+TEST(EventDeliveryTest, AKilledProcessLosesNoRecordedEventAndDeliversNoneTwice) {
+    Delivery d;
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The burst: each event is reported to the parent only once Record has returned; every few
+        // events a frame's delivery runs, so the kill can land in the middle of an export too.
+        ::close(pipeFds[0]);
+        auto service = d.Open();
+        if (!service) ::_exit(3);
+        for (int i = 0;; ++i) {
+            const std::int64_t id = service->Record("analytics", "burst", {{"n", i}});
+            if (id == 0) ::_exit(4);
+            const std::string line = std::to_string(id) + "\n";
+            if (::write(pipeFds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(5);
+            if (i % 7 == 0) service->Pump(kFrame);
+        }
+    }
+    ::close(pipeFds[1]);
+    std::string reported;
+    char buffer[4096];
+    while (std::count(reported.begin(), reported.end(), '\n') < 200) {
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        ASSERT_GT(n, 0) << "the child stopped early";
+        reported.append(buffer, static_cast<size_t>(n));
+    }
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) reported.append(buffer, static_cast<size_t>(n));
+    ::close(pipeFds[0]);
+    reported.erase(reported.rfind('\n') + 1);  // a number cut by the kill was never reported whole
+
+    std::set<std::int64_t> recorded;
+    std::istringstream lines(reported);
+    for (std::int64_t id; lines >> id;) recorded.insert(id);
+
+    // The next launch: its delivery runs to the end, then the outbox and the file are read.
+    auto service = d.Open();
+    ASSERT_TRUE(service);
+    std::map<std::int64_t, int> copies;
+    for (std::int64_t id : Ids(d.Exported())) ++copies[id];
+    for (bool exported : {false, true})
+        for (std::int64_t id : Ids(service->Outbox().Read(exported, 1 << 30))) ++copies[id];
+    for (std::int64_t id : recorded) EXPECT_EQ(copies[id], 1) << "event " << id;
+    for (const auto& [id, n] : copies) EXPECT_EQ(n, 1) << "event " << id << " is kept twice";
+
+    service->Pump(kFrame);
+    service->Pump(kFrame);
+    EXPECT_EQ(service->Outbox().Count(), 0) << "exported is delivered when no collector is set";
+    std::map<std::int64_t, int> delivered;
+    for (std::int64_t id : Ids(d.Exported())) ++delivered[id];
+    for (std::int64_t id : recorded) EXPECT_EQ(delivered[id], 1) << "event " << id;
+    EXPECT_EQ(delivered.size(), copies.size());
+}
+
+TEST(EventDeliveryTest, AnUnfinishedLastLineIsDroppedAndTheExportGoesOnWithoutRepeats) {
+    Delivery d;
+    {
+        auto service = d.Open();
+        for (int i = 0; i < 4; ++i) service->Record("analytics", "e" + std::to_string(i));
+        service->Pump(kFrame);
+        service->Record("analytics", "after");  // recorded, not exported yet
+    }
+    std::ofstream(d.exportFile(), std::ios::app) << R"({"event_id": 9, "install)";  // a write cut short
+    engine::LogCapture log;
+    auto service = d.Open();
+    service->Pump(kFrame);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, d.exportFile().string() + ": dropped an unfinished last line (24 bytes)"));
+    const auto exported = d.Exported();
+    EXPECT_EQ(Ids(exported), (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(exported.back().name, "after");
+    EXPECT_EQ(exported.front().session, 1);
+    EXPECT_EQ(service->Outbox().Session(), 2);
+    EXPECT_EQ(exported.front().installId, service->Outbox().InstallId());
+}
+
+/// A collector that answers 503 to its first `failures` uploads and accepts the rest, keeping what
+/// it accepted (the server inflates the gzip body).
+struct Collector {
+    explicit Collector(int failures) : failuresLeft(failures) {
+        loopback.server.Post("/insert", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mutex);
+            encodings.push_back(request.get_header_value("Content-Encoding"));
+            if (failuresLeft > 0) {
+                --failuresLeft;
+                response.status = 503;
+                return;
+            }
+            accepted.push_back(request.body);
+            response.status = 200;
+        });
+    }
+    testing_support::LoopbackServer loopback;
+    std::mutex mutex;
+    int failuresLeft;
+    std::vector<std::string> encodings;
+    std::vector<std::string> accepted;
+};
+
+TEST(EventDeliveryTest, AFailingCollectorIsRetriedWithDoublingBackOffAndGetsEveryEventOnceInOrder) {
+    engine::HttpTransfer::SetInline(true);  // each upload is answered within the frame that sends it
+    Delivery d;
+    Collector collector(2);
+    auto service = d.Open(collector.loopback.Url("/insert?query=INSERT%20INTO%20events%20FORMAT%20JSONEachRow"));
+    engine::TraceCapture trace;
+    for (int i = 1; i <= 5; ++i) service->Record("analytics", "start_level_00" + std::to_string(i));
+
+    // Frames run until everything is delivered; the frames at which uploads start are noted.
+    std::vector<int> uploadFrames;
+    int frame = 0;
+    for (; frame < 60 * 30 && service->Outbox().Count() > 0; ++frame) {
+        const bool wasUploading = service->Uploading();
+        service->Pump(kFrame);
+        if (!wasUploading && service->Uploading()) uploadFrames.push_back(frame);
+        if (frame < 60 * 6) {
+            EXPECT_GT(service->Outbox().Count(), 0) << "nothing leaves before the collector accepts";
+        }
+    }
+    engine::HttpTransfer::SetInline(false);
+    ASSERT_EQ(service->Outbox().Count(), 0);
+    // Two failures: 2 s, then 4 s of real time before the next try; then the two batches.
+    ASSERT_EQ(uploadFrames.size(), 4u);
+    EXPECT_EQ(uploadFrames[1] - uploadFrames[0], 2 * 60 + 1);
+    EXPECT_EQ(uploadFrames[2] - uploadFrames[1], 4 * 60 + 1);
+    EXPECT_EQ(uploadFrames[3] - uploadFrames[2], 2);
+    EXPECT_EQ(service->FailedUploads(), 0);
+
+    std::vector<std::string> names;
+    for (const std::string& body : collector.accepted) {
+        std::istringstream lines(body);
+        for (std::string line; std::getline(lines, line);) names.push_back(nlohmann::json::parse(line).at("name"));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"start_level_001", "start_level_002", "start_level_003", "start_level_004", "start_level_005"}));
+    for (const std::string& e : collector.encodings) EXPECT_EQ(e, "gzip");
+    const auto retries = trace.OfKind("events.retry");
+    ASSERT_EQ(retries.size(), 2u);
+    EXPECT_EQ(retries[0]["result"], "HTTP 503");
+    EXPECT_EQ(retries[1]["wait"], 4.0);
+    EXPECT_EQ(trace.OfKind("events.upload").size(), 2u);
+    EXPECT_EQ(Ids(d.Exported()).size(), 5u) << "the JSON-lines file has them too";
+}
+
+TEST(EventDeliveryTest, TheBackOffStopsGrowingAtItsCeiling) {
+    engine::HttpTransfer::SetInline(true);
+    Delivery d;
+    Collector collector(100);
+    EventDeliverySettings settings;
+    settings.collectorUrl = collector.loopback.Url("/insert");
+    settings.retryBaseSeconds = 1;
+    settings.retryMaxSeconds = 5;
+    std::string error;
+    auto service = AnalyticsService::Open(d.outboxFile(), settings, error);
+    service->Record("analytics", "x");
+    std::vector<double> waits;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        const int failures = service->FailedUploads();
+        service->Pump(kFrame);
+        if (service->FailedUploads() != failures) waits.push_back(service->RetryWait());
+    }
+    engine::HttpTransfer::SetInline(false);
+    ASSERT_GE(waits.size(), 5u);
+    EXPECT_EQ(std::vector<double>(waits.begin(), waits.begin() + 5), (std::vector<double>{1, 2, 4, 5, 5}));
+    EXPECT_EQ(service->Outbox().Count(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Remote values: fetched over loopback HTTP (or from a file), stored under their own names, read
+// with their listed defaults before; an answer that lacks a value, or gives it in a form its type
+// cannot take, leaves that value as it was; no URL or no answer leaves the defaults.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "engine/core/Prefs.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/HttpClient.h"
+#include "game/flow/GameRuntime.h"
+#include "game/services/FirebaseManager.h"
+#include "game/services/KV_Data.h"
+#include "game/services/ServiceSettings.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using engine::LogLevel;
+using game::KV_Data;
+
+class RemoteConfigTest : public testing_support::EngineTest {
+protected:
+    RemoteConfigTest() {
+        game::RegisterGameResources();
+        game::FirebaseManager::IsReady = false;
+        savedAnalytics = engine::AnalyticsService::Install(nullptr);
+        engine::HttpTransfer::SetInline(true);  // each fetch is answered within the frame that asks
+        fetched = game::FirebaseManager::OnRemoteConfigFetched.Connect([this](bool ok) { fetchedEvents.push_back(ok); });
+    }
+    ~RemoteConfigTest() override {
+        engine::HttpTransfer::SetInline(false);
+        engine::AnalyticsService::Install(std::move(savedAnalytics));
+        game::ServiceSettings::Set({});
+    }
+    /// Starts the services with remote values at `url` and runs until they are stored.
+    void StartWith(const std::string& url) {
+        game::ServiceSettings settings;
+        settings.remoteValues.url = url;
+        game::ServiceSettings::Set(settings);
+        game::FirebaseManager::Instance();
+        ASSERT_TRUE(host.RunUntil([&] { return trace.OfKind("remote.stored").size() == 1; }, 1));
+    }
+    /// Serves `body` as the remote values at /values.
+    std::string Serve(std::string body, int status = 200) {
+        server.server.Get("/values", [body, status](const httplib::Request&, httplib::Response& r) {
+            r.status = status;
+            r.set_content(body, "application/json");
+        });
+        return server.Url("/values");
+    }
+
+    engine::TraceCapture trace;
+    testing_support::LoopbackServer server;
+    std::unique_ptr<engine::AnalyticsService> savedAnalytics;
+    std::vector<bool> fetchedEvents;
+    engine::ScopedConnection fetched;
+};
+
+TEST_F(RemoteConfigTest, FetchedValuesAreStoredUnderTheirNamesAndTheDefaultsAreReadBefore) {
+    struct Case {
+        const char* name;
+        int before, after;  // GetIntData, or GetBoolData as 0/1
+        bool isBool;
+    };
+    const std::vector<Case> cases = {
+        {"ads_interval", 30, 29, false},      // 29.9 truncated toward zero
+        {"level_show_inter", 4, 0, false},    // -0.5 likewise
+        {"rating_location", 5, 12, false},    // a number given as text
+        {"hien_qc", 1, 0, true},              // "False", any letter case
+        {"show_mrec_MAX", 0, 1, true},
+    };
+    auto read = [](const Case& c) { return c.isBool ? int(KV_Data::GetBoolData(c.name)) : KV_Data::GetIntData(c.name); };
+    for (const Case& c : cases) EXPECT_EQ(read(c), c.before) << c.name << " before the fetch";
+
+    StartWith(Serve(R"({"entries": {"ads_interval": 29.9, "level_show_inter": -0.5, "rating_location": "12",
+                                     "hien_qc": "False", "show_mrec_MAX": true, "not_listed": 3}})"));
+    for (const Case& c : cases) {
+        EXPECT_EQ(read(c), c.after) << c.name;
+        EXPECT_EQ(engine::Prefs::GetInt(c.name, -1), c.after) << c.name << " is stored under its own name";
+    }
+    EXPECT_FALSE(engine::Prefs::HasKey("not_listed"));
+    EXPECT_EQ(fetchedEvents, (std::vector<bool>{true}));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Remote Config fetch success! variable: ads_interval, value: 29, type Number"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Remote Config fetch success! variable: hien_qc, value: False, type Boolean"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Remote data loaded and ready (last fetch time " +
+                                                 game::FirebaseManager::Instance().RemoteValues().LastFetchTime() + ")."));
+    const auto fetches = trace.OfKind("remote.fetch");
+    ASSERT_EQ(fetches.size(), 2u);
+    EXPECT_EQ(fetches[0]["source"], "http://127.0.0.1:" + std::to_string(server.port) + "/…");
+    EXPECT_EQ(trace.OfKind("remote.stored")[0]["stored"], 5);
+}
+
+TEST_F(RemoteConfigTest, AValueTheAnswerLacksOrCannotTakeKeepsWhatWasStored) {
+    engine::Prefs::SetInt("hien_qc", 1);
+    engine::Prefs::SetInt("level_show_banner", 6);
+    StartWith(Serve(R"({"ads_interval": 45, "level_show_banner": "many", "show_banner_max": 7})"));
+    EXPECT_EQ(KV_Data::GetIntData("ads_interval"), 45);
+    EXPECT_TRUE(KV_Data::GetBoolData("hien_qc")) << "the master switch is not turned off by its absence";
+    EXPECT_EQ(KV_Data::GetIntData("level_show_banner"), 6);
+    EXPECT_TRUE(KV_Data::GetBoolData("show_banner_max")) << "7 is no bool: the default holds";
+    EXPECT_FALSE(engine::Prefs::HasKey("show_banner_max"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "==> remote value level_show_banner = \"many\" does not fit its type: kept as before"));
+    EXPECT_EQ(fetchedEvents, (std::vector<bool>{true}));
+}
+
+TEST_F(RemoteConfigTest, WithoutAUrlOrAGoodAnswerTheDefaultsHoldAndTheStartUpGoesOn) {
+    struct Case {
+        const char* what;
+        std::string url;
+        std::string reason;
+    };
+    testing_support::TempDir dir;
+    std::ofstream(dir.path / "broken.json") << "[1, 2";
+    const std::vector<Case> cases = {
+        {"no URL", "", "no URL set"},
+        {"server error", Serve("{}", 503), "HTTP 503"},
+        {"not an object", "file://" + (dir.path / "broken.json").string(), "not a JSON object of values"},
+        {"missing file", "file://" + (dir.path / "none.json").string(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWith(c.url);
+        EXPECT_EQ(KV_Data::GetIntData("ads_interval"), 30);
+        EXPECT_FALSE(engine::Prefs::HasKey("ads_interval"));
+        // The first fetch's failure lets the ads layer start at once; the store still reports in.
+        EXPECT_EQ(fetchedEvents, (std::vector<bool>{false, true}));
+        const auto first = trace.OfKind("remote.fetched").at(0);
+        EXPECT_FALSE(first["ok"].get<bool>());
+        if (!c.reason.empty()) {
+            EXPECT_EQ(first["error"], c.reason);
+        }
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "Fetch failed for unknown reason"));
+        // A fresh launch for the next case.
+        engine::SceneObject::Destroy(&game::FirebaseManager::Instance().Object());
+        host.RunFrame();
+        game::FirebaseManager::Reset();
+        fetchedEvents.clear();
+        trace.Clear();
+    }
+}
+
+TEST_F(RemoteConfigTest, AFileUrlServesTheValues) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path / "values.json") << R"({"level_show_banner": 9, "resume_ads": false})";
+    StartWith("file://" + (dir.path / "values.json").string());
+    EXPECT_EQ(KV_Data::GetIntData("level_show_banner"), 9);
+    EXPECT_FALSE(KV_Data::GetBoolData("resume_ads"));
+}
+
+TEST_F(RemoteConfigTest, FramesRunOnWhileAFetchWaitsForItsAnswer) {
+    engine::HttpTransfer::SetInline(false);  // the fetch as the game makes it, on its own thread
+    std::promise<void> answer;
+    std::shared_future<void> released = answer.get_future().share();
+    server.server.Get("/slow", [released](const httplib::Request&, httplib::Response& r) {
+        released.wait();
+        r.set_content(R"({"ads_interval": 50})", "application/json");
+    });
+    game::ServiceSettings settings;
+    settings.remoteValues.url = server.Url("/slow");
+    game::ServiceSettings::Set(settings);
+    game::FirebaseManager::Instance();
+    host.RunFrames(120);  // two seconds of frames while the server holds its answer
+    EXPECT_TRUE(game::FirebaseManager::Instance().RemoteValues().Fetching());
+    EXPECT_EQ(KV_Data::GetIntData("ads_interval"), 30);
+    answer.set_value();
+    // Both fetches are answered now; frames run until the values are stored.
+    EXPECT_TRUE(host.RunUntil([&] { return trace.OfKind("remote.stored").size() == 1; }, 600));
+    EXPECT_EQ(KV_Data::GetIntData("ads_interval"), 50);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The service settings file: the shipped default, a replacement in the data directory, and a bad
+// file named with the place of its fault while the next file holds.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/services/ServiceSettings.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using game::ServiceSettings;
+
+const std::string kShipped = std::string(BURROWFIG_ASSETS_DIR) + "/services/ServiceSettings.json";
+
+TEST(ServiceSettingsTest, TheShippedFileGivesEveryFormatItsUnitsAndHouseBehaviour) {
+    engine::LogCapture log;
+    const ServiceSettings s = ServiceSettings::Load(kShipped, "");
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(s.remoteValues.url.empty());
+    EXPECT_TRUE(s.analytics.collectorUrl.empty());
+    for (const char* format : {"interstitial", "rewarded", "banner", "mrec", "appOpen"}) {
+        SCOPED_TRACE(format);
+        EXPECT_FALSE(s.adsJson.at("units").at(format).empty());
+        EXPECT_GT(s.adsJson.at("house").at(format).at("ecpm").get<double>(), 0);
+    }
+    EXPECT_FALSE(s.adsJson.at("sdkKey").get<std::string>().empty());
+    EXPECT_EQ(s.adsJson.at("region"), "EEA");
+}
+
+TEST(ServiceSettingsTest, AFaultIsNamedByItsPlace) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"[]", "not a JSON object"},
+        {R"({"remoteValues": {"url": 3}})", "remoteValues.url: expected a text"},
+        {R"({"remoteValues": {"timeoutSeconds": 0}})", "remoteValues.timeoutSeconds: must be from 0.1 to 600"},
+        {R"({"analytics": {"batchSize": 2.5}})", "analytics.batchSize: expected a whole number"},
+        {R"({"ads": []})", "ads: expected an object"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ServiceSettings::Parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+    std::string error;
+    const auto partial = ServiceSettings::Parse(R"({"analytics": {"collectorUrl": "http://c"}})", error);
+    ASSERT_TRUE(partial) << error;
+    EXPECT_EQ(partial->analytics.collectorUrl, "http://c");
+    EXPECT_EQ(partial->analytics.batchSize, 200) << "what the file leaves out keeps its default";
+}
+
+TEST(ServiceSettingsTest, TheDataDirectorysFileReplacesTheShippedOneUnlessItIsBroken) {
+    testing_support::TempDir dir;
+    const std::string replacement = (dir.path / "services.json").string();
+    std::ofstream(replacement) << R"({"remoteValues": {"url": "https://values.example/v1"}})";
+    EXPECT_EQ(ServiceSettings::Load(kShipped, dir.path.string()).remoteValues.url, "https://values.example/v1");
+    EXPECT_TRUE(ServiceSettings::Load(kShipped, dir.path.string()).adsJson.empty()) << "replaced whole";
+
+    std::ofstream(replacement) << R"({"remoteValues": {"url": 1}})";
+    engine::LogCapture log;
+    const ServiceSettings s = ServiceSettings::Load(kShipped, dir.path.string());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, replacement + ": remoteValues.url: expected a text"));
+    EXPECT_TRUE(s.adsJson.contains("units")) << "the shipped file holds";
+}
+
+TEST(ServiceSettingsTest, IdentifiersKeysAndUrlsAreLoggedOnlyInPart) {
+    struct Case {
+        const char* id;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"house-sdk-key-0001", "hous…(18)"},
+        {"", "(none)"},
+        {"https://user:secret@collector.example:8123/?query=INSERT", "https://collector.example:8123/…"},
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ServiceSettings::Redacted(c.id), c.shown) << c.id;
+}
+
+}  // namespace
