@@ -84,9 +84,9 @@ void Interstitials::ShowInterstitial(bool isResume, std::function<void(bool)> ca
     }
     SDKManager::PushAFEvent(KV_Config::AF_INTER_ELIGIBLE);
     if (IsReady()) {
+        TraceAd("show", AdFormat::Interstitial, _adUnitId, {{"resume", isResume}});
         MediationManager::ToggleIsShowingAds(true);
         isShow = true;
-        TraceAd("show", AdFormat::Interstitial, _adUnitId, {{"resume", isResume}});
         MediationManager::Instance().EnsureNetwork().Show(AdFormat::Interstitial, _adUnitId);
         return;
     }

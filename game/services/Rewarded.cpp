@@ -55,9 +55,9 @@ void Rewarded::ShowRewarded(std::function<void(bool)> callBack) {
     SDKManager::PushAFEvent(KV_Config::AF_REWARD_ELIGIBLE);
     AdNetwork& network = MediationManager::Instance().EnsureNetwork();
     if (network.IsReady(_adUnitId) && KV_Data::GetBoolData("hien_qc")) {
+        TraceAd("show", AdFormat::Rewarded, _adUnitId);
         isShow = true;
         MediationManager::ToggleIsShowingAds(true);
-        TraceAd("show", AdFormat::Rewarded, _adUnitId);
         network.Show(AdFormat::Rewarded, _adUnitId);
         return;
     }
