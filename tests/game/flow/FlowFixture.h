@@ -81,6 +81,7 @@ public:
         engine::Vibrator::Install(std::move(savedVibrator));
         engine::AnalyticsService::Install(std::move(savedAnalytics));
         game::AdsConfig::Set(std::move(savedAds));
+        game::FirebaseManager::IsReady = false;  // class-level: the next test starts before analytics
     }
 
     /// Boots from the first scene as the app does, with `level` as the saved level.

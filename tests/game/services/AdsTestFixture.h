@@ -13,6 +13,7 @@
 #include "game/progress/ProgressStore.h"
 #include "game/services/AdsConfig.h"
 #include "game/services/BaseService.h"
+#include "game/services/FirebaseManager.h"
 #include "game/services/HouseConsent.h"
 #include "game/services/MediationManager.h"
 #include "game/services/ScriptedAdNetwork.h"
@@ -45,7 +46,10 @@ protected:
         game::MediationManager::Instance().UseNetwork(std::move(scripted));
         engine::Prefs::SetInt(game::ProgressStore::kStartGame, 1);
     }
-    ~AdsTest() override { game::AdsConfig::Set(saved_); }
+    ~AdsTest() override {
+        game::AdsConfig::Set(saved_);
+        game::FirebaseManager::IsReady = false;
+    }
 
     /// Mediation started (consent settled), the loading scene done, the first loads answered.
     void StartAds(bool loadingDone = true) {
