@@ -11,12 +11,13 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Trace.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "engine/platform/NotificationService.h"
+#include "engine/platform/Reachability.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/services/HttpClient.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCoordinates.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/FlowScreens.h"
 #include "game/flow/GameRuntime.h"
@@ -82,11 +83,15 @@ ScriptParseResult ParseScript(std::istream& in, const std::string& fileName) {
         } else if (verb == "key") {
             if (args != 1 || w[1] != "back") return fail("the only key is back (key back)");
             c.verb = ScriptCommand::Verb::KeyBack;
+        } else if (verb == "offline") {
+            if (args != 1 || (w[1] != "on" && w[1] != "off")) return fail("offline takes on or off (offline on)");
+            c.verb = ScriptCommand::Verb::Offline;
+            c.target = w[1];
         } else if (verb == "quit") {
             if (args != 0) return fail("quit takes nothing");
             c.verb = ScriptCommand::Verb::Quit;
         } else {
-            return fail("unknown command '" + verb + "' (wait, tap, press, hold, key, background, quit)");
+            return fail("unknown command '" + verb + "' (wait, tap, press, hold, key, background, offline, quit)");
         }
         result.commands.push_back(std::move(c));
     }
@@ -127,21 +132,6 @@ std::vector<engine::SceneObject*> FindByPath(engine::Engine& engine, const std::
     return found;
 }
 
-bool IsAncestorOrSelf(const engine::SceneObject* ancestor, const engine::SceneObject* object) {
-    for (; object; object = object->Parent())
-        if (object == ancestor) return true;
-    return false;
-}
-
-/// The screen point at the centre of an object's rectangle, or none.
-std::optional<engine::Vec2> ScreenCentre(engine::SceneObject& object) {
-    auto* rect = object.GetComponent<engine::RectTransform>();
-    engine::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
-    if (!canvas) return std::nullopt;
-    if (auto* ui = engine::UiSystem::Current()) ui->UpdateLayout();
-    return canvas->CanvasToScreen(rect->CanvasRect().Center());
-}
-
 class Driver {
 public:
     Driver(const AppDriverOptions& options, std::ostream* trace, std::string scriptName)
@@ -158,6 +148,13 @@ public:
             }
         }
         engine::Vibrator::Install(std::make_unique<engine::RecordingVibrator>());
+        // The device services answer as a script says, never as this machine happens to be: online
+        // until `offline on`, links and settings recorded, reminders kept in a list.
+        auto reachability = std::make_unique<engine::ScriptedReachability>();
+        reachability_ = reachability.get();
+        engine::Reachability::Install(std::move(reachability));
+        engine::UrlOpener::Install(std::make_unique<engine::RecordingUrlOpener>());
+        engine::NotificationService::Install(std::make_unique<engine::RecordingNotificationService>());
         // The device clock runs with the frame clock and the time spent in the background.
         const auto start = std::chrono::system_clock::now();
         engine::Clock::SetSource([this, start] {
@@ -191,6 +188,9 @@ public:
         engine::Trace::SetSink({});
         engine::Clock::ResetSource();
         engine::Vibrator::Install(nullptr);
+        engine::Reachability::Install(nullptr);
+        engine::UrlOpener::Install(nullptr);
+        engine::NotificationService::Install(nullptr);
         if (trace_) trace_->flush();
     }
 
@@ -219,6 +219,11 @@ private:
                 host_.SetAppFocused(true);
                 host_.RunFrame();
                 return {};
+            case V::Offline:
+                reachability_->Set(c.target == "on" ? engine::NetworkReachability::NotReachable
+                                                    : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+                host_.RunFrame();
+                return {};
             case V::Quit: return {};
         }
         return {};
@@ -227,16 +232,14 @@ private:
     std::string Tap(const std::string& path) {
         engine::SceneObject* button = nullptr;
         std::optional<engine::Vec2> point;
+        if (auto* ui = engine::UiSystem::Current()) ui->UpdateLayout();
         for (engine::SceneObject* o : FindByPath(engine_, path)) {
             auto* b = o->GetComponent<engine::Button>();
             if (!b || !b->IsInteractable()) continue;
-            auto centre = ScreenCentre(*o);
-            if (!centre) continue;
             // On top: a tap at its centre reaches this button and nothing above it.
-            engine::Graphic* hit = engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*centre) : nullptr;
-            if (!hit || !IsAncestorOrSelf(o, &hit->Object())) continue;
+            point = engine::UiCoordinates::TapPoint(*o);
+            if (!point) continue;
             button = o;
-            point = centre;
             break;
         }
         if (!button) return "no live, interactable button '" + path + "' on top";
@@ -251,9 +254,10 @@ private:
         static const std::map<std::string, std::string> kButtons = {
             {"U", "ButtonUp"}, {"D", "ButtonDown"}, {"L", "ButtonLeft"}, {"R", "ButtonRight"}};
         const std::string& name = kButtons.at(letter);
+        if (auto* ui = engine::UiSystem::Current()) ui->UpdateLayout();
         for (engine::SceneObject* o : FindByPath(engine_, name)) {
             if (!o->ActiveInHierarchy()) continue;
-            auto centre = ScreenCentre(*o);
+            auto centre = engine::UiCoordinates::ScreenCentre(*o);
             if (!centre) continue;
             host_.PointerDown(*centre);
             host_.RunFrame();
@@ -276,6 +280,7 @@ private:
     std::ostream* trace_;
     std::string scriptName_;
     double backgroundSeconds_ = 0;
+    engine::ScriptedReachability* reachability_ = nullptr;
 };
 
 }  // namespace

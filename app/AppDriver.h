@@ -10,6 +10,7 @@
 //   hold U|D|L|R SECS   the pad button held down for that long
 //   key back            the device's back key
 //   background SECONDS  the app is paused for that long (no frames run), then resumed
+//   offline on|off      the device loses or regains its connection, then one frame
 //   quit                the app quits (as at the end of the script)
 //   # ...               a comment; blank lines are skipped
 #include <iosfwd>
@@ -20,12 +21,12 @@
 namespace app {
 
 struct ScriptCommand {
-    enum class Verb { Wait, Tap, Press, Hold, KeyBack, Background, Quit };
+    enum class Verb { Wait, Tap, Press, Hold, KeyBack, Background, Offline, Quit };
     Verb verb = Verb::Wait;
     int line = 0;
     std::string text;     ///< the line as written, trimmed
     double seconds = 0;   ///< wait, hold, background
-    std::string target;   ///< tap: the object path; press, hold: the pad letter
+    std::string target;   ///< tap: the object path; press, hold: the pad letter; offline: on, off
 };
 
 struct ScriptParseResult {

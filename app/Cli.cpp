@@ -1,18 +1,78 @@
 #include "app/Cli.h"
 
 #include <stdlib.h>
+#if BURROWFIG_DESKTOP_MODULE
+#include <dlfcn.h>
+#endif
 
 #include <iostream>
+#include <vector>
 
 #include "game/flow/GameRuntime.h"
 
 namespace app {
+
+namespace {
+std::vector<CommandSetup>& Setups() {
+    static std::vector<CommandSetup> setups;
+    return setups;
+}
+
+// The command line main() was given, for the desktop module to parse again.
+int gArgc = 0;
+char** gArgv = nullptr;
+}  // namespace
+
+CommandRegistration::CommandRegistration(CommandSetup setup) { Setups().push_back(setup); }
+
+int Main(int argc, char** argv) {
+    gArgc = argc;
+    gArgv = argv;
+    CLI::App root{"Burrowfig " BURROWFIG_VERSION " - steer the snake to the exit.\n"
+                  "Without a command the game opens in a window.",
+                  "burrowfig"};
+    root.set_version_flag("--version", "burrowfig " BURROWFIG_VERSION);
+    root.require_subcommand(0, 1);
+    Runner run;
+    for (CommandSetup setup : Setups()) setup(root, run);
+    try {
+        root.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return root.exit(e);  // --help (of the command given, if any) or --version
+    } catch (const CLI::ParseError& e) {
+        std::string command;
+        for (const CLI::App* sub : root.get_subcommands()) command = sub->get_name();
+        return UsageError(command, e.what());
+    }
+    if (!run) return UsageError("", "nothing to run");
+    return run();
+}
 
 int UsageError(const std::string& command, const std::string& message) {
     const std::string name = command.empty() ? "burrowfig" : "burrowfig " + command;
     std::cerr << name << ": error: " << message << "\n(see '" << name << " --help')\n";
     return kUsageStatus;
 }
+
+#if BURROWFIG_DESKTOP_MODULE
+int RunInDesktopModule() {
+    // Beside the binary in the build tree; in lib/burrowfig when installed.
+    std::error_code ec;
+    const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    std::string error = "not found beside the binary nor in its ../lib/burrowfig";
+    for (const std::filesystem::path& path : {bin / kDesktopModuleFile, bin / ".." / "lib" / "burrowfig" / kDesktopModuleFile}) {
+        if (bin.empty() || !std::filesystem::exists(path, ec)) continue;
+        using Entry = int (*)(int, char**);
+        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (auto entry = module ? reinterpret_cast<Entry>(dlsym(module, kDesktopModuleEntry)) : nullptr)
+            return entry(gArgc, gArgv);
+        error = dlerror();
+        break;
+    }
+    std::cerr << "burrowfig: the game window needs " << kDesktopModuleFile << ": " << error << "\n";
+    return 1;
+}
+#endif
 
 void LevelRequest::AddOptions(CLI::App& command) {
     CLI::Option* level =

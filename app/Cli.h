@@ -24,6 +24,18 @@ struct CommandRegistration {
     explicit CommandRegistration(CommandSetup setup);
 };
 
+/// Parses the command line and runs the command it names; returns the process exit status.
+int Main(int argc, char** argv);
+
+/// For the commands that open a window, in a binary that leaves SDL to the desktop module
+/// (burrowfig-desktop.so): loads the module and has it run this process's command line, which it
+/// parses again with its own copy of these commands. Headless commands thus never load SDL's
+/// libraries. Returns the exit status; 1, with a one-line error, when the module cannot be loaded.
+int RunInDesktopModule();
+inline constexpr const char* kDesktopModuleFile = "burrowfig-desktop.so";
+/// The module's one exported function: `int burrowfig_desktop_main(int argc, char** argv)`.
+inline constexpr const char* kDesktopModuleEntry = "burrowfig_desktop_main";
+
 /// Exit status of a command line that cannot be run (bad argument, unreadable level).
 inline constexpr int kUsageStatus = 2;
 

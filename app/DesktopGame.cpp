@@ -25,7 +25,6 @@
 #include "game/screens/SceneManager.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/UnscaledAnimation.h"
-#include "game/world/LevelManager.h"
 
 namespace app {
 
@@ -95,18 +94,9 @@ std::string DesktopGame::Start(const LevelChoice& choice) {
         levelFileWatch_.emplace(*choice.file, *registered);
         host_->SetTitle("Burrowfig - " + choice.file->filename().string());
     } else if (choice.level) {
-        const auto file = game::LevelsDirectory() / ("Level_" + std::to_string(*choice.level) + ".txt");
-        game::LevelParseOptions campaign;
-        campaign.requireSolution = true;
-        game::LevelParseResult parsed = game::LoadLevelFile(file, campaign);
-        if (!parsed) return parsed.error;
-        const std::string path = game::LevelManager::LevelPath(*choice.level);
-        if (!engine::Resources::LoadTemplate(path)) return "no level template at " + path;
-        game::GamePlayController::Chosen() = {path, *choice.level};
+        if (std::string error = game::FlowScreens::ChooseCampaignLevel(*choice.level); !error.empty()) return error;
     }
-    const bool chosen = game::GamePlayController::Chosen().has_value();
-    game::FlowScreens::RegisterScenes(engine_, chosen ? game::GamePlayController::NAME : "LoadataScene");
-    engine_.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
+    game::FlowScreens::StartApp(engine_);
     return {};
 }
 

@@ -2,6 +2,13 @@
 // drawn by the desktop renderer offscreen: an animated GIF, or a contact sheet PNG. Each picture is
 // the level's grid with its column and row numbers at the edges, the move that led to it, and the
 // cell where the snake died marked.
+// Its options are parsed in every binary with a desktop; the drawing is the desktop module's.
+#if BURROWFIG_HAS_DESKTOP || BURROWFIG_DESKTOP_MODULE
+#include <memory>
+#include <string>
+
+#include "app/Cli.h"
+
 #if BURROWFIG_HAS_DESKTOP
 #include <fcntl.h>
 #include <gif_lib.h>
@@ -14,18 +21,16 @@
 #include <cstring>
 #include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
-#include "app/Cli.h"
 #include "app/DesktopGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "game/flow/GameRuntime.h"
 #include "tools/solver/RuleModel.h"
+#endif
 
 namespace {
 
@@ -38,6 +43,7 @@ struct ReplayOptions {
     int cell = 40;   ///< pixels a cell in the pictures
 };
 
+#if BURROWFIG_HAS_DESKTOP
 struct Rgb {
     std::uint8_t r, g, b;
 };
@@ -333,6 +339,7 @@ int RunReplay(const ReplayOptions& o) {
     std::cerr << o.out << ": " << pictures.size() << " pictures\n";
     return 0;
 }
+#endif  // BURROWFIG_HAS_DESKTOP
 
 void Setup(CLI::App& root, app::Runner& run) {
     auto options = std::make_shared<ReplayOptions>();
@@ -345,11 +352,16 @@ void Setup(CLI::App& root, app::Runner& run) {
     cmd->add_option("--cell", options->cell, "pixels a cell in the pictures (at most the game's own size)")
         ->check(CLI::Range(8, 200));
     cmd->add_option("--delay", options->delay, "hundredths of a second a GIF picture")->check(app::Positive());
+#if BURROWFIG_HAS_DESKTOP
     cmd->callback([options, &run] { run = [options] { return RunReplay(*options); }; });
+#else
+    // The callback holds the options the parser writes into; the module parses the line again.
+    cmd->callback([options, &run] { run = [] { return app::RunInDesktopModule(); }; });
+#endif
 }
 
 const app::CommandRegistration kReplay{Setup};
 
 }  // namespace
 
-#endif  // BURROWFIG_HAS_DESKTOP
+#endif  // BURROWFIG_HAS_DESKTOP || BURROWFIG_DESKTOP_MODULE

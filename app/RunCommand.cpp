@@ -15,6 +15,7 @@
 
 #if BURROWFIG_HAS_DESKTOP
 #include "app/DesktopGame.h"
+#include "engine/host/desktop/DesktopDevice.h"
 #endif
 
 namespace {
@@ -27,6 +28,7 @@ struct RunOptions {
     std::string moves;
     bool verbose = false;
     std::optional<std::string> region;
+    std::string network = "auto";
 };
 
 bool HasDisplay() {
@@ -76,6 +78,14 @@ int Run(const RunOptions& options) {
         std::cerr << "burrowfig: " << data.error << "\n";
         return 1;
     }
+    // The machine's own network unless told otherwise; screenshots play online, the same everywhere.
+    std::optional<bool> forcedOnline;
+    if (options.network != "auto") forcedOnline = options.network == "online";
+    else if (options.screenshot) forcedOnline = true;
+    engine::InstallDesktopDeviceServices(forcedOnline);
+    struct RemoveDeviceServices {
+        ~RemoveDeviceServices() { engine::RemoveDesktopDeviceServices(); }
+    } removeDeviceServices;
     game::RegisterGameResources();
     if (std::string error = desktopGame.Start({options.level.number, options.level.file}); !error.empty()) {
         std::cerr << "burrowfig: " << error << "\n";
@@ -83,6 +93,8 @@ int Run(const RunOptions& options) {
     }
     if (options.screenshot) return desktopGame.RunScripted(options.moves, *options.after, *options.screenshot);
     return desktopGame.Run();
+#elif BURROWFIG_DESKTOP_MODULE
+    return app::RunInDesktopModule();
 #else
     std::cerr << "burrowfig: this build has no desktop window (configured with BURROWFIG_DESKTOP=OFF)\n";
     return 1;
@@ -98,6 +110,9 @@ void Setup(CLI::App& root, app::Runner& run) {
     root.add_option("--after", options->after, "seconds after the last move to take the screenshot")
         ->check(CLI::Range(0.0, 3600.0));
     root.add_option("--moves", options->moves, "moves (U, D, L, R) to play before the screenshot");
+    root.add_option("--network", options->network,
+                    "auto (the machine's own connection), online or offline (default auto; online with --screenshot)")
+        ->check(CLI::IsMember({"auto", "online", "offline"}));
     root.add_flag("--verbose", options->verbose, "echo every log line to the terminal, not only warnings and errors");
     root.add_option("--region", options->region, "the device's region for the consent step (EEA asks for consent, US does not)");
     root.callback([options, &run] {

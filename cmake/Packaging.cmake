@@ -1,11 +1,16 @@
-# The desktop package. `cmake --install` puts the binary in bin/, the assets (the source tree's
-# and the generated art and sound) in share/burrowfig/assets, where the installed binary looks for
-# them, a desktop entry in share/applications and its icon in share/icons. `cpack -G DEB` makes a
-# Debian package of the same files for /usr, its library dependencies found by dpkg-shlibdeps.
+# The desktop package. `cmake --install` puts the binary in bin/, the desktop module (the window's
+# commands) in lib/burrowfig, the assets (the source tree's and the generated art and sound) in
+# share/burrowfig/assets, where the installed binary looks for them, a desktop entry in
+# share/applications and its icon in share/icons. `cpack -G DEB` makes a Debian package of the
+# same files for /usr, its library dependencies found by dpkg-shlibdeps.
 include(GNUInstallDirs)
 
 set(burrowfig_installed_assets ${CMAKE_INSTALL_DATADIR}/burrowfig/assets)
 install(TARGETS burrowfig RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window's commands: the binary opens the module from ../lib/burrowfig (app::RunInDesktopModule).
+if(TARGET burrowfig_desktop_module)
+  install(TARGETS burrowfig_desktop_module LIBRARY DESTINATION lib/burrowfig)
+endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${burrowfig_installed_assets})
 install(DIRECTORY ${BURROWFIG_GENERATED_ASSETS_DIR}/sprites ${BURROWFIG_GENERATED_ASSETS_DIR}/sounds
   DESTINATION ${burrowfig_installed_assets})

@@ -1,6 +1,6 @@
 # The web page: the game on the web host, compiled with Emscripten (emcmake cmake; scripts/web.sh
 # does the whole build). The page's assets are packed by scripts/web.sh into BURROWFIG_WEB_ASSETS
-# (levels, sprites, sounds as Ogg Vorbis) and preloaded into the page's file system at /assets.
+# (the source tree's assets, sprites, sounds as Ogg Vorbis) and preloaded into the page's file system at /assets.
 
 set(BURROWFIG_WEB_ASSETS "" CACHE PATH "Folder of the page's packed assets")
 if(NOT IS_DIRECTORY "${BURROWFIG_WEB_ASSETS}/levels")
@@ -19,6 +19,8 @@ target_link_libraries(burrowfig_web_host PUBLIC burrowfig_engine)
 set(web_js_library ${CMAKE_SOURCE_DIR}/engine/host/web/WebHost.js)
 set(web_pre_js ${CMAKE_SOURCE_DIR}/engine/host/web/WebHostPreRun.js)
 set(web_shell ${CMAKE_SOURCE_DIR}/web/index.html)
+# The assets are packed at link time: a changed asset links the page again.
+file(GLOB_RECURSE web_asset_files CONFIGURE_DEPENDS ${BURROWFIG_WEB_ASSETS}/*)
 
 file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.cpp)
 add_executable(burrowfig_web ${web_srcs})
@@ -27,7 +29,7 @@ target_compile_options(burrowfig_web PRIVATE ${BURROWFIG_WARNINGS})
 target_link_libraries(burrowfig_web PRIVATE burrowfig_web_host burrowfig_game burrowfig_engine)
 set_target_properties(burrowfig_web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page
-  LINK_DEPENDS "${web_js_library};${web_pre_js};${web_shell}")
+  LINK_DEPENDS "${web_js_library};${web_pre_js};${web_shell};${web_asset_files}")
 target_link_options(burrowfig_web PRIVATE
   -sENVIRONMENT=web -sMINIFY_HTML=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -lidbfs.js --js-library ${web_js_library} --pre-js ${web_pre_js} --shell-file ${web_shell}

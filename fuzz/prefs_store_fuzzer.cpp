@@ -25,13 +25,23 @@ namespace {
         }                                                                  \
     } while (false)
 
+void RemoveDirectory();
+
+/// A directory of this process's own for the store's files, removed when the fuzzer exits.
 const std::filesystem::path& Directory() {
     static const std::filesystem::path dir = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "burrowfig-fuzz-store-XXXXXX").string();
         CHECK(::mkdtemp(pattern.data()) != nullptr);
         return std::filesystem::path(pattern);
     }();
+    // Registered after dir is made, so it runs before dir is destroyed.
+    [[maybe_unused]] static const bool removed = std::atexit(RemoveDirectory) == 0;
     return dir;
+}
+
+void RemoveDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Directory(), ignored);
 }
 
 }  // namespace

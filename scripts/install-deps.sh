@@ -5,6 +5,7 @@ packages=(
   build-essential cmake pkg-config git
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev zlib1g-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libnotify-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libgif-dev
   fonts-dejavu-core fonts-wqy-microhei

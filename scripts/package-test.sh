@@ -53,7 +53,12 @@ report=$(cd "$scratch" && env -u BURROWFIG_ASSETS_DIR HOME="$scratch" XDG_DATA_H
   burrowfig play --headless --level 1 --moves RRRRR)
 echo "installed burrowfig: $report"
 grep -Eq '"outcome": ?"won"' <<<"$report" || { echo "package-test: level 1 was not won" >&2; exit 1; }
-for f in /usr/share/applications/burrowfig.desktop /usr/share/icons/burrowfig.png \
+# The window's commands run through the desktop module the binary opens from /usr/lib/burrowfig.
+(cd "$scratch" && env -u BURROWFIG_ASSETS_DIR HOME="$scratch" XDG_DATA_HOME="$scratch/data" SDL_VIDEODRIVER=offscreen \
+  burrowfig --level 1 --screenshot "$scratch/shot.png" --after 0.5 2>/dev/null)
+[ -s "$scratch/shot.png" ] || { echo "package-test: the installed game window wrote no screenshot" >&2; exit 1; }
+echo "installed burrowfig window: screenshot written"
+for f in /usr/lib/burrowfig/burrowfig-desktop.so /usr/share/applications/burrowfig.desktop /usr/share/icons/burrowfig.png \
          /usr/share/burrowfig/assets/levels/Level_1.txt /usr/share/burrowfig/assets/sprites/manifest.json; do
   [ -f "$f" ] || { echo "package-test: $f is missing" >&2; exit 1; }
 done

@@ -31,10 +31,12 @@ fi
 cmake -S . -B build >/dev/null
 cmake --build build -j "$jobs" --target burrowfig_assets >/dev/null
 
-# The page's assets: levels and pictures as they are, sounds as Ogg Vorbis.
+# The page's assets: the source tree's (levels, screen layouts, templates, clips, remote
+# configuration defaults) and the pictures as they are, sounds as Ogg Vorbis.
 assets=$out/assets
-rm -rf "$assets" && mkdir -p "$assets/sounds"
-cp -r assets/levels "$assets/levels"
+rm -rf "$assets" && mkdir -p "$assets"
+cp -r assets/. "$assets/"
+mkdir -p "$assets/sounds"
 cp -r build/assets/sprites "$assets/sprites"
 for wav in build/assets/sounds/*.wav; do
   oggenc --quiet --quality 2 -o "$assets/sounds/$(basename "${wav%.wav}").ogg" "$wav"

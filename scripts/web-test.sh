@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the web version and plays it in the system Chromium from a loopback server
 # (web/test/play-test.mjs). Bounded: the browser run gives up after two minutes.
-# Options: --jobs N for the build; --screenshot FILE saves the page at the start of level 1.
+# Options: --jobs N for the build; --screenshots DIR saves the page on the home screen, at the start
+# of level 1 and under the win popup (web_phone_home.png, web_phone_level1.png, web_phone_win.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-screenshot=()
+screenshots=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --jobs) jobs=$2; shift 2 ;;
-    --screenshot) screenshot=(--screenshot "$(realpath -m "$2")"); shift 2 ;;
+    --screenshots) screenshots=(--screenshots "$(realpath -m "$2")"); shift 2 ;;
     *) echo "web-test.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -25,4 +26,4 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 timeout 150 node web/test/play-test.mjs --url "http://127.0.0.1:$port/" --levels assets/levels \
-  --timeout 120 "${screenshot[@]}"
+  --timeout 120 "${screenshots[@]}"

@@ -1,49 +1,78 @@
-// The game in a browser page: the engine with the game's subsystems on the web host, the gameplay
-// scene on the player's saved level (or on the campaign level the page's address names with
-// "?level=N", as the desktop's --level N), the arrow keys and swipes on its pad, and the level's
-// end answered by loading the gameplay scene again a moment later: the next level after a win,
-// the same one after a loss.
+// The game in a browser page: the whole app on the web host through the same flow as the desktop
+// (loading, home, gameplay, its popups and settings), from the app's first scene; the page's
+// address "?level=N" starts straight in the gameplay scene on campaign level N, as the desktop's
+// --level N does.
 //
-// What the page's tests read is published in `window.burrowfig`: "level" (the level in play),
-// "state" ("playing", "won" or "lost"), "wins" (levels won since the page loaded) and
-// "savedLevel" (the saved level counter as the store holds it), "atRest" (the level has been
-// still for as long as a scripted move waits for; a move sent then is taken) and "pads" (the pad
-// buttons' centres in layout pixels, origin bottom left, by direction) and "moves" (moves the snake
-// has started in this level).
+// What the page's tests read is published in `window.burrowfig`: "scene" (the active scene),
+// "state" ("playing", "won" or "lost" in the gameplay scene, null elsewhere), "level" (the level
+// in play), "wins" (levels won since the page loaded), "savedLevel" (the saved level counter as the
+// store holds it), "levelText" (the level label the screen shows), "atRest" (the level has been
+// still for as long as a scripted move waits for; a move sent then is taken), "moves" (moves the
+// snake has started in this level), "pads" (the pad buttons' centres by direction) and "buttons"
+// (the centre of every button a tap reaches now, by its object path from its screen, such as
+// "Home/PlayButton" or "WinPopup/Panel/NextButton"). Places are layout pixels, origin bottom left.
 #include <emscripten/emscripten.h>
 
 #include <charconv>
-#include <filesystem>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Signal.h"
 #include "engine/host/web/OggClips.h"
 #include "engine/host/web/WebHost.h"
-#include "game/assets/LevelFile.h"
-#include "game/assets/LevelResources.h"
-#include "game/audio/SoundManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiCoordinates.h"
+#include "engine/ui/UiSystem.h"
+#include "game/flow/FlowScreens.h"
 #include "game/flow/GamePlayController.h"
-#include "game/flow/GamePlayScene.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
-#include "game/flow/KeyboardPad.h"
+#include "game/flow/HomeController.h"
 #include "game/progress/UserInfo.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/SnakeController.h"
-#include "game/world/LevelManager.h"
+#include "game/screens/IKeyBack.h"
 
 namespace {
 
-constexpr const char* kSceneName = "GamePlay";
-/// Seconds of real time between the end of a level and the load of the next scene.
-constexpr double kReloadDelay = 1.5;
-constexpr int kTotalLevels = game::GamePlayController::TOTAL_LEVEL;
+/// Frames between two looks at the buttons on screen (a tenth of a second at 60 frames a second).
+constexpr int kButtonsEvery = 6;
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    return out + "\"";
+}
+
+std::string Place(engine::Vec2 at) { return "[" + std::to_string(at.x) + "," + std::to_string(at.y) + "]"; }
+
+/// The object that a button's path starts from: the nearest one holding a screen's controller
+/// (the screens' and scenes' controllers all answer the back key), else the root.
+const engine::SceneObject& PathStart(const engine::SceneObject& button) {
+    const engine::SceneObject* top = &button;
+    for (const engine::SceneObject* o = &button; o; o = o->Parent()) {
+        for (size_t i = 0; i < o->ComponentCount(); ++i)
+            if (dynamic_cast<const game::IKeyBack*>(&o->ComponentAt(i))) return *o;
+        top = o;
+    }
+    return *top;
+}
+
+std::string PathOf(const engine::SceneObject& button) {
+    const engine::SceneObject& start = PathStart(button);
+    std::string path = button.Name();
+    for (const engine::SceneObject* o = &button; o != &start && o->Parent(); o = o->Parent())
+        path = o->Parent()->Name() + "/" + path;
+    return path;
+}
 
 class WebGame {
 public:
@@ -59,25 +88,22 @@ public:
         host_->beforeFrame = [this] { BeforeFrame(); };
         game::RegisterGameResources();
         engine::OggClips::RegisterFolder(game::GeneratedAssetsDirectory() / "sounds");
-        engine_.Scenes().RegisterScene(kSceneName, [](engine::Scene&) {});
-        // The gameplay is put together once its (empty) scene is the active one, so that the
-        // level's snake is awake and subscribed before the pad copies the direction actions.
         sceneLoaded_ = engine_.Scenes().sceneLoaded.Connect([this](engine::Scene& scene, engine::LoadSceneMode) {
-            if (scene.Name() == kSceneName) BuildScene();
+            if (scene.Name() == game::GamePlayController::NAME) OnGameplayLoaded();
         });
     }
 
     [[noreturn]] void Run() {
-        chosenLevel_ = LevelFromAddress();
-        ChooseLevel();
-        // The sound manager with its pool of players lives across scenes and starts the music.
-        if (!game::SoundManager::Exists()) engine::Resources::Instantiate("Prefabs/SoundManager");
-        engine_.Scenes().LoadSceneAsync(kSceneName);
+        if (std::optional<int> level = LevelFromAddress()) {
+            if (std::string error = game::FlowScreens::ChooseCampaignLevel(*level); !error.empty())
+                engine::Log::Error(error + "; the game starts from its home screen");
+        }
+        game::FlowScreens::StartApp(engine_);
         host_->Run();
     }
 
 private:
-    /// The campaign level named by the page's "?level=N", if it names one with a good level file.
+    /// The number in the page's "?level=N", if it has a good one.
     static std::optional<int> LevelFromAddress() {
         const std::string text = emscripten_run_script_string(
             "new URLSearchParams(window.location.search).get('level') || ''");
@@ -85,106 +111,121 @@ private:
         int level = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
         if (ec != std::errc() || end != text.data() + text.size() || level < 1) {
-            engine::Log::Error("Bad level number '" + text + "' in the page's address; playing the saved level");
-            return std::nullopt;
-        }
-        game::LevelParseOptions campaign;
-        campaign.requireSolution = true;
-        const auto file = game::LevelsDirectory() / ("Level_" + std::to_string(level) + ".txt");
-        if (game::LevelParseResult parsed = game::LoadLevelFile(file, campaign); !parsed) {
-            engine::Log::Error(parsed.error + "; playing the saved level");
+            engine::Log::Error("Bad level number '" + text + "' in the page's address; the game starts from its home screen");
             return std::nullopt;
         }
         return level;
     }
 
-    void ChooseLevel() {
-        const int chosen = chosenLevel_ ? *chosenLevel_
-                                        : game::LevelManager::ChooseLevelToPlay(game::UserInfo::Instance(), kTotalLevels);
-        levelPath_ = game::LevelResources::kLevelPrefix + std::to_string(chosen);
-        level_ = chosen;
-        if (!engine::Resources::LoadTemplate(levelPath_)) {
-            // A replay may draw a number without a level file; the first level is always there.
-            engine::Log::Error("No level template for level " + std::to_string(chosen) + "; playing level 1");
-            levelPath_ = game::LevelResources::kLevelPrefix + std::string("1");
-            level_ = 1;
+    /// Every level start, restart and next level loads the gameplay scene anew.
+    void OnGameplayLoaded() {
+        const auto& chosen = game::GamePlayController::Chosen();
+        level_ = chosen ? chosen->number : game::UserInfo::Instance().CurrentLevel();
+        ended_ = false;
+        if (game::GameManager::Exists()) {
+            game::GameManager& manager = game::GameManager::Instance();
+            won_ = manager.levelCompleteRequested.Connect([this] { OnLevelEnded(true); });
+            lost_ = manager.gameOverRequested.Connect([this] { OnLevelEnded(false); });
         }
-    }
-
-    void BuildScene() {
-        // Made before the pad buttons, so that a key press reaches a button before its frame work.
-        engine::SceneObject& keys = engine::SceneObject::Create("KeyboardPad");
-        game::KeyboardPad& keyboard = keys.AddComponent<game::KeyboardPad>();
-        scene_ = game::GamePlayScene::Build(levelPath_);
-        for (size_t i = 0; i < keyboard.pads.size(); ++i) keyboard.pads[i] = scene_.pads[i];
-        game::GameManager& manager = game::GameManager::Instance();
-        won_ = manager.levelCompleteRequested.Connect([this] { OnLevelEnded(true); });
-        lost_ = manager.gameOverRequested.Connect([this] { OnLevelEnded(false); });
         moves_ = 0;
         engine::WebHost::Publish("moves", "0");
         if (game::SnakeController* snake = engine_.FindFirst<game::SnakeController>())
             moved_ = snake->moveStarted.Connect([this] { engine::WebHost::Publish("moves", std::to_string(++moves_)); });
-        PublishStatus("playing");
-        std::string pads = "{";
-        for (auto [pad, name] : {std::pair{game::GamePlayScene::kUp, "up"}, {game::GamePlayScene::kDown, "down"},
-                                 {game::GamePlayScene::kLeft, "left"}, {game::GamePlayScene::kRight, "right"}}) {
-            const engine::Vec2 at = scene_.PadScreenPosition(pad);
-            pads += std::string(pads.size() > 1 ? "," : "") + "\"" + name + "\":[" + std::to_string(at.x) + "," +
-                    std::to_string(at.y) + "]";
+        if (const auto* controller = engine_.FindFirst<game::GamePlayController>()) {
+            const game::GamePlayScene& scene = controller->Scene();
+            std::string pads = "{";
+            for (auto [pad, name] : {std::pair{game::GamePlayScene::kUp, "up"}, {game::GamePlayScene::kDown, "down"},
+                                     {game::GamePlayScene::kLeft, "left"}, {game::GamePlayScene::kRight, "right"}})
+                pads += std::string(pads.size() > 1 ? "," : "") + Quoted(name) + ":" + Place(scene.PadScreenPosition(pad));
+            engine::WebHost::Publish("pads", pads + "}");
         }
-        engine::WebHost::Publish("pads", pads + "}");
+        PublishStatus("playing");
     }
 
     void OnLevelEnded(bool won) {
-        if (reloadAt_) return;
+        if (ended_) return;
+        ended_ = true;
         if (won) ++wins_;
-        // A chosen level goes on to the next campaign level after a win, as on the desktop.
-        if (won && chosenLevel_)
-            chosenLevel_ = *chosenLevel_ < kTotalLevels && std::filesystem::exists(game::LevelsDirectory() /
-                                                           ("Level_" + std::to_string(*chosenLevel_ + 1) + ".txt"))
-                               ? std::optional<int>(*chosenLevel_ + 1)
-                               : std::nullopt;
-        reloadAt_ = engine_.GetTime().unscaledTime + kReloadDelay;
         PublishStatus(won ? "won" : "lost");
     }
 
+    void PublishStatus(const std::string& state) {
+        engine::WebHost::Publish("level", std::to_string(level_));
+        engine::WebHost::Publish("state", Quoted(state));
+        engine::WebHost::Publish("wins", std::to_string(wins_));
+    }
+
     void BeforeFrame() {
+        PublishScene();
         PublishRest();
-        if (!reloadAt_ || engine_.GetTime().unscaledTime < *reloadAt_) return;
-        reloadAt_.reset();
-        won_ = {};
-        lost_ = {};
-        moved_ = {};
-        ChooseLevel();
-        engine_.Scenes().LoadSceneAsync(kSceneName);
+        PublishChanged("savedLevel", std::to_string(game::UserInfo::Instance().CurrentLevel()), savedLevel_);
+        PublishChanged("levelText", Quoted(ShownLevelText()), levelText_);
+        if (++frame_ % kButtonsEvery == 0) PublishChanged("buttons", ButtonsOnTop(), buttons_);
+    }
+
+    static void PublishChanged(const char* key, const std::string& json, std::string& published) {
+        if (json == published) return;
+        published = json;
+        engine::WebHost::Publish(key, json);
+    }
+
+    void PublishScene() {
+        const engine::Scene* active = engine_.Scenes().ActiveScene();
+        const std::string name = active ? active->Name() : std::string();
+        if (name == scene_) return;
+        scene_ = name;
+        engine::WebHost::Publish("scene", Quoted(name));
+        if (name != game::GamePlayController::NAME) {
+            won_ = {};
+            lost_ = {};
+            moved_ = {};
+            engine::WebHost::Publish("state", "null");
+        }
     }
 
     void PublishRest() {
-        stillFrames_ = scene_.level && game::WorldAtRest(engine_) ? stillFrames_ + 1 : 0;
+        const bool inPlay = scene_ == game::GamePlayController::NAME && !ended_;
+        stillFrames_ = inPlay && game::WorldAtRest(engine_) ? stillFrames_ + 1 : 0;
         const bool atRest = stillFrames_ >= game::PlaySession::kRestFrames;
         if (atRest == publishedRest_) return;
         publishedRest_ = atRest;
         engine::WebHost::Publish("atRest", atRest ? "true" : "false");
     }
 
-    void PublishStatus(const std::string& state) {
-        engine::WebHost::Publish("level", std::to_string(level_));
-        engine::WebHost::Publish("state", "\"" + state + "\"");
-        engine::WebHost::Publish("wins", std::to_string(wins_));
-        engine::WebHost::Publish("savedLevel", std::to_string(game::UserInfo::Instance().CurrentLevel()));
+    std::string ShownLevelText() {
+        if (const auto* home = engine_.FindFirst<game::HomeController>())
+            if (const engine::Text* text = home->levelText.Get()) return text->text;
+        if (const auto* play = engine_.FindFirst<game::GamePlayController>())
+            if (const engine::Text* text = play->levelText.Get()) return text->text;
+        return {};
+    }
+
+    /// The buttons a tap at their centre reaches now (live, interactable, nothing above them).
+    std::string ButtonsOnTop() {
+        engine::UiSystem* ui = engine::UiSystem::Current();
+        if (!ui) return "{}";
+        ui->UpdateLayout();
+        std::string json = "{";
+        for (engine::Button* button : engine_.FindAll<engine::Button>()) {
+            const engine::SceneObject& object = button->Object();
+            if (!object.ActiveInHierarchy() || object.IsPendingDestroy() || !button->IsInteractable()) continue;
+            if (const std::optional<engine::Vec2> at = engine::UiCoordinates::TapPoint(object))
+                json += std::string(json.size() > 1 ? "," : "") + Quoted(PathOf(object)) + ":" + Place(*at);
+        }
+        return json + "}";
     }
 
     engine::Engine engine_;
     std::optional<engine::WebHost> host_;
-    game::GamePlayScene scene_;
-    std::optional<int> chosenLevel_;  // from the page's address; none: the saved level
-    std::string levelPath_;
-    int level_ = 1;
+    std::string scene_;
+    int level_ = 0;
     int wins_ = 0;
     int moves_ = 0;
     int stillFrames_ = 0;
+    int frame_ = 0;
+    bool ended_ = false;
     bool publishedRest_ = true;  // published false on the first frame
-    std::optional<double> reloadAt_;  // unscaled engine time of the pending reload
+    std::string savedLevel_, levelText_, buttons_;  // as last published
     engine::ScopedConnection sceneLoaded_, won_, lost_, moved_;
 };
 

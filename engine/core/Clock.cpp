@@ -1,6 +1,8 @@
 #include "engine/core/Clock.h"
 
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -44,6 +46,35 @@ DateTime Clock::ToUtc(TimePoint time) {
     std::tm tm{};
     if (!gmtime_r(&t, &tm)) return DateTime{.secondsSinceEpoch = seconds};
     return FromTm(tm, seconds);
+}
+
+Clock::TimePoint Clock::FromLocal(const DateTime& local) {
+    std::tm tm{};
+    tm.tm_year = local.year - 1900;
+    tm.tm_mon = local.month - 1;
+    tm.tm_mday = local.day;
+    tm.tm_hour = local.hour;
+    tm.tm_min = local.minute;
+    tm.tm_sec = local.second;
+    tm.tm_isdst = -1;  // the zone's rule for that day decides
+    ::tzset();
+    const std::time_t t = std::mktime(&tm);
+    return std::chrono::system_clock::from_time_t(t);
+}
+
+void Clock::SetTimeZone(const std::string& zone) {
+    // The process's first zone, kept so that an empty name can put it back.
+    static const std::optional<std::string> original = [] {
+        const char* tz = std::getenv("TZ");
+        return tz ? std::optional<std::string>(tz) : std::nullopt;
+    }();
+    if (!zone.empty())
+        ::setenv("TZ", zone.c_str(), 1);
+    else if (original)
+        ::setenv("TZ", original->c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 void Clock::SetSource(Source source) { CurrentSource() = std::move(source); }

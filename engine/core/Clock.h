@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -33,6 +34,14 @@ public:
 
     static DateTime ToLocal(TimePoint time);
     static DateTime ToUtc(TimePoint time);
+    /// The instant a local date and time of day names (its dayOfWeek and secondsSinceEpoch are
+    /// ignored). Out-of-range fields roll over (day 32 is the next month's first); a time that a
+    /// daylight-saving change skips or repeats resolves as the C library's mktime does.
+    static TimePoint FromLocal(const DateTime& local);
+
+    /// The device's time zone as a tz name ("Europe/Berlin"); empty restores the zone the process
+    /// started with. Tests fix the zone through this rather than the machine's.
+    static void SetTimeZone(const std::string& zone);
 
     /// Replaces the system clock as the source of "now"; an empty source restores it.
     static void SetSource(Source source);

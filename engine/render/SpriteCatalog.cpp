@@ -126,6 +126,7 @@ bool SpriteCatalog::LoadManifest(const std::filesystem::path& path) {
 
     bool clean = true;
     std::map<std::string, std::shared_ptr<Sprite>> loaded;
+    const std::filesystem::path folder = path.parent_path();
     auto readEntry = [&](const json& entry, std::string label, std::string name) {
         Sprite sprite;
         sprite.name = std::move(name);
@@ -134,7 +135,7 @@ bool SpriteCatalog::LoadManifest(const std::filesystem::path& path) {
             clean = false;
             return;
         }
-        sprite.texturePath = (path.parent_path() / sprite.file).string();
+        sprite.texturePath = (folder / sprite.file).string();
         auto shared = std::make_shared<Sprite>(std::move(sprite));
         loaded[shared->name] = shared;
     };

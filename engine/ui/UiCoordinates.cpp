@@ -1,8 +1,11 @@
 #include "engine/ui/UiCoordinates.h"
 
 #include "engine/render/Camera.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -14,6 +17,23 @@ Vec2 UiCoordinates::ScreenToCanvasLocal(Vec2 screenPoint, const RectTransform& t
 
 Vec2 UiCoordinates::WorldToCanvasLocal(Vec3 world, const Camera& camera, const RectTransform& target) {
     return ScreenToCanvasLocal(camera.WorldToScreenPoint(world).XY(), target);
+}
+
+std::optional<Vec2> UiCoordinates::ScreenCentre(const SceneObject& object) {
+    const auto* rect = object.GetComponent<RectTransform>();
+    const Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+    if (!canvas) return std::nullopt;
+    return canvas->CanvasToScreen(rect->CanvasRect().Center());
+}
+
+std::optional<Vec2> UiCoordinates::TapPoint(const SceneObject& object) {
+    const std::optional<Vec2> centre = ScreenCentre(object);
+    UiSystem* ui = UiSystem::Current();
+    if (!centre || !ui) return std::nullopt;
+    const Graphic* hit = ui->Raycast(*centre);
+    for (const SceneObject* o = hit ? &hit->Object() : nullptr; o; o = o->Parent())
+        if (o == &object) return centre;
+    return std::nullopt;
 }
 
 }  // namespace engine

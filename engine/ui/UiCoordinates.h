@@ -1,11 +1,15 @@
 #pragma once
-// Conversions between the world, the screen and UI rectangles (tooltips placed over world points).
+// Conversions between the world, the screen and UI rectangles (tooltips placed over world points),
+// and where a tap reaches a UI rectangle (scripted taps, the web page's published buttons).
+#include <optional>
+
 #include "engine/core/Math.h"
 
 namespace engine {
 
 class Camera;
 class RectTransform;
+class SceneObject;
 
 class UiCoordinates {
 public:
@@ -17,6 +21,13 @@ public:
     /// target this is the point relative to the canvas centre: an anchored position for a child
     /// anchored at the centre.
     static Vec2 WorldToCanvasLocal(Vec3 world, const Camera& camera, const RectTransform& target);
+
+    /// The screen point at the centre of `object`'s rectangle through its root canvas, as last laid
+    /// out; none for an object without a rectangle under a canvas.
+    static std::optional<Vec2> ScreenCentre(const SceneObject& object);
+    /// That centre when a tap there reaches `object`: the first graphic the UI system hits there is
+    /// the object or one of its children (no shield, popup or canvas above it). None otherwise.
+    static std::optional<Vec2> TapPoint(const SceneObject& object);
 
     UiCoordinates() = delete;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/StoreReview.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,8 +14,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/assets/LevelFile.h"
 #include "game/audio/SoundManager.h"
+#include "game/device/InAppReview.h"
+#include "game/device/LocalNotificationManager.h"
+#include "game/device/ReviewPromptService.h"
+#include "game/device/SystemCheck.h"
 #include "game/flow/GamePlayController.h"
+#include "game/flow/GameRuntime.h"
 #include "game/flow/HomeController.h"
 #include "game/flow/ImageSwitcher.h"
 #include "game/flow/KeyboardPad.h"
@@ -22,6 +29,7 @@
 #include "game/flow/MainButtonKey.h"
 #include "game/flow/NoInternetPopUpController.h"
 #include "game/flow/RatingPopUpController.h"
+#include "game/flow/ReviewPromptController.h"
 #include "game/flow/ScaleButtonAuto.h"
 #include "game/flow/ScreenCanvasGameplay.h"
 #include "game/flow/SelectLevelController.h"
@@ -31,6 +39,8 @@
 #include "game/puzzle/ListenGamePad.h"
 #include "game/screens/EntryScene.h"
 #include "game/screens/LayoutComponents.h"
+#include "game/services/BaseService.h"
+#include "game/world/LevelManager.h"
 
 namespace game {
 
@@ -105,6 +115,14 @@ void FlowScreens::RegisterLayoutClasses() {
         b.Action("OnLaterPressed", &RatingPopUpController::OnLaterPressed);
     });
     LayoutComponents::Register<RattingController>("RattingController");
+    LayoutComponents::Register<ReviewPromptController>("ReviewPromptController", [](auto& b) {
+        b.Action("OnStar1Pressed", &ReviewPromptController::OnStar1Pressed);
+        b.Action("OnStar2Pressed", &ReviewPromptController::OnStar2Pressed);
+        b.Action("OnStar3Pressed", &ReviewPromptController::OnStar3Pressed);
+        b.Action("OnStar4Pressed", &ReviewPromptController::OnStar4Pressed);
+        b.Action("OnStar5Pressed", &ReviewPromptController::OnStar5Pressed);
+        b.Action("OnNotNowPressed", &ReviewPromptController::OnNotNowPressed);
+    });
     LayoutComponents::Register<NoInternetPopUpController>("NoInternetPopUpController", [](auto& b) {
         b.Action("OnLaterPressed", &NoInternetPopUpController::OnLaterPressed);
     });
@@ -128,6 +146,20 @@ void FlowScreens::RegisterScenes(engine::Engine& engine, const std::string& firs
         entry.AddComponent<MainButtonKey>();
         // So does the sound manager with its pool of players; it starts the music.
         if (!SoundManager::Exists()) engine::Resources::Instantiate("Prefabs/SoundManager");
+        // The device services, once a run: the reminders are scheduled again at each start, the
+        // connectivity watch survives every scene, and the rate button reaches the store review.
+        entry.AddComponent<LocalNotificationManager>().messages = LocalNotificationManager::DefaultMessages();
+        if (!SystemCheck::Exists()) {
+            auto& watch = engine::SceneObject::Create(SystemCheck::kClassName).AddComponent<SystemCheck>();
+            watch.popupScreen = ScreenType::Of<NoInternetPopUpController>();
+            watch._internetDailog = true;
+            // The loading bar counts scaled time: offline, it must still end by its time-out.
+            watch.holdOffScenes = {kEntryScene, LoadataSceneController::NAME};
+        }
+        BaseService::Instance().SetCallBackRequestReview([] { InAppReview::Instance().RequestReviewFlow(); });
+        // A device without a store review of its own gets the game's review prompt.
+        if (!engine::StoreReview::Device())
+            engine::StoreReview::Install(std::make_unique<ReviewPromptService>(ScreenType::Of<ReviewPromptController>()));
     });
     scenes.RegisterScene(LoadataSceneController::NAME,
                          [](engine::Scene&) { BuildCanvasScene("LoadataCanvas", "Screens/LoadataScene"); });
@@ -137,6 +169,21 @@ void FlowScreens::RegisterScenes(engine::Engine& engine, const std::string& firs
         engine::SceneObject::Create("KeyboardPad").AddComponent<KeyboardPad>();
         BuildCanvasScene("GamePlayCanvas", "Screens/GamePlayScreen").AddComponent<ScreenCanvasGameplay>();
     });
+}
+
+std::string FlowScreens::ChooseCampaignLevel(int level) {
+    LevelParseOptions campaign;
+    campaign.requireSolution = true;
+    if (LevelParseResult parsed = LoadLevelFile(CampaignLevelFile(level), campaign); !parsed) return parsed.error;
+    const std::string path = LevelManager::LevelPath(level);
+    if (!engine::Resources::LoadTemplate(path)) return "no level template at " + path;
+    GamePlayController::Chosen() = {path, level};
+    return {};
+}
+
+void FlowScreens::StartApp(engine::Engine& engine) {
+    RegisterScenes(engine, GamePlayController::Chosen() ? GamePlayController::NAME : LoadataSceneController::NAME);
+    engine.Scenes().LoadSceneAsync(kEntryScene);
 }
 
 }  // namespace game

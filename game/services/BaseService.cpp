@@ -112,6 +112,10 @@ bool BaseService::OnCheckShowRatePopup(int level) {
 void BaseService::OnRate() {
     // Coming back from the store shows no resume ad.
     MediationManager::State().IsSkipResumeAds = true;
+    if (requestReviewCallBack) {
+        requestReviewCallBack();
+        return;
+    }
     KV_Utils::Log("OnRate: the review flow is not available on this device");
 }
 

@@ -24,6 +24,7 @@ public:
     std::function<void()> loadSceneImmediatelyCallBack;
     std::function<void()> notifyNoAdsCallBack;
     std::function<void(bool)> pauseAllSoundCallBack;
+    std::function<void()> requestReviewCallBack;
 
     /// Where a transient notice is shown: the scene's notification banner connects here (it sits
     /// above this layer).
@@ -60,6 +61,8 @@ public:
     /// True once per installation, from the remote level "rating_location" on, while the remote
     /// switch "rating_popup" is on.
     bool OnCheckShowRatePopup(int level);
+    /// The store's review flow, set by whoever starts the device services (they sit above this layer).
+    void SetCallBackRequestReview(std::function<void()> callBack) { requestReviewCallBack = std::move(callBack); }
     /// The player chose to rate: the store's review flow.
     void OnRate();
 

@@ -116,6 +116,7 @@ std::optional<ServiceSettings> ServiceSettings::Parse(const std::string& text, s
         r.Text("hostName", s.attribution.hostName);
     }
     if (const json* o = root.Object("ads")) s.adsJson = *o;
+    if (const json* o = root.Object("store")) s.storeJson = *o;
     if (!error.empty()) return std::nullopt;
     return s;
 }

@@ -37,6 +37,9 @@ struct ServiceSettings {
     /// The "ads" object as written (the mediation key, ad units, region, house-ad network): the ads
     /// layer reads its own part from here.
     nlohmann::json adsJson = nlohmann::json::object();
+    /// The "store" object as written (the store page the review falls back to): read by the
+    /// device layer's StoreSettings.
+    nlohmann::json storeJson = nlohmann::json::object();
 
     /// Parses a settings file's text; on failure returns none and sets `error` ("<where>: <why>").
     /// Missing keys keep their defaults.

@@ -127,7 +127,9 @@ TEST(AppDriverScript, BadLinesAreNamedByFileAndLineBeforeAnythingRuns) {
         const char* error;
     };
     const Case cases[] = {
-        {"wait 1\njump 3\n", "s.txt:2: error: unknown command 'jump' (wait, tap, press, hold, key, background, quit)"},
+        {"wait 1\njump 3\n", "s.txt:2: error: unknown command 'jump' (wait, tap, press, hold, key, background, offline, quit)"},
+        {"offline\n", "s.txt:1: error: offline takes on or off (offline on)"},
+        {"offline yes\n", "s.txt:1: error: offline takes on or off (offline on)"},
         {"wait -1\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
         {"wait 1s\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
         {"# c\n\npress X\n", "s.txt:3: error: press takes one of U, D, L, R"},

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -18,24 +19,41 @@ namespace {
 using testing_support::RunBurrowfig;
 using testing_support::ShellQuoted;
 
-struct Pixel {
-    int r = -1, g = -1, b = -1;
-};
-
-Pixel PixelAt(const std::filesystem::path& png, int x, int y) {
+/// The RGBA pixels of a PNG, or empty when it cannot be read.
+std::vector<uint8_t> Pixels(const std::filesystem::path& png, int& width) {
+    std::vector<uint8_t> pixels;
     SDL_Surface* loaded = IMG_Load(png.c_str());
-    if (!loaded) return {};
+    if (!loaded) return pixels;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (!s) return {};
-    const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-    Pixel pixel{p[0], p[1], p[2]};
+    if (!s) return pixels;
+    width = s->w;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        pixels.insert(pixels.end(), row, row + s->w * 4);
+    }
     SDL_FreeSurface(s);
-    return pixel;
+    return pixels;
 }
 
-/// The notice's plate is cream and orange; the sky behind it is blue.
-bool Warm(Pixel p) { return p.r >= 0 && p.r > p.b + 30; }
+/// Share of the pixels in the notice's place at the top of the frame that differ between two
+/// frames of the same run, one where the save failed and one where it did not.
+double ChangedShareWhereTheNoticeGoes(const std::filesystem::path& a, const std::filesystem::path& b) {
+    int wa = 0, wb = 0;
+    const std::vector<uint8_t> pa = Pixels(a, wa), pb = Pixels(b, wb);
+    if (pa.empty() || pa.size() != pb.size() || wa != wb) return -1;
+    int changed = 0, total = 0;
+    for (int y = 40; y < 120; ++y)
+        for (int x = 40; x < 680; ++x, ++total) {
+            const size_t i = (static_cast<size_t>(y) * wa + x) * 4;
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(pa[i + c]) - int(pb[i + c])) > 24) {
+                    ++changed;
+                    break;
+                }
+        }
+    return double(changed) / total;
+}
 
 TEST(SaveNoticeTest, AFailedSaveIsShownOnceAndTheGameGoesOn) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -44,29 +62,29 @@ TEST(SaveNoticeTest, AFailedSaveIsShownOnceAndTheGameGoesOn) {
     const testing_support::TempDir temp;
     const auto broken = temp.path / "broken";
     std::filesystem::create_directories(broken / "prefs.sqlite" / "not a store");  // every flush fails
-    const auto shot = temp.path / "shot.png";
-    struct Case {
-        const char* name;
-        std::filesystem::path data;
-        const char* after;  // seconds after the win of level 1 (its popup stays up)
-        bool notice;
-    };
-    const Case cases[] = {
-        {"saved", temp.path / "good", "2.5", false},
-        {"not saved, win popup", broken, "2.5", true},
-        {"not saved, notice over", broken, "9", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // The player's own next level (level 1 in a new store): only the campaign's win is saved.
-        const auto r = RunBurrowfig("--moves RRRRR --screenshot " + ShellQuoted(shot.string()) + " --after " +
-                                        c.after + " --data-dir " + ShellQuoted(c.data.string()),
+    // The player's own level (1 in a fresh store) is played and won, or the app is left at start-up;
+    // the same run with a good store gives the frame without the notice.
+    auto shot = [&](const std::filesystem::path& data, const char* moves, const char* after, const char* name) {
+        const auto png = temp.path / name;
+        const std::string play = moves ? std::string("--moves ") + moves + " " : "";
+        const auto r = RunBurrowfig(play + "--screenshot " + ShellQuoted(png.string()) + " --after " + after +
+                                        " --data-dir " + ShellQuoted(data.string()),
                                     60, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
-        ASSERT_EQ(r.status, 0) << r.err;
-        // The notice's plate spans the top of the 720 x 1600 frame, over the sky.
-        EXPECT_EQ(Warm(PixelAt(shot, 50, 80)), c.notice);
-        EXPECT_EQ(Warm(PixelAt(shot, 670, 80)), c.notice);
-    }
+        EXPECT_EQ(r.status, 0) << r.err;
+        return png;
+    };
+    // The first failed save is the start's own (the reminder bookkeeping is written at once): the
+    // notice shows over the loading scene, for six seconds.
+    const double shown = ChangedShareWhereTheNoticeGoes(shot(temp.path / "good", nullptr, "3", "saved.png"),
+                                                        shot(broken, nullptr, "3", "not_saved.png"));
+    EXPECT_GT(shown, 0.5) << "the notice covers the top of the frame";
+    // 5 s after the win (the services end the loading scene within a second or two, so the start's
+    // six seconds are over by then) its failed save shows nothing more: shown again, it would last
+    // six seconds from the win.
+    const double over = ChangedShareWhereTheNoticeGoes(shot(temp.path / "good2", "RRRRR", "5", "saved_later.png"),
+                                                       shot(broken, "RRRRR", "5", "not_saved_later.png"));
+    EXPECT_GE(over, 0);
+    EXPECT_LT(over, 0.01) << "shown once only: its time is over, and the game went on the same";
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// Plays the web build in the system Chromium, on a phone-sized touch screen: the page starts on
-// level 1, the level's solution is played with key presses, the win is read from what the page
-// publishes (window.burrowfig), and a reload of the page must find level 2 stored. Level 2 is
-// then played by touch (pad taps and a held swipe), the page must not move under a pull down or a
-// pinch, and hiding the page must pause the game. Prints the page's own frame-time figures.
+// Plays the web build in the system Chromium, on a phone-sized touch screen: the page starts the
+// app from its first scene, the test taps the home screen's play button, plays level 1's solution
+// with key presses, finds the win popup and taps its next button, which starts level 2. A reload
+// of the page must find level 2 stored and shown on the home screen. Level 2 is then played by
+// touch (pad taps and a held swipe), the page must not move under a pull down or a pinch, and
+// hiding the page must pause the game. Prints the page's own frame-time figures. Buttons are
+// found by their object paths in what the page publishes (window.burrowfig.buttons).
 //
-// usage: node play-test.mjs --url http://127.0.0.1:PORT/ --levels DIR [--screenshot FILE]
+// usage: node play-test.mjs --url http://127.0.0.1:PORT/ --levels DIR [--screenshots DIR]
 //        [--chromium PATH] [--timeout SECONDS]
 import { readFileSync } from 'node:fs';
 import { chromium } from 'playwright-core';
@@ -16,7 +18,7 @@ const levels = args.levels;
 const chromiumPath = args.chromium || '/usr/bin/chromium';
 const timeoutMs = Number(args.timeout || 120) * 1000;
 if (!url || !levels) {
-  console.error('usage: node play-test.mjs --url URL --levels DIR [--screenshot FILE] [--chromium PATH] [--timeout SECONDS]');
+  console.error('usage: node play-test.mjs --url URL --levels DIR [--screenshots DIR] [--chromium PATH] [--timeout SECONDS]');
   process.exit(2);
 }
 
@@ -27,11 +29,6 @@ const solutionOf = (level) => {
   if (!line) throw new Error(`Level_${level}.txt has no solution line`);
   return line.slice('solution:'.length).trim();
 };
-
-// After a win the page goes on to the next level a moment later by itself. Once the game shows a
-// win popup, this is where the test taps its next-level button (for example with
-// page.touchscreen.tap at the button's place, which the page can publish in window.burrowfig).
-async function continueAfterWin(page) {}
 
 const fail = (message) => {
   throw new Error(message);
@@ -62,7 +59,8 @@ async function main() {
 
     const status = () => page.evaluate(() => {
       const s = window.burrowfig || {};
-      return { state: s.state, level: s.level, wins: s.wins, savedLevel: s.savedLevel, atRest: s.atRest, moves: s.moves,
+      return { scene: s.scene, state: s.state, level: s.level, wins: s.wins, savedLevel: s.savedLevel,
+               levelText: s.levelText, atRest: s.atRest, moves: s.moves, buttons: s.buttons || {},
                storageSyncs: s.storageSyncs || 0, error: s.error };
     });
     const waitFor = async (what, predicate, ms = 20000) => {
@@ -76,16 +74,47 @@ async function main() {
       }
     };
     const playing = (level) => waitFor(`level ${level} in play`, (s) => s.state === 'playing' && s.level === level && s.atRest);
+    const screenshot = async (name) => {
+      if (args.screenshots) await page.screenshot({ path: `${args.screenshots}/${name}` });
+    };
+
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }],
+    });
+    // Layout pixels (origin bottom left) to the page's, as the host letter-boxes the layout.
+    const toPage = ([lx, ly]) => page.evaluate(([x, y]) => {
+      const rect = document.getElementById('canvas').getBoundingClientRect();
+      const scale = Math.min(rect.width / 720, rect.height / 1600);
+      return [rect.left + (rect.width - 720 * scale) / 2 + x * scale, rect.top + (rect.height - 1600 * scale) / 2 + (1600 - y) * scale];
+    }, [lx, ly]);
+    // A finger's tap: down for a few frames, shorter than the pad's repeat.
+    const tapAt = async ([x, y]) => {
+      await touch('touchStart', x, y);
+      await page.waitForTimeout(40);
+      await touch('touchEnd', x, y);
+    };
+    // Waits until the button at `path` takes taps (on top, its screen's opening done), taps it.
+    const tapButton = async (path) => {
+      const s = await waitFor(`the button ${path}`, (st) => st.buttons[path] !== undefined);
+      await tapAt(await toPage(s.buttons[path]));
+    };
+    // The loading scene's bar runs for up to 10 s of game time before home opens.
+    const home = (levelText) => waitFor(`the home screen showing ${levelText}`,
+                                        (s) => s.scene === 'Home' && s.levelText === levelText && s.buttons['Home/PlayButton'], 40000);
 
     await page.goto(url);
-    await playing(1);
+    await home('Lv.1');
     // The texts' font (the desktop's DejaVu Sans Bold) was loaded before the game started.
     const fontLoaded = await page.evaluate(() =>
       [...document.fonts].some((f) => f.family.replace(/"/g, '') === 'Burrowfig Sans' && f.status === 'loaded'));
     if (!fontLoaded) fail('the game\'s font is not loaded');
+    await screenshot('web_phone_home.png');
+    await tapButton('Home/PlayButton');
+    await playing(1);
     // The pictures decode in the browser over the first frames.
     await page.waitForTimeout(500);
-    if (args.screenshot) await page.screenshot({ path: args.screenshot });
+    await screenshot('web_phone_level1.png');
 
     const syncsBefore = (await status()).storageSyncs;
     for (const move of solutionOf(1)) {
@@ -101,21 +130,27 @@ async function main() {
     // gesture, so the wait for the first touch cannot be seen here.)
     const audio = await page.evaluate(() => window.burrowfig.audioStatus());
     if (audio.state !== 'running' || audio.voices < 1) fail(`no sound after the key presses: ${JSON.stringify(audio)}`);
-    if (won.wins !== 1 || won.savedLevel !== 2) fail(`after the win: ${JSON.stringify(won)}`);
+    if (won.wins !== 1) fail(`after the win: ${JSON.stringify(won)}`);
+    // The page publishes the saved level before each frame: the frame after the win has it.
+    await waitFor('level 2 saved', (s) => s.savedLevel === 2, 5000);
     // The win flushed the saved level; the flush is copied to IndexedDB after its frame.
     await waitFor('the saved game copied to IndexedDB', (s) => s.storageSyncs > syncsBefore, 10000);
-    await continueAfterWin(page);
+    const next = 'WinPopup/Panel/NextButton';
+    await waitFor('the win popup', (s) => s.buttons[next] !== undefined, 10000);
+    await page.waitForTimeout(300);
+    await screenshot('web_phone_win.png');
+    await tapButton(next);
     await playing(2);
     const firstVisit = await page.evaluate(() => window.burrowfig.frameStats());
+    console.log('browser test: home, level 1 won with its solution, the win popup\'s next button started level 2');
 
     await page.reload();
+    const stored = await home('Lv.2');
+    if (stored.savedLevel !== 2) fail(`after the reload: ${JSON.stringify(stored)}`);
+    await tapButton('Home/PlayButton');
     await playing(2);
-    console.log('browser test: level 1 won with its solution; after a reload the page plays level 2');
+    console.log('browser test: after a reload the home screen shows level 2 and its play button plays it');
 
-    const cdp = await context.newCDPSession(page);
-    const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
-      type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }],
-    });
     const swipe = async (dx, dy, hold) => {
       const x0 = 195, y0 = 300;
       await touch('touchStart', x0, y0);
@@ -142,19 +177,8 @@ async function main() {
     const run = [...solution2].findIndex((m, i) => m === solution2[i + 1]);
     if (run < 0) fail(`level 2's solution ${solution2} repeats no move`);
     const padOf = { R: 'right', L: 'left', U: 'up', D: 'down' };
-    const padPlace = (name) => page.evaluate((pad) => {
-      // Layout pixels (origin bottom left) to the page's, as the host letter-boxes the layout.
-      const [lx, ly] = window.burrowfig.pads[pad];
-      const rect = document.getElementById('canvas').getBoundingClientRect();
-      const scale = Math.min(rect.width / 720, rect.height / 1600);
-      return [rect.left + (rect.width - 720 * scale) / 2 + lx * scale, rect.top + (rect.height - 1600 * scale) / 2 + (1600 - ly) * scale];
-    }, name);
     for (let i = 0; i < run; ++i) {
-      const [x, y] = await padPlace(padOf[solution2[i]]);
-      // A finger's tap: down for a few frames, shorter than the pad's repeat.
-      await touch('touchStart', x, y);
-      await page.waitForTimeout(40);
-      await touch('touchEnd', x, y);
+      await tapAt(await toPage(await page.evaluate((pad) => window.burrowfig.pads[pad], padOf[solution2[i]])));
       await waitFor(`the tapped move ${i + 1}`, (s) => s.moves === i + 1, 5000);
       await waitFor('the level at rest after the tap', (s) => s.atRest || s.state !== 'playing');
     }

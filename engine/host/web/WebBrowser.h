@@ -20,6 +20,8 @@ int burrowfig_texture_height(int id);
 void burrowfig_canvas_image(int id, float sx, float sy, float sw, float sh, float left, float top, float w, float h,
                             float pivotX, float pivotY, double angle, int flipX, int flipY, float r, float g, float b,
                             float a);
+void burrowfig_canvas_rect(float left, float top, float w, float h, float pivotX, float pivotY, double angle, float r,
+                           float g, float b, float a);
 void burrowfig_canvas_text(const char* text, float size, float left, float top, float w, float h, int align,
                            double angle, float r, float g, float b, float a);
 double burrowfig_measure_text(const char* text, float size);

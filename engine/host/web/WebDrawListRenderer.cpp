@@ -15,7 +15,20 @@ int WebDrawListRenderer::TextureFor(const std::string& path) {
     return it->second;
 }
 
+void WebDrawListRenderer::DrawPlainQuad(const DrawItem& item, const DrawList& list) {
+    const float a = std::clamp(item.color.a, 0.f, 1.f);
+    if (a <= 0) return;
+    const CanvasQuad q = CanvasPlacement::Place(item, list.camera);
+    burrowfig_canvas_rect(q.left, q.top, q.width * std::clamp(item.fillAmount, 0.f, 1.f), q.height, q.pivotX, q.pivotY,
+                          q.angleDeg, std::clamp(item.color.r, 0.f, 1.f), std::clamp(item.color.g, 0.f, 1.f),
+                          std::clamp(item.color.b, 0.f, 1.f), a);
+}
+
 void WebDrawListRenderer::DrawSprite(const DrawItem& item, const DrawList& list) {
+    if (item.sprite.empty()) {
+        DrawPlainQuad(item, list);
+        return;
+    }
     auto sprite = SpriteCatalog::Find(item.sprite);
     if (!sprite || sprite->texturePath.empty()) return;
     const int texture = TextureFor(sprite->texturePath);

@@ -1,7 +1,8 @@
 #pragma once
 // Turns a frame's draw list into a 2D canvas's drawing calls (WebHost.js does the drawing). Items
 // are placed as on the desktop (CanvasPlacement); masks are the rectangles their sprites cover,
-// clipping what is visible inside or outside them; pictures are decoded by the browser the first
+// clipping what is visible inside or outside them; an image without a sprite is a plain quad of its
+// colour (shields, dimmed backdrops, plain panels); pictures are decoded by the browser the first
 // time a sprite of theirs is drawn, and show from the frame after.
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@ public:
 
 private:
     int TextureFor(const std::string& path);
+    void DrawPlainQuad(const DrawItem& item, const DrawList& list);
     void DrawSprite(const DrawItem& item, const DrawList& list);
     void DrawText(const DrawItem& item, const DrawList& list);
 

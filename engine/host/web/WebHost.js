@@ -420,6 +420,25 @@ mergeInto(LibraryManager.library, {
     ctx.restore();
   },
 
+  // Fills the quad (left, top, w, h) turned `angle` degrees clockwise about (pivotX, pivotY) from
+  // its top left with a colour.
+  burrowfig_canvas_rect__deps: ['$BurrowfigWeb'],
+  burrowfig_canvas_rect: function(left, top, w, h, pivotX, pivotY, angle, r, g, b, a) {
+    var ctx = BurrowfigWeb.ctx;
+    if (w <= 0 || h <= 0) return;
+    ctx.globalAlpha = a;
+    ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
+    if (angle === 0) {
+      ctx.fillRect(left, top, w, h);
+      return;
+    }
+    ctx.save();
+    ctx.translate(left + pivotX, top + pivotY);
+    ctx.rotate(angle * Math.PI / 180);
+    ctx.fillRect(-pivotX, -pivotY, w, h);
+    ctx.restore();
+  },
+
   burrowfig_canvas_text__deps: ['$BurrowfigWeb'],
   burrowfig_canvas_text: function(textPtr, size, left, top, w, h, align, angle, r, g, b, a) {
     var ctx = BurrowfigWeb.ctx;

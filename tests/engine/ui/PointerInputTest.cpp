@@ -9,6 +9,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiCoordinates.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace engine;
@@ -101,6 +102,31 @@ TEST_F(PointerInputTest, ShieldsAndHigherCanvasesBlockWhatLiesBelow) {
     top.GetComponent<Canvas>()->sortingOrder = -10;
     Tap({360, 800});
     EXPECT_EQ(got, (Events{"Play.onClick"}));
+}
+
+TEST_F(PointerInputTest, ATapPointIsTheCentreOfAnObjectATapThereReaches) {
+    SceneObject& play = MakeButton("Play", *canvasObject, {200, 100}, {0, -300}).Object();
+    // A label drawn over the button is part of it: a tap on the label reaches the button.
+    MakeRect("Label", play, {120, 60}).AddComponent<Image>();
+    ui.UpdateLayout();
+    const std::optional<Vec2> point = UiCoordinates::TapPoint(play);
+    ASSERT_TRUE(point.has_value());
+    EXPECT_NEAR(point->x, Screen({360, 500}).x, 1e-3);
+    EXPECT_NEAR(point->y, Screen({360, 500}).y, 1e-3);
+    host.PointerDown(*point);
+    host.PointerUp(*point);
+    host.RunFrame();
+    EXPECT_EQ(got, (Events{"Play.onClick"}));
+
+    // Under a shield on a higher canvas the button has a centre but no tap point.
+    auto& shield = SceneObject::Create("Shield", &MakeCanvas("TopCanvas", 10));
+    RectTransform::Ensure(shield).Stretch();
+    shield.AddComponent<Image>().color = {0, 0, 0, 0};
+    ui.UpdateLayout();
+    EXPECT_TRUE(UiCoordinates::ScreenCentre(play).has_value());
+    EXPECT_FALSE(UiCoordinates::TapPoint(play).has_value());
+    // An object outside any canvas has neither.
+    EXPECT_FALSE(UiCoordinates::ScreenCentre(SceneObject::Create("Loose")).has_value());
 }
 
 TEST_F(PointerInputTest, EventsBubbleToTheNearestAncestorThatTakesThem) {

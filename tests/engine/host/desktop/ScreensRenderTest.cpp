@@ -23,6 +23,7 @@
 #include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/NoInternetPopUpController.h"
+#include "game/flow/ReviewPromptController.h"
 #include "game/flow/SelectLevelController.h"
 #include "game/flow/SettingsController.h"
 #include "game/progress/ProgressStore.h"
@@ -137,6 +138,11 @@ TEST_F(ScreensRenderTest, EveryScreenIsDrawn) {
     ASSERT_TRUE(RunUntil([&] { return Settled(); }, 2));
     Run(0.2);
     Shot("no_internet");
+    game::Core::Destroy();
+    game::Core::Add<game::ReviewPromptController>(game::ReviewPromptController::NAME, "ScaleShow", "ScaleHide", "", true);
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }, 2));
+    Run(0.2);
+    Shot("review_prompt");
     game::Core::Destroy();
     game::Core::Add<game::SelectLevelController>(game::SelectLevelController::NAME, "ScaleShow", "ScaleHide", "", true);
     ASSERT_TRUE(RunUntil([&] { return Settled(); }, 2));

@@ -1,0 +1,61 @@
+#include "game/device/StoreSettings.h"
+
+#include <cctype>
+#include <optional>
+
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+std::optional<StoreSettings>& Current() {
+    static std::optional<StoreSettings> settings;
+    return settings;
+}
+
+std::string PercentEncode(const std::string& text) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string StoreSettings::StorePageUrl() const { return detailsUrl + "?id=" + PercentEncode(packageId); }
+
+StoreSettings StoreSettings::From(const ServiceSettings& services) {
+    StoreSettings settings;
+    const nlohmann::json& store = services.storeJson;
+    for (auto [key, field] : {std::pair{"detailsUrl", &settings.detailsUrl}, std::pair{"packageId", &settings.packageId}}) {
+        const auto value = store.find(key);
+        if (value == store.end()) continue;
+        if (value->is_string() && !value->get<std::string>().empty())
+            *field = value->get<std::string>();
+        else
+            engine::Log::Warning(std::string("service settings: store.") + key + ": not a non-empty string; the default holds");
+    }
+    // Only web links leave the game: anything else would hand an arbitrary scheme to the system.
+    if (settings.detailsUrl.rfind("https://", 0) != 0 && settings.detailsUrl.rfind("http://", 0) != 0) {
+        engine::Log::Warning("service settings: store.detailsUrl: not an http(s) link; the default holds");
+        settings.detailsUrl = StoreSettings{}.detailsUrl;
+    }
+    return settings;
+}
+
+const StoreSettings& StoreSettings::Get() {
+    if (!Current()) Current() = From(ServiceSettings::Get());
+    return *Current();
+}
+
+void StoreSettings::Set(StoreSettings settings) { Current() = std::move(settings); }
+
+}  // namespace game
