@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "game/assets/LevelFile.h"
 #include "game/flow/GameRuntime.h"
+#include "game/services/HouseConsent.h"
 
 #if BURROWFIG_HAS_DESKTOP
 #include "app/DesktopGame.h"
@@ -26,6 +27,7 @@ struct RunOptions {
     std::optional<double> after;
     std::string moves;
     bool verbose = false;
+    std::optional<std::string> region;
     std::string network = "auto";
 };
 
@@ -112,7 +114,9 @@ void Setup(CLI::App& root, app::Runner& run) {
                     "auto (the machine's own connection), online or offline (default auto; online with --screenshot)")
         ->check(CLI::IsMember({"auto", "online", "offline"}));
     root.add_flag("--verbose", options->verbose, "echo every log line to the terminal, not only warnings and errors");
+    root.add_option("--region", options->region, "the device's region for the consent step (EEA asks for consent, US does not)");
     root.callback([options, &run] {
+        game::HouseConsent::OverrideRegion(options->region);
         if (!run) run = [options] { return Run(*options); };
     });
 }

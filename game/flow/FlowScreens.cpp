@@ -104,6 +104,7 @@ void FlowScreens::RegisterLayoutClasses() {
         b.Action("OnSoundButtonPressed", &SettingsController::OnSoundButtonPressed);
         b.Action("OnVibrateButtonPressed", &SettingsController::OnVibrateButtonPressed);
         b.Action("OnHomeButtonPressed", &SettingsController::OnHomeButtonPressed);
+        b.Action("OnPrivacyButtonPressed", &SettingsController::OnPrivacyButtonPressed);
         b.Action("OnCloseSettingPopup", &SettingsController::OnCloseSettingPopup);
         b.Ref("MusicSwitch", &SettingsController::musicImage);
         b.Ref("SoundSwitch", &SettingsController::soundImage);

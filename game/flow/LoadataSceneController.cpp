@@ -8,7 +8,9 @@
 #include "game/flow/HomeController.h"
 #include "game/screens/Core.h"
 #include "game/services/BaseService.h"
+#include "game/services/CheckQC.h"
 #include "game/services/FirebaseManager.h"
+#include "game/services/MediationManager.h"
 
 namespace game {
 
@@ -27,6 +29,8 @@ void LoadataSceneController::OnEnable() {
     });
     _elapsedTime = 0;
     _duration = 10;
+    // The ads layer starts once the remote values are in; it finishes this scene by its signal.
+    CheckQC::Ensure();
     loadingRoutine = StartRoutine(FakeLoading());
 }
 
@@ -67,7 +71,7 @@ engine::Routine LoadataSceneController::CompleteAndLoad() {
         if (t >= kCompleteDuration) break;
     }
     SetBar(1);
-    engine::Time::SetTimeScale(1);
+    MediationManager::SetGameTimeScale(1);
     Core::Load<HomeController>(HomeController::NAME);
 }
 

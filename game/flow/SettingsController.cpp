@@ -11,6 +11,7 @@
 #include "game/progress/ProgressStore.h"
 #include "game/progress/UserInfo.h"
 #include "game/screens/Core.h"
+#include "game/services/HouseConsent.h"
 
 namespace game {
 
@@ -64,6 +65,11 @@ void SettingsController::OnVibrateButtonPressed() {
     if (status == 1) AndroidHaptic::TriggerHaptic(HapticPreset::ButtonTap);
     if (ImageSwitcher* s = vibrateSwitcher.Get()) s->Refresh();
     Log::Info("Vibrate status: " + std::to_string(status));
+}
+
+void SettingsController::OnPrivacyButtonPressed() {
+    SoundManager::Instance().PlaySound("clickbutton");
+    HouseConsent::ShowForm({});
 }
 
 void SettingsController::OnHomeButtonPressed() { Core::Load<HomeController>(HomeController::NAME); }

@@ -1,6 +1,6 @@
 #pragma once
 // The settings popup: music, sound and vibration switches (stored at once and obeyed at once),
-// a home button and a close button.
+// a privacy entry (the consent form again), a home button and a close button.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/screens/IKeyBack.h"
@@ -25,6 +25,8 @@ public:
     void OnSoundButtonPressed();
     void OnVibrateButtonPressed();
     void OnHomeButtonPressed();
+    /// Opens the consent form again to change the answer.
+    void OnPrivacyButtonPressed();
     void OnCloseSettingPopup();
     void OnKeyBack() override;
 

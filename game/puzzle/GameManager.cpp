@@ -9,6 +9,7 @@
 #include "engine/render/GridLayout.h"
 #include "game/progress/UserInfo.h"
 #include "game/puzzle/GridGravity.h"
+#include "game/services/MediationManager.h"
 #include "game/services/SDKManager.h"
 
 namespace game {
@@ -25,8 +26,9 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    // The previous level's win may have left the clock stopped.
-    engine::Time::SetTimeScale(1);
+    // The previous level's win may have left the clock stopped; a full-screen ad still up keeps
+    // it stopped until its close.
+    MediationManager::SetGameTimeScale(1);
 }
 
 void GameManager::GameOver() {
@@ -37,7 +39,7 @@ void GameManager::GameOver() {
 
 void GameManager::LevelComplete() {
     engine::Log::Info("Level Complete!");
-    engine::Time::SetTimeScale(0);
+    MediationManager::SetGameTimeScale(0);
     UserInfo& user = UserInfo::Instance();
     if (winAdvancesProgress) user.AdvanceToNextLevel();
     SDKManager::Instance().PushAFEventAchieved(level + 1);

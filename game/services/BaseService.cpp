@@ -4,7 +4,10 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
+#include "game/progress/ProgressStore.h"
 #include "game/services/Interstitials.h"
+#include "game/services/KV_Config.h"
+#include "game/services/MediationManager.h"
 #include "game/services/KV_Data.h"
 #include "game/services/KV_Utils.h"
 
@@ -49,19 +52,53 @@ void TraceAdRequest(const char* format, nlohmann::json fields = nlohmann::json::
 
 void BaseService::ShowInterstitials(bool isResume, std::function<void(bool)> callBack) {
     TraceAdRequest("interstitial", {{"resume", isResume}});
-    Interstitials::Instance().ShowInterstitial(isResume, std::move(callBack));
+    MediationManager::Instance().ShowInterstitials(isResume, std::move(callBack));
 }
 
 void BaseService::ShowRewarded(std::function<void(bool)> callBack) {
     TraceAdRequest("rewarded");
-    // The rewarded format answers once the ads layer has started it; before that no callback comes.
-    KV_Utils::Log("ShowRewarded: the ads layer has not started: no rewarded ad");
+    MediationManager::Instance().ShowRewarded(std::move(callBack));
 }
 
 void BaseService::ShowBanner(bool isEnable) {
     if (!KV_Data::GetBoolData("show_banner_max")) return;
     TraceAdRequest("banner", {{"show", isEnable}});
-    KV_Utils::Log(std::string("ShowBanner ") + (isEnable ? "True" : "False") + ": the ads layer has not started: no banner");
+    MediationManager::Instance().ShowBanner(isEnable);
+}
+
+void BaseService::ShowMrec(bool isEnable, bool needHideBanner) {
+    TraceAdRequest("mrec", {{"show", isEnable}});
+    MediationManager::Instance().ShowMrec(isEnable, needHideBanner);
+}
+
+// Returns false, doing nothing, when the interstitial format is not initialised or loading is not
+// done; when the gameplay screen was never opened; unless isResume, on levels up to
+// "level_show_inter" or before "ads_interval" seconds have passed; or when no interstitial is
+// ready. Otherwise hides banner and medium rectangle, calls callBackShow at once, shows the
+// interstitial timeDelayShowDone seconds later and brings banner and rectangle back 0.5 s of
+// scaled time after that (the clock stands still while the ad shows, so: after its close).
+bool BaseService::CheckShowLoadingInter(int currentLevel, std::function<void()> callBackShow, float timeDelayShowDone,
+                                        std::function<void()> callBackLoadingDone, bool isResume) {
+    MediationManager& mediation = MediationManager::Instance();
+    Interstitials& inter = mediation.Inter();
+    if (!inter.IsInit() || !isLoadingDone) return false;
+    if (engine::Prefs::GetInt(ProgressStore::kStartGame, 0) == 0) return false;
+    const int interval = KV_Data::GetIntData(KV_Config::FIREBASE_ADS_INTER_TIME);
+    if (!isResume && KV_Data::GetIntData("level_show_inter") >= currentLevel) return false;
+    if (!isResume && inter.timeInter < interval) return false;
+    if (!inter.IsReady()) return false;
+    mediation.HideBannerAndMrec();
+    if (callBackShow) callBackShow();
+    engine::Handle<BaseService> self(this);
+    StartRoutine(DelayCallBackByTime([self, isResume, done = std::move(callBackLoadingDone)] {
+        BaseService* service = self.Get();
+        if (!service) return;
+        MediationManager::Instance().Inter().ShowInterstitial(isResume, [done](bool) {
+            if (done) done();
+        });
+        service->StartRoutine(DelayCallBackByTime([] { MediationManager::Instance().ResumeBannerAndMrec(); }, 0.5f));
+    }, timeDelayShowDone));
+    return true;
 }
 
 bool BaseService::OnCheckShowRatePopup(int level) {
@@ -73,7 +110,8 @@ bool BaseService::OnCheckShowRatePopup(int level) {
 }
 
 void BaseService::OnRate() {
-    // Coming back from the store shows no resume ad: that belongs to the ads layer.
+    // Coming back from the store shows no resume ad.
+    MediationManager::State().IsSkipResumeAds = true;
     if (requestReviewCallBack) {
         requestReviewCallBack();
         return;

@@ -1,8 +1,9 @@
 #pragma once
-// The one door through which the screens reach the ads and app services: interstitial, rewarded
-// and banner requests, the store review, the rating check, the loading scene's start-up handshake,
-// the "No Ads Available" notice and a delayed callback. Until the ads layer starts, no ad is shown
-// and no rewarded callback comes; remote switches read their listed defaults.
+// The one door through which the screens reach the ads and app services: interstitial, rewarded,
+// banner and medium-rectangle requests, the store review, the rating check, the loading scene's
+// start-up handshake, the "No Ads Available" notice and a delayed callback. Until the ads layer
+// has started (after the remote values and consent), no ad is shown and no rewarded callback comes.
+// The facade lives for the whole run, so the loading-done flag holds for the whole launch.
 #include <functional>
 #include <string>
 
@@ -51,6 +52,11 @@ public:
     void ShowRewarded(std::function<void(bool)> callBack);
     /// Only when the remote switch "show_banner_max" is on.
     void ShowBanner(bool isEnable);
+    void ShowMrec(bool isEnable, bool needHideBanner);
+    /// Starts the loading-overlay-then-interstitial sequence when it is due (see the .cpp); false
+    /// when not.
+    bool CheckShowLoadingInter(int currentLevel, std::function<void()> callBackShow, float timeDelayShowDone,
+                               std::function<void()> callBackLoadingDone, bool isResume);
 
     /// True once per installation, from the remote level "rating_location" on, while the remote
     /// switch "rating_popup" is on.

@@ -48,6 +48,9 @@ public:
     /// The listed entry named `key` (exact), or none.
     const RemoteConfigData* GetRemoteConfigData(const std::string& key) const;
 
+    /// The app-open decision at start-up, once consent is settled (the ads layer's).
+    void CheckAOARemoteConfig();
+
     /// Sends `name` when ready (logging "Firebase log: " + name), else queues it.
     void LogEvent(const std::string& name);
     /// The analytics event "ad_impression" with its six parameters; queued in order until ready.

@@ -26,7 +26,9 @@ DriverRun RunScript(const std::string& script) {
     const testing_support::TempDir temp("burrowfig-app");
     const auto dir = temp.path;
     std::ofstream(dir / "s.txt") << script;
-    const std::string command = std::string("'") + BURROWFIG_BINARY + "' app --headless --data-dir '" +
+    // Quiet service settings: no ad units, no consent form, no remote values.
+    const std::string command = std::string("BURROWFIG_SERVICES='") + BURROWFIG_TESTS_DIR + "/fixtures/services/quiet.json' '" +
+                                BURROWFIG_BINARY + "' app --headless --data-dir '" +
                                 (dir / "data").string() + "' --script '" + (dir / "s.txt").string() + "' --trace '" +
                                 (dir / "t.jsonl").string() + "' 2>'" + (dir / "err.txt").string() + "'";
     DriverRun r;
@@ -87,8 +89,9 @@ TEST(AppDriverTest, ALevelPlayedToItsWinIsTracedWithItsSoundsTimeScaleAndSavedPr
     auto sound = first("sound");
     ASSERT_NE(sound, r.trace.end());
     EXPECT_EQ((*sound)["name"], "worm");
-    // The win freezes time and stores the next level in one flush.
-    auto freeze = first("timescale");
+    // The win freezes time and stores the next level in one flush (the start-up's consent step
+    // paused and resumed the clock before).
+    auto freeze = std::find_if(sound, r.trace.end(), [](auto& x) { return x["kind"] == "timescale"; });
     ASSERT_NE(freeze, r.trace.end());
     EXPECT_EQ((*freeze)["scale"], 0.0);
     auto write = std::find_if(freeze, r.trace.end(), [](auto& x) { return x["kind"] == "prefs.write" && x["key"] == "CurrentLevel"; });

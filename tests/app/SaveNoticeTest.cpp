@@ -78,9 +78,11 @@ TEST(SaveNoticeTest, AFailedSaveIsShownOnceAndTheGameGoesOn) {
     const double shown = ChangedShareWhereTheNoticeGoes(shot(temp.path / "good", nullptr, "3", "saved.png"),
                                                         shot(broken, nullptr, "3", "not_saved.png"));
     EXPECT_GT(shown, 0.5) << "the notice covers the top of the frame";
-    // 2.5 s after the win its failed save shows nothing more.
-    const double over = ChangedShareWhereTheNoticeGoes(shot(temp.path / "good2", "RRRRR", "2.5", "saved_later.png"),
-                                                       shot(broken, "RRRRR", "2.5", "not_saved_later.png"));
+    // 5 s after the win (the services end the loading scene within a second or two, so the start's
+    // six seconds are over by then) its failed save shows nothing more: shown again, it would last
+    // six seconds from the win.
+    const double over = ChangedShareWhereTheNoticeGoes(shot(temp.path / "good2", "RRRRR", "5", "saved_later.png"),
+                                                       shot(broken, "RRRRR", "5", "not_saved_later.png"));
     EXPECT_GE(over, 0);
     EXPECT_LT(over, 0.01) << "shown once only: its time is over, and the game went on the same";
 }

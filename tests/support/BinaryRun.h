@@ -27,12 +27,17 @@ inline std::string ShellQuoted(const std::string& text) {
 
 /// Runs the binary with `args` (already quoted for the shell), stdin empty, killed after
 /// `seconds`. `prefix` goes before the binary (for example a command that drops privileges);
-/// `binary` is the built one unless given.
+/// `binary` is the built one unless given. The run uses quiet service settings (no ad units, no
+/// consent form, no remote values) unless the prefix names its own BURROWFIG_SERVICES.
 inline BinaryRun RunBurrowfig(const std::string& args, int seconds = 60, const std::string& prefix = "",
                               const std::string& binary = BURROWFIG_BINARY) {
     const TempDir temp("burrowfig-run");
     const std::string errFile = (temp.path / "stderr.txt").string();
-    const std::string command = prefix + " timeout -s KILL " + std::to_string(seconds) + " " +
+    const std::string services =
+        prefix.find("BURROWFIG_SERVICES=") == std::string::npos
+            ? "BURROWFIG_SERVICES=" + ShellQuoted(std::string(BURROWFIG_TESTS_DIR) + "/fixtures/services/quiet.json") + " "
+            : std::string();
+    const std::string command = services + prefix + " timeout -s KILL " + std::to_string(seconds) + " " +
                                 ShellQuoted(binary) + " " + args + " </dev/null 2>" + ShellQuoted(errFile);
     BinaryRun r;
     FILE* pipe = popen(command.c_str(), "r");

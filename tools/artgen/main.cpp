@@ -10,6 +10,7 @@
 #include "tools/artgen/ScenePreview.h"
 #include "tools/artgen/SnakeArt.h"
 #include "tools/artgen/SpriteCatalog.h"
+#include "tools/artgen/AdArt.h"
 #include "tools/artgen/UiArt.h"
 
 int main(int argc, char** argv) {
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   tools::artgen::SnakeArt::AddTo(catalog);
   tools::artgen::LevelArt::AddTo(catalog);
   tools::artgen::UiArt::AddTo(catalog);
+  tools::artgen::AdArt::AddTo(catalog);
 
   std::string error;
   if (!catalog.WriteAll(outDir, error)) {

@@ -30,6 +30,7 @@
 #include "game/screens/UnscaledAnimation.h"
 #include "game/screens/LayoutComponents.h"
 #include "game/screens/LayoutLibrary.h"
+#include "game/services/AdsConfig.h"
 #include "game/services/BaseService.h"
 #include "engine/services/AnalyticsService.h"
 #include "game/services/FirebaseManager.h"
@@ -64,6 +65,9 @@ public:
         game::AddGameSubsystems(engine);
         game::FirebaseManager::IsReady = false;
         savedAnalytics = engine::AnalyticsService::Install(nullptr);  // a fresh in-memory outbox
+        // No ad units: the ads layer starts but serves nothing (the ads tests set their own).
+        savedAds = game::AdsConfig::Get();
+        game::AdsConfig::Set({});
         game::RegisterGameResources();
         game::FlowScreens::RegisterScenes(engine);
         auto counting = std::make_unique<CountingMixer>();
@@ -76,6 +80,8 @@ public:
     ~FlowApp() {
         engine::Vibrator::Install(std::move(savedVibrator));
         engine::AnalyticsService::Install(std::move(savedAnalytics));
+        game::AdsConfig::Set(std::move(savedAds));
+        game::FirebaseManager::IsReady = false;  // class-level: the next test starts before analytics
     }
 
     /// Boots from the first scene as the app does, with `level` as the saved level.
@@ -190,6 +196,7 @@ public:
     engine::RecordingVibrator* vibrator = nullptr;
     std::unique_ptr<engine::Vibrator> savedVibrator;
     std::unique_ptr<engine::AnalyticsService> savedAnalytics;
+    game::AdsConfig savedAds;
 };
 
 }  // namespace testing_support

@@ -7,6 +7,9 @@
 #include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "game/services/UMPManager.h"
+#include "tests/game/services/ScriptedConsent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/audio/SoundManager.h"
@@ -32,6 +35,10 @@ TEST(ScreenRulesTest, TheLoadingBarFinishesInHalfASecondOnceTheServicesAreDoneOr
     for (const Case c : {Case{4, 4.5}, Case{-1, 10.5}}) {
         SCOPED_TRACE(c.reportAt);
         FlowApp app;
+        // Consent that allows no ads: the services stay silent in this launch.
+        auto consent = std::make_unique<testing_support::ScriptedConsent>();
+        consent->canRequestAds = false;
+        game::UMPManager::UsePlatform(std::move(consent));
         app.Boot();
         ASSERT_TRUE(app.RunUntil([&] { return app.engine.FindFirst<game::LoadataSceneController>() != nullptr; }, 2));
         const double start = app.engine.GetTime().unscaledTime;
@@ -84,13 +91,21 @@ TEST(ScreenRulesTest, TheRatingPromptComesOnceAtLevels5_25And50AndNeverAfterTheR
     }
 }
 
+/// The facade's requests for `format` in the trace.
+int AdRequests(const engine::TraceCapture& trace, const std::string& format) {
+    int n = 0;
+    for (const auto& r : trace.OfKind("ad.request")) n += r["format"] == format;
+    return n;
+}
+
 TEST(ScreenRulesTest, TheBannerIsAskedForFromTheConfiguredLevelOn) {
     // "level_show_banner" reads 3 from the defaults.
     for (const auto& [level, asked] : {std::pair{2, false}, std::pair{3, true}, std::pair{9, true}}) {
         SCOPED_TRACE(level);
+        engine::TraceCapture trace;
         FlowApp app;
         app.BootToGameplay(level);
-        EXPECT_EQ(app.log.Count("====> Korvane SDK: ShowBanner True: the ads layer has not started: no banner") > 0, asked);
+        EXPECT_EQ(AdRequests(trace, "banner") > 0, asked);
         EXPECT_TRUE(Contains(app.ReportedEvents(), game::SDKManager::LevelEventName("start_level_", level)));
     }
 }
@@ -116,11 +131,9 @@ TEST(ScreenRulesTest, NextAsksForAnInterstitialFromTheConfiguredLevelAndGoesOnAt
         engine::Prefs::SetInt("level_show_inter", 5);
         app.BootToGameplay(level);
         app.WinLevel();
-        app.log.Clear();
+        engine::TraceCapture trace;
         ASSERT_TRUE(app.Tap("WinPopup/Panel/NextButton"));
-        EXPECT_EQ(app.log.Count("====> Korvane SDK: ShowInterstitial isResume: False; the ads layer has not started: no "
-                                "interstitial") > 0,
-                  asked);
+        EXPECT_EQ(AdRequests(trace, "interstitial") > 0, asked);
         ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay") && !app.Find("WinPopup"); }, 5));
         EXPECT_EQ(app.TextOf("GamePlayScreen/LevelPlate/LevelText"), std::to_string(level + 1));
         EXPECT_EQ(engine::Time::TimeScale(), 1);

@@ -23,6 +23,7 @@ using engine::LogLevel;
 class ServiceFacadeTest : public testing_support::EngineTest {
 protected:
     ServiceFacadeTest() {
+        game::FirebaseManager::IsReady = false;  // class-level: earlier tests in this process may have started analytics
         game::RegisterGameResources();
     }
 };

@@ -32,7 +32,10 @@
 #include "game/puzzle/GameManager.h"
 #include "game/screens/Core.h"
 #include "game/screens/ScreenManager.h"
+#include "game/services/AdsConfig.h"
 #include "game/services/BaseService.h"
+#include "game/services/UMPManager.h"
+#include "tests/game/services/ScriptedConsent.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/OffscreenDesktop.h"
 
@@ -44,6 +47,13 @@ protected:
         OffscreenDesktopTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         game::FlowScreens::RegisterScenes(engine);
+        // No ad units and no consent form: the screens alone (the ads' overlays have their own test).
+        savedAds = game::AdsConfig::Get();
+        game::AdsConfig::Set({});
+        // Consent that allows no ads: the services stay silent and the loading bar runs on.
+        auto consent = std::make_unique<testing_support::ScriptedConsent>();
+        consent->canRequestAds = false;
+        game::UMPManager::UsePlatform(std::move(consent));
         const char* keep = std::getenv("BURROWFIG_SCREENSHOT_DIR");
         outDir = keep && *keep ? std::filesystem::path(keep) : temp.path;
     }
@@ -81,6 +91,12 @@ protected:
         EXPECT_TRUE(host->SaveScreenshot((outDir / (name + ".png")).string()));
     }
 
+    void TearDown() override {
+        game::AdsConfig::Set(savedAds);
+        OffscreenDesktopTest::TearDown();
+    }
+
+    game::AdsConfig savedAds;
     testing_support::TempDir temp{"burrowfig-screens"};
     std::filesystem::path outDir;
     std::set<size_t> seen;
