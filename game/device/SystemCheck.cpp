@@ -14,12 +14,16 @@
 #include "engine/ui/Text.h"
 #include "game/device/NativeUtils.h"
 #include "game/screens/Core.h"
+#include "game/services/MediationManager.h"
 
 namespace game {
 
 void SystemCheck::Awake() {
     if (!ClaimInstance()) return;
     IsMobileDevice();
+    // The ads layer sits below this one: it asks through these before a resume ad.
+    MediationManager::isInternetReachable = [] { return engine::Reachability::IsConnected(); };
+    MediationManager::isNoInternetPopupOpen = [] { return SystemCheck::Exists() && SystemCheck::Instance().isShow; };
 }
 
 bool SystemCheck::IsMobileDevice() {

@@ -9,6 +9,7 @@
 #include "game/device/NativeUtils.h"
 #include "game/device/SystemCheck.h"
 #include "game/flow/NoInternetPopUpController.h"
+#include "game/services/MediationManager.h"
 #include "tests/game/flow/FlowFixture.h"
 
 namespace {
@@ -71,11 +72,17 @@ TEST_F(SystemCheckTest, LossFreezesBehindOnePopupAndReturnRestoresTheEarlierScal
         EXPECT_FALSE(watch.IsConnectInternet());
         EXPECT_GE(app.log.Count("No internet"), 59) << "logged every frame while offline";
         EXPECT_EQ(OpenPopups(), 1) << "one popup per loss";
+        // What the ads layer below sees before a resume ad.
+        ASSERT_TRUE(game::MediationManager::isInternetReachable && game::MediationManager::isNoInternetPopupOpen);
+        EXPECT_FALSE(game::MediationManager::isInternetReachable());
+        EXPECT_TRUE(game::MediationManager::isNoInternetPopupOpen());
         Online();
         app.Run(0.5);
         EXPECT_EQ(engine::Time::TimeScale(), c.scaleBefore);
         EXPECT_EQ(app.Find("NoInternetPopup"), nullptr);
         EXPECT_FALSE(watch.isShow);
+        EXPECT_TRUE(game::MediationManager::isInternetReachable());
+        EXPECT_FALSE(game::MediationManager::isNoInternetPopupOpen());
     }
 }
 
