@@ -73,7 +73,10 @@ AdsConfig AdsConfig::FromJson(const nlohmann::json& ads, std::string& error) {
     if (ads.contains("units") && ads["units"].is_object())
         for (const auto& [format, list] : ads["units"].items()) texts(list, "units." + format, c.units[format]);
     if (ads.contains("house") && ads["house"].is_object()) {
-        for (const auto& [format, h] : ads["house"].items()) {
+        for (const auto& entry : ads["house"].items()) {
+            // Named copies: the web compiler's lambdas cannot capture structured bindings.
+            const std::string format = entry.key();
+            const nlohmann::json& h = entry.value();
             HouseFormatSettings s;
             auto number = [&](const char* key, double& out) {
                 if (!h.contains(key)) return;

@@ -53,7 +53,10 @@ async function main() {
     const problems = [];
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
     page.on('console', (m) => {
-      if (m.type() === 'error' || m.type() === 'warning') problems.push(`console: ${m.text()}`);
+      // Warnings are the game's own notes (no remote-values URL in the shipped settings, an ad
+      // loaded); they are shown, and only errors fail the run.
+      if (m.type() === 'error') problems.push(`console: ${m.text()}`);
+      else if (m.type() === 'warning') console.log(`page warning: ${m.text()}`);
       if (args.verbose) console.log(`page: ${m.text()}`);
     });
 
@@ -100,10 +103,23 @@ async function main() {
       await tapAt(await toPage(s.buttons[path]));
     };
     // The loading scene's bar runs for up to 10 s of game time before home opens.
-    const home = (levelText) => waitFor(`the home screen showing ${levelText}`,
-                                        (s) => s.scene === 'Home' && s.levelText === levelText && s.buttons['Home/PlayButton'], 40000);
+    // A house ad (the app-open ad at a later start) may cover it; the player closes it.
+    const adClose = 'ServiceOverlay/HouseAd/CloseButton';
+    const home = async (levelText) => {
+      const until = Date.now() + 40000;
+      for (;;) {
+        const s = await waitFor(`the home screen showing ${levelText}`,
+                                (st) => (st.scene === 'Home' && st.levelText === levelText && st.buttons['Home/PlayButton']) ||
+                                        st.buttons[adClose] !== undefined, Math.max(until - Date.now(), 1));
+        if (s.buttons[adClose] === undefined) return s;
+        await tapAt(await toPage(s.buttons[adClose]));
+        await page.waitForTimeout(300);
+      }
+    };
 
     await page.goto(url);
+    // A first visit from a region that asks for consent shows the consent form over the loading scene.
+    await tapButton('ServiceOverlay/ConsentForm/Panel/AcceptButton');
     await home('Lv.1');
     // The texts' font (the desktop's DejaVu Sans Bold) was loaded before the game started.
     const fontLoaded = await page.evaluate(() =>
