@@ -50,7 +50,7 @@ std::vector<unsigned char> Deflate(const std::vector<unsigned char>& raw) {
 #if BURROWFIG_ARTGEN_HAS_ZLIB
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<unsigned char> out(size);
-  const int rc = compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6);
+  const int rc = compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION);
   assert(rc == Z_OK);
   (void)rc;
   out.resize(size);
