@@ -7,18 +7,10 @@
 #include <string_view>
 
 #include "engine/core/TextEscape.h"
+#include "fuzz/FuzzCheck.h"
 #include "game/assets/LevelFile.h"
 
 namespace {
-
-/// A broken promise of the code under test: named on stderr, then a crash for the fuzzer to keep.
-#define CHECK(condition)                                                   \
-    do {                                                                   \
-        if (!(condition)) {                                                \
-            std::fprintf(stderr, "check failed: %s\n", #condition);        \
-            std::abort();                                                  \
-        }                                                                  \
-    } while (false)
 
 bool PrintableLine(std::string_view text) {
     if (!engine::IsValidUtf8(text)) return false;

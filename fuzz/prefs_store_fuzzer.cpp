@@ -13,17 +13,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SqlitePrefsStore.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
-
-/// A broken promise of the code under test: named on stderr, then a crash for the fuzzer to keep.
-#define CHECK(condition)                                                   \
-    do {                                                                   \
-        if (!(condition)) {                                                \
-            std::fprintf(stderr, "check failed: %s\n", #condition);        \
-            std::abort();                                                  \
-        }                                                                  \
-    } while (false)
 
 void RemoveDirectory();
 

@@ -7,20 +7,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/FuzzCheck.h"
 #include "game/assets/LevelFile.h"
 #include "tools/solver/RuleModel.h"
 #include "tools/solver/Solver.h"
 
 namespace {
-
-/// A broken promise of the code under test: named on stderr, then a crash for the fuzzer to keep.
-#define CHECK(condition)                                                   \
-    do {                                                                   \
-        if (!(condition)) {                                                \
-            std::fprintf(stderr, "check failed: %s\n", #condition);        \
-            std::abort();                                                  \
-        }                                                                  \
-    } while (false)
 
 constexpr std::size_t kMoveBytes = 8;  // four moves per byte
 

@@ -67,4 +67,20 @@ protected:
     AdNetworkEvents events_;
 };
 
+/// Removes from `pending` and returns, in order, the loads whose answer time `at` has come by
+/// `now` (both networks answer their loads this way).
+template <class Pending>
+std::vector<Pending> TakeDueLoads(std::vector<Pending>& pending, double now) {
+    std::vector<Pending> due;
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (it->at <= now + 1e-9) {
+            due.push_back(*it);
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return due;
+}
+
 }  // namespace game

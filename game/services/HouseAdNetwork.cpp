@@ -45,15 +45,7 @@ void HouseAdNetwork::Load(AdFormat format, const std::string& unit) {
 void HouseAdNetwork::Tick(double realSeconds) {
     now_ += realSeconds;
     // Answers may start new loads; those resolve on a later tick.
-    std::vector<Pending> due;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->at <= now_ + 1e-9) {
-            due.push_back(*it);
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const std::vector<Pending> due = TakeDueLoads(pending_, now_);
     for (const Pending& p : due) {
         if (p.fill) {
             ready_.insert(p.unit);
