@@ -101,10 +101,14 @@ TEST(EventDeliveryTest, AKilledProcessLosesNoRecordedEventAndDeliversNoneTwice) 
     // The next launch: its delivery runs to the end, then the outbox and the file are read.
     auto service = d.Open();
     ASSERT_TRUE(service);
+    // Where each event is now: exported to the file, or waiting in the outbox to be. A row already
+    // marked exported is the file's line awaiting the outbox's clean-up (the kill can land between
+    // the two), not a second copy.
     std::map<std::int64_t, int> copies;
     for (std::int64_t id : Ids(d.Exported())) ++copies[id];
-    for (bool exported : {false, true})
-        for (std::int64_t id : Ids(service->Outbox().Read(exported, 1 << 30))) ++copies[id];
+    for (std::int64_t id : Ids(service->Outbox().Read(false, 1 << 30))) ++copies[id];
+    for (std::int64_t id : Ids(service->Outbox().Read(true, 1 << 30)))
+        EXPECT_EQ(copies.count(id), 1u) << "event " << id << " is marked exported but not in the file";
     for (std::int64_t id : recorded) EXPECT_EQ(copies[id], 1) << "event " << id;
     for (const auto& [id, n] : copies) EXPECT_EQ(n, 1) << "event " << id << " is kept twice";
 
