@@ -281,6 +281,10 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
     }
     if (std::string verdict = ColumnText(check.get(), 0); verdict != "ok") attempt.fault = "damaged: " + verdict;
     check.reset();
+    // A header that asks for a newer writer opens read-only although the file may be written:
+    // every flush would then fail, so the file is no store we can keep.
+    if (attempt.fault.empty() && !readOnly && sqlite3_db_readonly(c.db, "main") == 1)
+        attempt.fault = "its header allows this game only to read it";
 
     auto queryInt = [&](const char* sql, int& value) {
         Statement statement = c.Prepare(sql, code);

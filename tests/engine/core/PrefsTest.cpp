@@ -429,6 +429,17 @@ const BadFile kBadFiles[] = {
      },
      {},
      {"key0"}},
+    // Found by the store's fuzzer: a header whose write version asks for a newer SQLite. The file
+    // opens and reads, but only read-only, so every flush would fail.
+    {"HeaderAsksForANewerWriter",
+     [](const std::filesystem::path& path) {
+         WriteManyRows(path);
+         std::string bytes = ReadBytes(path);
+         bytes[18] = '\x03';  // file format write version
+         WriteBytes(path, bytes);
+     },
+     {{"key0", "value 0 " + std::string(90, 'v')}, {"key399", "value 399 " + std::string(90, 'v')}},
+     {}},
     // A page in the middle of the rows' table overwritten: the file still opens, only the integrity
     // check finds the damage. The rows before the page are read; the scan stops at it.
     {"DamagedMiddlePage",
