@@ -4,6 +4,9 @@
 # set-up, stores written by the store itself for the store's opening. The corpus grows in
 # build-fuzz/corpus/ from run to run. Exits non-zero on the first crash, hang or memory blow-up;
 # the input that caused it is left in build-fuzz/findings/.
+# FUZZ_SEED=N fixes libFuzzer's random seed, so that a run repeats the same inputs in the same
+# order (a slower machine runs a prefix of them): the tests' short run uses it, and a run without
+# it explores anew.
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: level_file solver_setup prefs_store)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,6 +39,7 @@ run_target() {
     prefs_store) seed="$seeds/stores"; extra=(-max_len=65536) ;;  # its files go to $TMPDIR
     *) echo "unknown fuzz target '$target'" >&2; return 2 ;;
   esac
+  [ -n "${FUZZ_SEED:-}" ] && extra+=(-seed="$FUZZ_SEED")
   local corpus=build-fuzz/corpus/$target log=build-fuzz/fuzz_$target.log
   mkdir -p "$corpus"
   # -timeout: one input taking over 10 s is a hang; -rss_limit_mb: over 2 GB is running out of memory.

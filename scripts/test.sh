@@ -35,5 +35,7 @@ if [ "$web" = 1 ]; then
 fi
 
 if [ "$fuzz" = 1 ]; then
-  bash scripts/fuzz.sh "${FUZZ_SECONDS:-45}"
+  # A fixed seed: the same inputs on every run, so a finding is repeatable rather than a chance
+  # red run; exploring further is the longer run of docs/fuzzing.md.
+  FUZZ_SEED=${FUZZ_SEED:-1} bash scripts/fuzz.sh "${FUZZ_SECONDS:-45}"
 fi
