@@ -24,6 +24,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/screens/JsonReader.h"
 #include "game/screens/LayoutComponents.h"
+#include "game/screens/ScreenManager.h"
 
 namespace game {
 
@@ -347,16 +348,9 @@ void AddComponents(const LayoutNode& n, engine::SceneObject& o) {
     for (const auto& cls : n.classes) LayoutComponents::Find(cls)->add(o);
 }
 
+/// The object a layout names below `root` (the nearest by breadth first); an empty name is the root.
 engine::SceneObject* FindObject(engine::SceneObject& root, const std::string& name) {
-    if (name.empty()) return &root;
-    std::vector<engine::SceneObject*> queue{&root};
-    for (size_t i = 0; i < queue.size(); ++i)
-        for (size_t k = 0; k < queue[i]->ChildCount(); ++k) {
-            engine::SceneObject& child = queue[i]->Child(k);
-            if (child.Name() == name) return &child;
-            queue.push_back(&child);
-        }
-    return nullptr;
+    return name.empty() ? &root : ScreenManager::FindChildBFS(root, name);
 }
 
 /// The component of class `cls` on `object` (the one the layout added).
