@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/TextEscape.h"
 #include "engine/core/Trace.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/platform/NotificationService.h"
@@ -41,6 +42,11 @@ bool ReadSeconds(const std::string& word, double& seconds) {
 
 bool IsPadLetter(const std::string& w) { return w == "U" || w == "D" || w == "L" || w == "R"; }
 
+/// Script text as a message or the trace shows it: escaped, and cut with its length when long, so a
+/// script line can put no control byte on the terminal, no invalid UTF-8 in the trace's JSON, and
+/// no megabytes into either.
+std::string Shown(std::string_view text) { return engine::EscapeText(text, engine::kQuotedTextBytes); }
+
 }  // namespace
 
 ScriptParseResult ParseScript(std::istream& in, const std::string& fileName) {
@@ -54,7 +60,7 @@ ScriptParseResult ParseScript(std::istream& in, const std::string& fileName) {
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
         auto fail = [&](const std::string& message) {
-            result.error = fileName + ":" + std::to_string(line) + ": error: " + message;
+            result.error = engine::EscapeText(fileName) + ":" + std::to_string(line) + ": error: " + message;
             result.commands.clear();
             return result;
         };
@@ -91,7 +97,7 @@ ScriptParseResult ParseScript(std::istream& in, const std::string& fileName) {
             if (args != 0) return fail("quit takes nothing");
             c.verb = ScriptCommand::Verb::Quit;
         } else {
-            return fail("unknown command '" + verb + "' (wait, tap, press, hold, key, background, offline, quit)");
+            return fail("unknown command '" + Shown(verb) + "' (wait, tap, press, hold, key, background, offline, quit)");
         }
         result.commands.push_back(std::move(c));
     }
@@ -162,7 +168,10 @@ public:
                                std::chrono::duration<double>(engine_.GetTime().unscaledTime + backgroundSeconds_));
         });
         if (trace_)
-            engine::Trace::SetSink([this](const engine::TraceRecord& record) { *trace_ << record.dump() << '\n'; });
+            engine::Trace::SetSink([this](const engine::TraceRecord& record) {
+                // Any text that is not UTF-8, from whatever reported it, is written as U+FFFD.
+                *trace_ << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            });
         game::RegisterGameResources();
         game::FlowScreens::RegisterScenes(engine_);
         if (engine::Trace::Enabled()) engine::Trace::Record("app.start", {{"scene", game::FlowScreens::kEntryScene}});
@@ -171,10 +180,10 @@ public:
 
         int status = 0;
         for (const ScriptCommand& c : commands) {
-            if (engine::Trace::Enabled()) engine::Trace::Record("script", {{"line", c.line}, {"command", c.text}});
+            if (engine::Trace::Enabled()) engine::Trace::Record("script", {{"line", c.line}, {"command", Shown(c.text)}});
             if (c.verb == ScriptCommand::Verb::Quit) break;
             if (std::string error = Execute(c); !error.empty()) {
-                std::cerr << scriptName_ << ":" << c.line << ": error: " << error << "\n";
+                std::cerr << engine::EscapeText(scriptName_) << ":" << c.line << ": error: " << error << "\n";
                 status = 1;
                 break;
             }
@@ -242,8 +251,8 @@ private:
             button = o;
             break;
         }
-        if (!button) return "no live, interactable button '" + path + "' on top";
-        if (engine::Trace::Enabled()) engine::Trace::Record("tap", {{"path", path}});
+        if (!button) return "no live, interactable button '" + Shown(path) + "' on top";
+        if (engine::Trace::Enabled()) engine::Trace::Record("tap", {{"path", Shown(path)}});
         host_.PointerDown(*point);
         host_.PointerUp(*point);
         host_.RunFrame();
@@ -297,7 +306,7 @@ int RunAppDriver(const AppDriverOptions& options) {
         if (options.script != "-") {
             file.open(options.script);
             if (!file) {
-                std::cerr << "burrowfig app: error: cannot read the script " << options.script << "\n";
+                std::cerr << "burrowfig app: error: cannot read the script " << engine::EscapeText(options.script) << "\n";
                 return 1;
             }
             in = &file;
@@ -316,7 +325,7 @@ int RunAppDriver(const AppDriverOptions& options) {
     } else if (!options.trace.empty()) {
         traceFile.open(options.trace, std::ios::trunc);
         if (!traceFile) {
-            std::cerr << "burrowfig app: error: cannot write the trace " << options.trace << "\n";
+            std::cerr << "burrowfig app: error: cannot write the trace " << engine::EscapeText(options.trace) << "\n";
             return 1;
         }
         trace = &traceFile;

@@ -274,7 +274,7 @@ int RunReplay(const ReplayOptions& o) {
     if (std::string bad = app::CheckMoves(o.moves, "--moves"); !bad.empty()) return app::UsageError("replay", bad);
     const bool gif = o.out.ends_with(".gif");
     if (!gif && !o.out.ends_with(".png")) return app::UsageError("replay", "--out must end in .gif or .png");
-    game::LevelParseResult parsed = o.level.Load();
+    game::LevelParseResult parsed = o.level.LoadForModel();
     if (!parsed) {
         std::cerr << parsed.error << "\n";
         return app::kUsageStatus;
