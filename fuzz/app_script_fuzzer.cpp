@@ -23,8 +23,9 @@
 namespace {
 
 /// Frames the app runs for one input at most: the script's waits and holds together (a day's
-/// `wait` would take hours). Long enough to boot past the loading bar to the home screen.
-constexpr double kMostSecondsARun = 12.5;
+/// `wait` would take hours). Long enough for the tests' scripts, which boot past the loading bar,
+/// play level 1 and go on; under the sanitizers that is under a second.
+constexpr double kMostSecondsARun = 22;
 /// Commands a script may have to be run.
 constexpr std::size_t kMostCommandsARun = 40;
 /// A message quotes at most 200 bytes of the script, escaped (up to 4 bytes each) and cut.
