@@ -90,16 +90,20 @@ TEST(HostileScriptTest, EveryLineEndsInAnEscapedMessageAndAValidTrace) {
 }
 
 TEST(HostileLevelTest, ALevelPastTheRuleModelsLimitsIsRefusedBeforeItIsPlayed) {
-    // 65 apples and a move: play used to step an empty model (SIGSEGV; an assertion when built
-    // with them).
+    // 65 apples and a move: play and replay used to step an empty model (SIGSEGV; an assertion
+    // when built with them).
     const TempDir dir("burrowfig-hostile");
     const auto level = dir.path / "apples.txt";
     std::ofstream(level) << "---\n.bbH" << std::string(65, 'A') << ".E~\n" << std::string(72, '#') << "\n";
     const std::string file = ShellQuoted(level.string());
     const std::string error = level.string() + ": error: the solver handles at most 64 apples";
-    for (const std::string& command : {"play --headless --moves R --data-dir " + ShellQuoted((dir.path / "data").string()) +
-                                           " --level-file " + file,
-                                       "solve --level-file " + file, "solve --json --level-file " + file}) {
+    std::vector<std::string> commands = {
+        "play --headless --moves R --data-dir " + ShellQuoted((dir.path / "data").string()) + " --level-file " + file,
+        "solve --level-file " + file, "solve --json --level-file " + file};
+#if BURROWFIG_HAS_DESKTOP
+    commands.push_back("replay --moves R --out " + ShellQuoted((dir.path / "r.png").string()) + " --level-file " + file);
+#endif
+    for (const std::string& command : commands) {
         SCOPED_TRACE(command);
         const auto r = RunBurrowfig(command);
         EXPECT_EQ(r.status, 2);
