@@ -7,6 +7,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
 #include "engine/core/TextEscape.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/ui/Canvas.h"
@@ -160,6 +161,7 @@ void DesktopGame::ShowSaveNotice() {
     text.fontSize = 26;
     text.color = {0.36f, 0.2f, 0.07f, 1};
     saveNotice_ = &canvas;
+    if (engine::Trace::Enabled()) engine::Trace::Record("notice", {{"text", kSaveNoticeText}});
 }
 
 void DesktopGame::BeforeFrame() {

@@ -137,6 +137,9 @@ public:
     /// The back key: nothing while the loading overlay shows or the stack is empty; an IKeyBack
     /// top screen handles it; otherwise the top screen closes with its own hide clip.
     virtual void HandleEscapeKey();
+    /// While this answers true the back key belongs to something above every screen (a
+    /// full-screen ad) and reaches none of them.
+    std::function<bool()> backKeyTaken;
     virtual bool TryHandleKeyBack(engine::Component* screen);
 
     /// Parents an object under a container, stretched to it.
