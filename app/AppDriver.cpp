@@ -29,6 +29,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/flow/FlowScreens.h"
 #include "game/flow/GameRuntime.h"
+#include "game/flow/SaveNotice.h"
 #include "game/services/AdsConfig.h"
 
 namespace app {
@@ -245,6 +246,7 @@ public:
         }
         game::RegisterGameResources();
         game::FlowScreens::RegisterScenes(engine_);
+        game::SaveNotice::Watch();
         if (engine::Trace::Enabled()) engine::Trace::Record("app.start", {{"scene", game::FlowScreens::kEntryScene}});
         engine_.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
         // As a phone does: the app is told it resumed once its first scene is in.

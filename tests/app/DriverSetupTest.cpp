@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -286,6 +287,21 @@ TEST(DriverSetupTest, AStartWithoutAConnectionWaitsEndsLoadingByItsTimeOutAndSta
     // Back online: the services start and the ads layer with them.
     EXPECT_NE(Find(back, r.trace.end(), "remote.fetch", {{"fetch", "first"}}), r.trace.end());
     EXPECT_NE(Find(back, r.trace.end(), "ad.init"), r.trace.end());
+}
+
+TEST(DriverSetupTest, ASaveThatFailsIsNoticedOnScreenOnceAndTheRunGoesOn) {
+    const testing_support::TempDir temp("burrowfig-notice");
+    std::filesystem::create_directories(temp.path / "data" / "prefs.sqlite" / "not a store");  // every flush fails
+    std::ofstream(temp.path / "s.txt") << "wait 2\ntap Home/PlayButton\nwait 8\n";
+    const auto trace = temp.path / "t.jsonl";
+    const auto r = RunBurrowfig("app --headless --consent none --data-dir " + ShellQuoted((temp.path / "data").string()) +
+                                " --script " + ShellQuoted((temp.path / "s.txt").string()) + " --trace " + ShellQuoted(trace.string()));
+    ASSERT_EQ(r.status, 0) << r.err;
+    Records records;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) records.push_back(nlohmann::json::parse(line));
+    EXPECT_EQ(Count(records.begin(), records.end(), "notice", {{"text", "Progress cannot be saved on this device"}}), 1);
+    EXPECT_NE(Find(records.begin(), records.end(), "scene.load.done", {{"scene", "GamePlay"}}), records.end());
 }
 
 }  // namespace
