@@ -390,6 +390,12 @@ private:
             if (!o->ActiveInHierarchy()) continue;
             auto centre = engine::UiCoordinates::ScreenCentre(*o);
             if (!centre) continue;
+            // A press there must reach the button, as a finger's would.
+            if (!engine::UiCoordinates::TapPoint(*o)) {
+                const engine::Graphic* hit = engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*centre) : nullptr;
+                return "pad button " + name + " is covered: a press at its centre reaches " +
+                       (hit ? ObjectPath(hit->Object()) : std::string("nothing"));
+            }
             host_.PointerDown(*centre);
             host_.RunFrame();
             if (seconds > 0) host_.RunFor(seconds);

@@ -289,6 +289,17 @@ TEST(DriverSetupTest, AStartWithoutAConnectionWaitsEndsLoadingByItsTimeOutAndSta
     EXPECT_NE(Find(back, r.trace.end(), "ad.init"), r.trace.end());
 }
 
+TEST(DriverSetupTest, APadPressThatSomethingCoversStopsTheRunAndSaysWhat) {
+    // The settings popup's shield lies over the pad: a finger there reaches the shield.
+    const ScriptRun r = RunApp("wait 3\ntap Home/PlayButton\nwait 1.5\ntap GamePlayScreen/SettingsButton\nwait 1\npress D\n",
+                               "--consent none");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("s.txt:6: error: pad button ButtonDown is covered: a press at its centre reaches "
+                         "GeneralManager(Clone)/ScreenContainer/Screen Shield"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST(DriverSetupTest, ASaveThatFailsIsNoticedOnScreenOnceAndTheRunGoesOn) {
     const testing_support::TempDir temp("burrowfig-notice");
     std::filesystem::create_directories(temp.path / "data" / "prefs.sqlite" / "not a store");  // every flush fails
