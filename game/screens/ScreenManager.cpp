@@ -414,7 +414,7 @@ void ScreenManager::HideScreenShield(ShieldController* shield) {
 // Back key.
 
 void ScreenManager::HandleEscapeKey() {
-    if (backKeyTaken && backKeyTaken()) {
+    if (KeysTaken()) {
         engine::Log::Info("==> back key: kept by the full-screen ad");
         return;
     }

@@ -79,8 +79,8 @@ void MediationManager::Awake() {
     _mrecAd = &self.AddComponent<Mrec>();
     // The screens reach the interstitial format as Interstitials::Instance(): this one.
     detail::RecordedInstance<Interstitials>() = _interAd;
-    // A full-screen ad lies above every screen: the back key is the ad's, not theirs.
-    if (ScreenManager* screens = Core::GetScreenManager()) screens->backKeyTaken = [] { return State().IsShowingAds; };
+    // A full-screen ad lies above every screen: the keys are the ad's, not theirs.
+    if (ScreenManager* screens = Core::GetScreenManager()) screens->keysTaken = [] { return State().IsShowingAds; };
 }
 
 void MediationManager::UseNetwork(std::unique_ptr<AdNetwork> network) { network_ = std::move(network); }
