@@ -18,7 +18,6 @@
 #include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
-#include "game/flow/SaveNotice.h"
 #include "game/puzzle/GameManager.h"
 #include "game/screens/Core.h"
 #include "game/screens/SceneManager.h"
@@ -81,7 +80,6 @@ DesktopGame::~DesktopGame() {
 std::string DesktopGame::Error() const { return host_->Ok() ? std::string() : host_->Error(); }
 
 std::string DesktopGame::Start(const LevelChoice& choice) {
-    game::SaveNotice::Watch();
     if (auto head = engine::Resources::Load<engine::Sprite>(std::string(engine::SpriteCatalog::kSpritePrefix) + "head.head_idle"))
         host_->SetIcon(head->texturePath);
     game::GamePlayController::Chosen().reset();
