@@ -52,6 +52,11 @@ void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly) {
     engine::AnalyticsService::Install(std::move(service));
 }
 
+void CloseServices() {
+    // The outbox closes once an upload under way has been answered (or given up on).
+    engine::AnalyticsService::Install(nullptr);
+}
+
 DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath) {
     auto resolved = engine::DataDirectory::Resolve(overridePath);
     if (!resolved.Ok()) return {{}, resolved.error};

@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TextEscape.h"
+#include "game/services/KV_Utils.h"
 
 namespace game {
 
@@ -44,6 +46,10 @@ std::optional<KV_RemoteConfig> KV_RemoteConfig::Parse(const std::string& text, s
             return std::nullopt;
         }
         entry.DefaultValue = e["DefaultValue"].get<std::string>();
+        if (entry.Type == DATA_TYPE::NUMBER && !KV_Utils::TextToInt(entry.DefaultValue)) {
+            error = where + ".DefaultValue: '" + engine::EscapeText(entry.DefaultValue) + "' is not a number";
+            return std::nullopt;
+        }
         config.Data.push_back(std::move(entry));
     }
     return config;
