@@ -57,7 +57,7 @@ bool CreatePrivateFile(const std::filesystem::path& path, std::string& error) {
 
 int OpenPrivateFile(const std::filesystem::path& path, int flags, std::string& error) {
     if (std::string why = WhyNotFollowed(path); !why.empty()) {
-        error = why;
+        error = "it " + why;
         return -1;
     }
     std::error_code ec;
@@ -70,7 +70,7 @@ int OpenPrivateFile(const std::filesystem::path& path, int flags, std::string& e
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "is not a regular file";
+        error = "it is not a regular file";
         ::close(fd);
         return -1;
     }

@@ -21,9 +21,9 @@ std::string WhyNotFollowed(const std::filesystem::path& path);
 bool CreatePrivateFile(const std::filesystem::path& path, std::string& error);
 
 /// Opens the data file `path` with `flags` (O_CREAT makes it 0600) where WhyNotFollowed allows it,
-/// a regular file only; a file that is readable by others is made private. -1 with `error` ("is a
-/// symbolic link that leads out of its directory", "is not a regular file", the system's text)
-/// otherwise.
+/// a regular file only; a file that is readable by others is made private. -1 with `error` ("it is
+/// a symbolic link that leads out of its directory", "it is not a regular file", the system's
+/// text) otherwise.
 int OpenPrivateFile(const std::filesystem::path& path, int flags, std::string& error);
 
 /// Makes an existing file readable and writable by its owner only; false with `error` when it
