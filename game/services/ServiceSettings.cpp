@@ -124,13 +124,17 @@ std::optional<ServiceSettings> ServiceSettings::Parse(const std::string& text, s
 }
 
 ServiceSettings ServiceSettings::Load(const std::string& shippedFile, const std::string& dataDirectory) {
-    std::vector<std::filesystem::path> candidates;
-    if (const char* env = std::getenv("BURROWFIG_SERVICES"); env && *env) candidates.emplace_back(env);
-    if (!dataDirectory.empty()) candidates.push_back(std::filesystem::path(dataDirectory) / "services.json");
-    candidates.emplace_back(shippedFile);
-    for (const auto& file : candidates) {
+    struct Candidate {
+        std::filesystem::path file;
+        bool named;  // by $BURROWFIG_SERVICES: missing it is worth a message
+    };
+    std::vector<Candidate> candidates;
+    if (const char* env = std::getenv("BURROWFIG_SERVICES"); env && *env) candidates.push_back({env, true});
+    if (!dataDirectory.empty()) candidates.push_back({std::filesystem::path(dataDirectory) / "services.json", false});
+    candidates.push_back({shippedFile, false});
+    for (const auto& [file, named] : candidates) {
         const engine::OutsideFileText read = engine::ReadOutsideFile(file, kMaxFileBytes);
-        if (read.failure == engine::OutsideFileText::Failure::Missing) continue;
+        if (read.failure == engine::OutsideFileText::Failure::Missing && !named) continue;
         std::string error;
         if (!read.Ok()) error = "cannot read the settings: " + read.error;
         else if (std::optional<ServiceSettings> parsed = Parse(read.text, error)) return std::move(*parsed);
