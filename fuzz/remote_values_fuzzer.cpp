@@ -18,8 +18,10 @@ namespace {
 void CheckNumberText(const std::string& text) {
     const std::optional<double> number = game::KV_Utils::TextToNumber(text);
     const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    // The JSON reader also takes white space around a value and a leading byte-order mark.
-    const bool bare = !text.empty() && text.find_first_of(" \t\r\n") == std::string::npos && !text.starts_with("\xEF\xBB\xBF");
+    // The JSON reader also takes white space around a value, a leading byte-order mark, and ends
+    // its input at a NUL byte.
+    const bool bare = !text.empty() && text.find_first_of(std::string(" \t\r\n\0", 5)) == std::string::npos &&
+                      !text.starts_with("\xEF\xBB\xBF");
     const bool isNumber = bare && !parsed.is_discarded() && parsed.is_number();
     if (number && !std::isfinite(*number)) {
         // Past the range of a double: the JSON reader refuses it, the rule keeps it as infinite,
