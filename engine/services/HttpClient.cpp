@@ -155,7 +155,11 @@ HttpResponse ReadFileUrl(const HttpRequest& request) {
 }  // namespace
 
 HttpResponse HttpTransfer::Perform(const HttpRequest& request) {
-    if (request.url.starts_with("file://")) return ReadFileUrl(request);
+    if (request.url.starts_with("file://")) {
+        // Nothing is delivered to a file: an upload there must not pass for one that arrived.
+        if (request.method != "GET") return {0, {}, "a file:// URL can only be read"};
+        return ReadFileUrl(request);
+    }
     if (!request.url.starts_with("http://") && !request.url.starts_with("https://"))
         return {0, {}, "only http://, https:// and file:// URLs are fetched"};
     return PerformHttp(request);

@@ -103,6 +103,10 @@ TEST(RemoteAnswerTest, AFileUrlNamesALocalPathOnly) {
         EXPECT_EQ(answer.body, c.body) << c.url;
         EXPECT_EQ(answer.error, c.error) << c.url;
     }
+    HttpRequest upload;
+    upload.method = "POST";
+    upload.url = "file://" + dir.path.string() + "/my%20values.json";
+    EXPECT_EQ(HttpTransfer::Perform(upload).error, "a file:// URL can only be read") << "an upload there never passes for delivered";
 }
 
 }  // namespace
