@@ -363,6 +363,12 @@ void SqlitePrefsStore::Open(std::chrono::milliseconds busyTimeout) {
         Log::Error(name + " " + why + "; it is not opened and preferences will not be saved");
         return StayInMemory("it " + why);
     }
+    // SQLite writes its journal beside the file without asking: a link there must not lead out.
+    const std::filesystem::path journal = WithSuffix(path_, "-journal");
+    if (std::string why = WhyNotFollowed(journal); !why.empty()) {
+        Log::Error(name + ": its journal " + Quoted(journal) + " " + why + "; it is not opened and preferences will not be saved");
+        return StayInMemory("its journal " + why);
+    }
     // A link that stays in the directory is followed; the file it names is created when missing.
     std::error_code ec;
     const std::filesystem::path file = LinkTarget(path_, ec);
