@@ -91,7 +91,7 @@ std::unique_ptr<EventOutbox> EventOutbox::Open(const std::string& file, std::str
             error = EscapeText(file) + ": cannot open the event outbox: " + error;
             return nullptr;
         }
-        if (std::filesystem::exists(opened, ec) && !MakePrivate(opened, error)) {
+        if (mode == Mode::Record && !MakePrivate(opened, error)) {
             error = EscapeText(file) + ": " + error;
             return nullptr;
         }

@@ -2,10 +2,10 @@
 // process is killed in the middle of a burst or the collector fails for a while.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <future>
@@ -162,6 +162,18 @@ TEST(EventDeliveryTest, EventsWaitInTheOutboxWhileTheExportFileCannotBeWrittenAn
     EXPECT_EQ(service->Outbox().Count(), 0);
 }
 
+TEST(EventDeliveryTest, AnOutboxWithADamagedSessionCountIsRefusedWithItsReason) {
+    Delivery d;
+    { d.Open(); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(d.outboxFile().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE meta SET value = 'many' WHERE key = 'sessions'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    std::string error;
+    EXPECT_FALSE(engine::EventOutbox::Open(d.outboxFile(), error));
+    EXPECT_EQ(error, d.outboxFile() + ": the session count 'many' is no number");
+}
+
 /// A collector that answers 503 to its first `failures` uploads and accepts the rest, keeping what
 /// it accepted (the server inflates the gzip body).
 struct Collector {
@@ -251,10 +263,8 @@ TEST(EventDeliveryTest, AnUploadStillUnansweredAtQuitStaysInTheOutboxAndGoesAgai
     Delivery d;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    std::atomic<int> posts{0};
     testing_support::LoopbackServer stalled;
-    stalled.server.Post("/insert", [&](const httplib::Request&, httplib::Response& response) {
-        ++posts;
+    stalled.server.Post("/insert", [released](const httplib::Request&, httplib::Response& response) {
         released.wait();
         response.status = 200;
     });
@@ -262,9 +272,9 @@ TEST(EventDeliveryTest, AnUploadStillUnansweredAtQuitStaysInTheOutboxAndGoesAgai
         auto service = d.Open(stalled.Url("/insert"), 0.2);  // the quit waits no longer than an upload may take
         service->Record("analytics", "start_level_001");
         service->Pump(kFrame);
-        ASSERT_TRUE(service->Uploading());
+        EXPECT_TRUE(service->Uploading());
     }
-    release.set_value();
+    release.set_value();  // before anything may return: the server's stop waits for its handler
     std::string error;
     auto outbox = engine::EventOutbox::Open(d.outboxFile(), error, engine::EventOutbox::Mode::Inspect);
     ASSERT_TRUE(outbox) << error;
