@@ -375,6 +375,9 @@ void SqlitePrefsStore::Open(std::chrono::milliseconds busyTimeout) {
     const bool exists = PathTaken(file);
     const std::string readOnly = WhyReadOnly(file, exists);
     std::string error;
+    // A store an older version left readable by others becomes the player's only (a file that is
+    // not ours to change keeps its mode).
+    if (std::string ignored; readOnly.empty() && exists) MakePrivate(file, ignored);
     if (readOnly.empty() && !CreatePrivateFile(file, error)) {
         Log::Error("Cannot open preferences store " + Quoted(path_) + ": " + error + "; preferences will not be saved");
         return StayInMemory(error);

@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/HttpClient.h"
 #include "game/assets/LevelFile.h"
 #include "game/flow/GameRuntime.h"
 #include "game/services/ServiceSettings.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/HostilePaths.h"
 #include "tests/support/TempDir.h"
 
@@ -153,20 +155,29 @@ TEST(HostileFilesTest, NoFileOutsideTheDataDirectoryIsWrittenAndEachRefusalIsNam
     }
 }
 
-TEST(HostileFilesTest, AnOutboxOfAnEarlierVersionReadableByOthersIsMadePrivate) {
-    testing_support::TempDir dir{"burrowfig-outbox-mode"};
-    const std::string file = (dir.path / "events.sqlite").string();
-    {
-        std::string error;
-        auto outbox = engine::EventOutbox::Open(file, error);
-        ASSERT_TRUE(outbox) << error;
-        EXPECT_EQ(ModeOf(file), 0600u) << "created for the player only";
+class DataFileModeTest : public testing_support::EngineTest {};
+
+TEST_F(DataFileModeTest, DataFilesOfAnEarlierVersionReadableByOthersAreMadePrivate) {
+    testing_support::TempDir dir{"burrowfig-modes"};
+    game::OpenDataDirectory(dir.path.string());
+    engine::AnalyticsService::Get().Record("analytics", "start_level_001");
+    engine::AnalyticsService::Get().Pump(1.0 / 60);
+    game::CloseServices();
+    engine::Prefs::Install(nullptr);
+    engine::Log::CloseFile();
+    const std::vector<std::string> files = {"events.sqlite", "events.jsonl", "prefs.sqlite", "burrowfig.log"};
+    for (const std::string& name : files) {
+        EXPECT_EQ(ModeOf(dir.path / name), 0600u) << name << " is created for the player only";
+        std::filesystem::permissions(dir.path / name, std::filesystem::perms(0644));
     }
-    std::filesystem::permissions(file, std::filesystem::perms(0644));
-    std::string error;
-    auto outbox = engine::EventOutbox::Open(file, error);
-    ASSERT_TRUE(outbox) << error;
-    EXPECT_EQ(ModeOf(file), 0600u);
+    game::OpenDataDirectory(dir.path.string());
+    engine::AnalyticsService::Get().Record("analytics", "start_level_002");
+    engine::AnalyticsService::Get().Pump(1.0 / 60);
+    game::CloseServices();
+    engine::Prefs::Install(nullptr);
+    engine::Log::CloseFile();
+    game::ServiceSettings::Set({});
+    for (const std::string& name : files) EXPECT_EQ(ModeOf(dir.path / name), 0600u) << name;
 }
 
 }  // namespace
