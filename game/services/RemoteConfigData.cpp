@@ -46,8 +46,10 @@ std::optional<KV_RemoteConfig> KV_RemoteConfig::Parse(const std::string& text, s
             return std::nullopt;
         }
         entry.DefaultValue = e["DefaultValue"].get<std::string>();
-        if (entry.Type == DATA_TYPE::NUMBER && !KV_Utils::TextToInt(entry.DefaultValue)) {
-            error = where + ".DefaultValue: '" + engine::EscapeText(entry.DefaultValue) + "' is not a number";
+        // A decimal integer, read by the rule every number sent as text follows.
+        if (entry.Type == DATA_TYPE::NUMBER && (!KV_Utils::TextToNumber(entry.DefaultValue) ||
+                                                entry.DefaultValue.find_first_of(".eE") != std::string::npos)) {
+            error = where + ".DefaultValue: '" + engine::EscapeText(entry.DefaultValue) + "' is not a decimal integer";
             return std::nullopt;
         }
         config.Data.push_back(std::move(entry));
