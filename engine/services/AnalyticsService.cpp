@@ -67,9 +67,10 @@ AnalyticsService::~AnalyticsService() { FinishUpload(std::min(kQuitWaitSeconds, 
 
 void AnalyticsService::FinishUpload(double waitSeconds) {
     if (!transfer_) return;
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(waitSeconds));
-    while (!transfer_->Done() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point until =
+        Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(waitSeconds));
+    while (!transfer_->Done() && Steady::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (transfer_->Done()) {
         Upload(0);  // acts on the answer
         return;
