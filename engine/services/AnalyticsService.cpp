@@ -252,6 +252,12 @@ void AnalyticsService::Pump(double realSeconds) {
 
 std::vector<AnalyticsEvent> AnalyticsService::ReadExportFile(const std::filesystem::path& file, std::vector<std::string>& problems) {
     std::vector<AnalyticsEvent> events;
+    // Looked at before it is opened: a FIFO or a device in its place would block or never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (std::filesystem::exists(file, ec)) problems.push_back(EscapeText(file.string()) + ": not a regular file");
+        return events;
+    }
     std::ifstream in(file, std::ios::binary);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {

@@ -69,7 +69,8 @@ public:
     bool Uploading() const { return transfer_ != nullptr; }
 
     /// Every event of an export file, in order; a line that cannot be read is reported in
-    /// `problems` as "<file>:<line>: <why>" and skipped.
+    /// `problems` as "<file>:<line>: <why>" and skipped, a path that is no regular file as
+    /// "<file>: not a regular file".
     static std::vector<AnalyticsEvent> ReadExportFile(const std::filesystem::path& file, std::vector<std::string>& problems);
     /// gzip (RFC 1952) of `data`.
     static std::string Gzip(const std::string& data);

@@ -78,6 +78,13 @@ TEST(HostileFilesTest, EveryReaderOfOutsideFilesRefusesWhatIsNoFileAndNamesIt) {
         EXPECT_EQ(answer.error, kind.tooLarge ? "the answer is larger than 1048576 bytes" : "cannot read " + at.string() + ": not a regular file");
         EXPECT_TRUE(answer.body.empty());
         EXPECT_FALSE(answer.Ok());
+
+        // The export file as `burrowfig events` reads it (the game's own file, of any size).
+        if (!kind.tooLarge) {
+            std::vector<std::string> problems;
+            EXPECT_TRUE(engine::AnalyticsService::ReadExportFile(at, problems).empty());
+            EXPECT_EQ(problems, std::vector<std::string>{at.string() + ": not a regular file"});
+        }
     }
 }
 
