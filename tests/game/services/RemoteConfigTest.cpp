@@ -58,6 +58,17 @@ protected:
         return server.Url("/values");
     }
 
+    /// Serves an answer that never ends at /endless.
+    std::string ServeEndless() {
+        server.server.Get("/endless", [](const httplib::Request&, httplib::Response& r) {
+            r.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
+                static const std::string block = "{\"ads_interval\": " + std::string(64 * 1024, ' ');
+                return sink.write(block.data(), block.size());
+            });
+        });
+        return server.Url("/endless");
+    }
+
     engine::TraceCapture trace;
     testing_support::LoopbackServer server;
     std::unique_ptr<engine::AnalyticsService> savedAnalytics;
@@ -148,6 +159,8 @@ TEST_F(RemoteConfigTest, WithoutAUrlOrAGoodAnswerTheDefaultsHoldAndTheStartUpGoe
         {"server error", Serve("{}", 503), "HTTP 503"},
         {"not an object", "file://" + (dir.path / "broken.json").string(), "not a JSON object of values"},
         {"missing file", "file://" + (dir.path / "none.json").string(), ""},
+        {"endless answer", ServeEndless(), "the answer is larger than 1048576 bytes"},
+        {"endless device", "file:///dev/zero", "cannot read /dev/zero: not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
