@@ -30,10 +30,10 @@ cp assets/levels/*.txt tests/fixtures/levels/*.txt "$seeds/levels/"
 mkdir -p "$seeds/solver"
 for f in "$seeds"/levels/*.txt; do { printf 'RRRRUUDD'; cat "$f"; } >"$seeds/solver/$(basename "$f")"; done
 build-fuzz/fuzz/fuzz_store_seeds "$seeds/stores"
-# Remote values: the shipped list's defaults as an answer, the wrapped form, and numbers as text.
+# Remote values: answers of both forms with numbers as numbers and as text, and the shipped list of
+# values (JSON of another shape).
 mkdir -p "$seeds/remote"
-python3 -c 'import json,sys; d=json.load(open(sys.argv[1]))["Data"]; print(json.dumps({e["VariableName"]: e["DefaultValue"] for e in d}))' \
-  assets/remoteconfig/RemoteConfigData.json >"$seeds/remote/defaults.json"
+cp assets/remoteconfig/RemoteConfigData.json "$seeds/remote/list.json"
 printf '{"entries": {"ads_interval": 45, "hien_qc": true, "level_show_inter": "6"}}' >"$seeds/remote/entries.json"
 printf '{"a": "0x10", "b": " 5", "c": "5 ", "d": "-0.5e3", "e": 1e400, "f": "12"}' >"$seeds/remote/numbers.json"
 
