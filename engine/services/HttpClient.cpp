@@ -10,7 +10,9 @@
 
 namespace engine {
 namespace {
-/// Sends an http(s) request: the host's own client.
+/// Sends an http(s) request: the host's own client. Every client keeps the request's limits: at
+/// most `maxResponseBytes` of answer (a longer one fails with TooLargeError and keeps nothing) and
+/// `timeoutSeconds` for the whole transfer.
 HttpResponse PerformHttp(const HttpRequest& request);
 }  // namespace
 }  // namespace engine
