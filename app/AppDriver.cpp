@@ -270,6 +270,7 @@ public:
 
     ~Driver() {
         engine::Trace::SetSink({});
+        game::CloseServices();  // an upload under way is answered before the outbox closes
         engine::Clock::ResetSource();
         engine::Vibrator::Install(nullptr);
         engine::Reachability::Install(nullptr);

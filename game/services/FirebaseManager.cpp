@@ -1,9 +1,7 @@
 #include "game/services/FirebaseManager.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -29,21 +27,11 @@ namespace {
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
-/// A NUMBER value as the int it is stored as: truncated toward zero, kept inside 32 bits.
+/// A NUMBER value as the int it is stored as: a number, or a text that is one (KV_Utils' rule).
 std::optional<int> ToInt(const nlohmann::json& v) {
-    double d;
-    if (v.is_number()) d = v.get<double>();
-    else if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        char* end = nullptr;
-        d = std::strtod(s.c_str(), &end);
-        if (s.empty() || end != s.c_str() + s.size()) return std::nullopt;
-    } else return std::nullopt;
-    if (!std::isfinite(d)) return std::nullopt;
-    d = std::trunc(d);
-    if (d > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (d < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(d);
+    if (v.is_number()) return KV_Utils::NumberToInt(v.get<double>());
+    if (v.is_string()) return KV_Utils::TextToInt(v.get<std::string>());
+    return std::nullopt;
 }
 
 std::optional<bool> ToBool(const nlohmann::json& v) {

@@ -17,6 +17,7 @@
 #include "game/flow/GameRuntime.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/KV_Data.h"
+#include "game/services/KV_Utils.h"
 #include "game/services/ServiceSettings.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LoopbackServer.h"
@@ -56,6 +57,17 @@ protected:
             r.set_content(body, "application/json");
         });
         return server.Url("/values");
+    }
+
+    /// Serves an answer that never ends at /endless.
+    std::string ServeEndless() {
+        server.server.Get("/endless", [](const httplib::Request&, httplib::Response& r) {
+            r.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
+                static const std::string block = "{\"ads_interval\": " + std::string(64 * 1024, ' ');
+                return sink.write(block.data(), block.size());
+            });
+        });
+        return server.Url("/endless");
     }
 
     engine::TraceCapture trace;
@@ -102,14 +114,37 @@ TEST_F(RemoteConfigTest, FetchedValuesAreStoredUnderTheirNamesAndTheDefaultsAreR
 TEST_F(RemoteConfigTest, AValueTheAnswerLacksOrCannotTakeKeepsWhatWasStored) {
     engine::Prefs::SetInt("hien_qc", 1);
     engine::Prefs::SetInt("level_show_banner", 6);
-    StartWith(Serve(R"({"ads_interval": 45, "level_show_banner": "many", "show_banner_max": 7})"));
+    // A number as text must be written as a JSON number: no hexadecimal, no space around it.
+    StartWith(Serve(R"({"ads_interval": 45, "level_show_banner": "many", "show_banner_max": 7,
+                        "level_show_inter": "0x10", "rating_location": "5 "})"));
     EXPECT_EQ(KV_Data::GetIntData("ads_interval"), 45);
+    EXPECT_EQ(KV_Data::GetIntData("level_show_inter"), 4);
+    EXPECT_EQ(KV_Data::GetIntData("rating_location"), 5);
+    EXPECT_FALSE(engine::Prefs::HasKey("level_show_inter"));
+    EXPECT_FALSE(engine::Prefs::HasKey("rating_location"));
     EXPECT_TRUE(KV_Data::GetBoolData("hien_qc")) << "the master switch is not turned off by its absence";
     EXPECT_EQ(KV_Data::GetIntData("level_show_banner"), 6);
     EXPECT_TRUE(KV_Data::GetBoolData("show_banner_max")) << "7 is no bool: the default holds";
     EXPECT_FALSE(engine::Prefs::HasKey("show_banner_max"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "==> remote value level_show_banner = \"many\" does not fit its type: kept as before"));
     EXPECT_EQ(fetchedEvents, (std::vector<bool>{true}));
+}
+
+TEST(RemoteNumberTextTest, ANumberAsTextIsReadOnlyWhenItIsWrittenAsAJsonNumber) {
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+    };
+    const std::vector<Case> cases = {
+        {"12", 12}, {"-3", -3}, {"4.9", 4}, {"-0.5", 0}, {"1e3", 1000}, {"2E+1", 20}, {"0", 0},
+        {"1e400", std::nullopt},  // infinite
+        {"3000000000", 2147483647},
+        {"0x10", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt}, {"+5", std::nullopt},
+        {"05", std::nullopt}, {".5", std::nullopt}, {"5.", std::nullopt}, {"inf", std::nullopt},
+        {"nan", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {"1e", std::nullopt},
+        {"1,5", std::nullopt}, {"\t7", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::KV_Utils::TextToInt(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST_F(RemoteConfigTest, WithoutAUrlOrAGoodAnswerTheDefaultsHoldAndTheStartUpGoesOn) {
@@ -125,6 +160,8 @@ TEST_F(RemoteConfigTest, WithoutAUrlOrAGoodAnswerTheDefaultsHoldAndTheStartUpGoe
         {"server error", Serve("{}", 503), "HTTP 503"},
         {"not an object", "file://" + (dir.path / "broken.json").string(), "not a JSON object of values"},
         {"missing file", "file://" + (dir.path / "none.json").string(), ""},
+        {"endless answer", ServeEndless(), "the answer is larger than 1048576 bytes"},
+        {"endless device", "file:///dev/zero", "cannot read /dev/zero: not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
