@@ -18,7 +18,9 @@
 #include "app/AppDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextEscape.h"
+#include "engine/services/AnalyticsService.h"
 #include "fuzz/FuzzCheck.h"
+#include "game/services/FirebaseManager.h"
 
 namespace {
 
@@ -88,6 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (c.verb == app::ScriptCommand::Verb::Wait || c.verb == app::ScriptCommand::Verb::Hold) seconds += c.seconds;
     if (seconds > kMostSecondsARun || parsed.commands.size() > kMostCommandsARun) return 0;
 
+    // Each run starts as a fresh launch does: what outlives an engine in this process is made anew
+    // (the event outbox, which would otherwise grow from run to run, and the analytics' readiness).
+    engine::AnalyticsService::Install(nullptr);
+    game::FirebaseManager::IsReady = false;
     std::ofstream(name, std::ios::binary | std::ios::trunc) << script;
     const std::string trace = (Directory() / "t.jsonl").string();
     app::AppDriverOptions options;
