@@ -5,7 +5,9 @@
 
 #if defined(__EMSCRIPTEN__)
 namespace engine {
-HttpResponse HttpTransfer::Perform(const HttpRequest&) { return {0, {}, "no HTTP client on this host"}; }
+// The page's requests are the browser's fetch, which never answers on the calling thread: Start
+// (engine/host/web/WebHttpClient.cpp) is the only way in.
+HttpResponse HttpTransfer::Perform(const HttpRequest&) { return {0, {}, "the page answers requests only through Start"}; }
 }  // namespace engine
 #else
 #include <curl/curl.h>
@@ -87,14 +89,10 @@ std::string HttpResponse::Describe() const {
 
 void HttpTransfer::SetInline(bool value) { runInline = value; }
 
+#if !defined(__EMSCRIPTEN__)
 std::shared_ptr<HttpTransfer> HttpTransfer::Start(HttpRequest request) {
     auto transfer = std::make_shared<HttpTransfer>();
-#if defined(__EMSCRIPTEN__)
-    const bool inlineHere = true;  // no worker threads on the page (and no client: Perform says so)
-#else
-    const bool inlineHere = runInline;
-#endif
-    if (inlineHere) {
+    if (runInline) {
         transfer->response_ = Perform(request);
         transfer->done_.store(true, std::memory_order_release);
         return transfer;
@@ -107,5 +105,6 @@ std::shared_ptr<HttpTransfer> HttpTransfer::Start(HttpRequest request) {
     }).detach();
     return transfer;
 }
+#endif
 
 }  // namespace engine

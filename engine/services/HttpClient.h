@@ -3,6 +3,9 @@
 // that no frame ever waits on the network; the frame loop polls `Done` and takes the response.
 // `SetInline(true)` makes transfers run inside `Start` instead (tests: the result is there on the
 // next poll, in the same frame order every run).
+//
+// On the web page a transfer is the browser's fetch (engine/host/web/WebHttpClient.cpp): HTTP(S)
+// only, answered at the start of a frame, never inside one.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -17,6 +20,9 @@ struct HttpRequest {
     std::vector<std::string> headers;  ///< "Name: value"
     std::string body;                  ///< sent with POST
     double timeoutSeconds = 10;        ///< the whole transfer, connecting included
+    /// The page may go away before the answer comes: the browser sends it anyway (a keep-alive
+    /// fetch, at most 64 kB of body). Hosts without a page ignore it.
+    bool keepAlive = false;
 };
 
 struct HttpResponse {
@@ -48,6 +54,7 @@ public:
     static void SetInline(bool runInline);
 
 private:
+    friend struct WebFetchAnswers;  // the page's fetch hands its answers over through it
     std::atomic<bool> done_{false};
     HttpResponse response_;
 };
