@@ -11,6 +11,10 @@
 //   3. The page loaded again: the waiting events are still there (sent again and refused). The collector
 //      accepts again and the page is hidden: the last batch goes at once, while out of sight, and
 //      holds the replay's win, recorded before the reload.
+//   4. The campaign played on to level 5, which opens the rating prompt; rate, five stars: the
+//      store page opens in a new tab.
+// Throughout: notifications are asked for with the first tap (not on load), and once; the values
+// server answers once through a redirect, once over 1 MB and once past the 1 s time-out.
 // Prints every request the servers saw.
 //
 // The page itself is served by this process too, with its services.json beside it (a route of
@@ -66,19 +70,34 @@ const serve = (name, answer) => new Promise((resolve) => {
       // The body's type, or for a preflight the headers it asks about.
       const asked = req.headers[req.method === 'OPTIONS' ? 'access-control-request-headers' : 'content-type'] || '';
       const seen = { server: name, method: req.method, path: req.url, type: asked, at: Date.now(), hidden: pageHidden };
-      const { status, body = '', type = 'text/plain' } = req.method === 'OPTIONS' ? { status: 204 } : answer(req, Buffer.concat(parts).toString(), seen);
+      const { status, body = '', type = 'text/plain', headers = {}, delayMs = 0 } =
+        req.method === 'OPTIONS' ? { status: 204 } : answer(req, Buffer.concat(parts).toString(), seen);
       seen.status = status;
+      if (delayMs) seen.path += ` (after ${delayMs} ms)`;
       if (name !== 'page') requests.push(seen);
-      res.writeHead(status, { ...(name === 'page' ? {} : cors), 'Content-Type': type });
-      res.end(body);
+      setTimeout(() => {
+        res.writeHead(status, { ...(name === 'page' ? {} : cors), 'Content-Type': type, ...headers });
+        res.end(body);
+      }, delayMs);
     });
   });
   server.listen(0, '127.0.0.1', () => resolve({ server, port: server.address().port }));
 });
 
-const values = await serve('values', (req) => (req.method === 'GET' && req.url === '/values.json'
-  ? { status: 200, type: 'application/json', body: JSON.stringify({ level_show_banner: 1, ads_interval: 45 }) }
-  : { status: 404 }));
+// The remote values. `valuesPlan` says how the next GETs of /values.json are answered, one entry
+// each: "redirect" (302 to /moved/values.json, which serves them), "large" (an answer of 1 MB and
+// a byte), "slow" (served after 2 s, past the page's 1 s time-out); past its end they are served.
+let valuesPlan = [];
+const servedValues = JSON.stringify({ level_show_banner: 1, ads_interval: 45 });
+const values = await serve('values', (req) => {
+  if (req.method !== 'GET') return { status: 404 };
+  if (req.url === '/moved/values.json') return { status: 200, type: 'application/json', body: servedValues };
+  if (req.url !== '/values.json') return { status: 404 };
+  const how = valuesPlan.shift();
+  if (how === 'redirect') return { status: 302, headers: { Location: '/moved/values.json' } };
+  if (how === 'large') return { status: 200, type: 'application/json', body: `{"pad":"${'x'.repeat(1 << 20)}"}` };
+  return { status: 200, type: 'application/json', body: servedValues, delayMs: how === 'slow' ? 2000 : 0 };
+});
 
 // The collector: "accept", "fail" (503 to all) or a number of uploads still to refuse.
 let collectorMode = 1;
@@ -94,9 +113,11 @@ const key = (e) => `${e.install_id}/${e.event_id}`;
 
 const pageSettings = JSON.parse(readFileSync(settings, 'utf8'));
 pageSettings.remoteValues.url = `http://127.0.0.1:${values.port}/values.json`;
+pageSettings.remoteValues.timeoutSeconds = 1;
 pageSettings.analytics.collectorUrl = `http://127.0.0.1:${collector.port}/insert?query=INSERT%20INTO%20burrowfig.events%20FORMAT%20JSONEachRow`;
 pageSettings.analytics.retryBaseSeconds = 1;
 pageSettings.analytics.retryMaxSeconds = 4;
+pageSettings.store = { detailsUrl: '', packageId: 'com.burrowfig.snakepuzzle' };  // set once the page's server has its port
 
 // The page's files, and its services.json.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
@@ -104,6 +125,7 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 const site = await serve('page', (req) => {
   const path = new URL(req.url, 'http://page').pathname;
   if (path === '/services.json') return { status: 200, type: types['.json'], body: JSON.stringify(pageSettings) };
+  if (path === '/store') return { status: 200, type: types['.html'], body: '<!doctype html><title>Store</title>' };
   const file = normalize(join(pageDir, path === '/' ? 'index.html' : path));
   if (!file.startsWith(normalize(pageDir))) return { status: 404 };
   try {
@@ -113,6 +135,7 @@ const site = await serve('page', (req) => {
   }
 });
 const url = `http://127.0.0.1:${site.port}/`;
+pageSettings.store.detailsUrl = `${url}store`;
 
 // Every request the servers saw, one a line.
 const printRequests = () => {
@@ -121,7 +144,7 @@ const printRequests = () => {
     const names = r.events ? [...new Set(r.events.map((e) => e.name))] : [];
     const events = r.events ? ` ${r.events.length} events of sessions ${[...new Set(r.events.map((e) => e.session))].join(',')}` +
                               `${names.filter((n) => args.verbose || n.startsWith("win_level_")).map((n) => `, ${n}`).join("")}` : '';
-    console.log(`  ${r.server.padEnd(9)} ${r.method.padEnd(7)} ${r.path.slice(0, 24).padEnd(24)} ${r.status} ${r.type || ""}${events}${r.hidden ? " (page hidden)" : ""}`);
+    console.log(`  ${r.server.padEnd(9)} ${r.method.padEnd(7)} ${r.path.slice(0, 34).padEnd(34)} ${r.status} ${r.type || ""}${events}${r.hidden ? " (page hidden)" : ""}`);
   }
 };
 
@@ -138,6 +161,15 @@ async function main() {
       viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
     });
     await context.addInitScript(() => {
+      // The player allows notifications when asked; the questions are counted over every visit.
+      window.Notification = class {
+        static permission = localStorage.getItem('notificationAsks') ? 'granted' : 'default';
+        static requestPermission() {
+          localStorage.setItem('notificationAsks', String(Number(localStorage.getItem('notificationAsks') || 0) + 1));
+          window.Notification.permission = 'granted';
+          return Promise.resolve('granted');
+        }
+      };
       window.vibrations = [];
       Object.defineProperty(Navigator.prototype, 'vibrate', {
         configurable: true, value: (pattern) => { window.vibrations.push(pattern); return true; },
@@ -145,12 +177,16 @@ async function main() {
     });
     const page = await context.newPage();
     const problems = [];
+    const warnings = [];
+    const infos = [];
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
     page.on('console', (m) => {
       // A refused upload is a warning, as it must be; the game's errors fail the run. The
       // browser's own line for a refused request (a 503 is what the collector is told to answer)
       // is not the game's.
       const text = m.text();
+      if (m.type() === 'warning') warnings.push(text);
+      else infos.push(text);
       if (m.type() === 'error' && !text.startsWith('Failed to load resource')) problems.push(`console: ${text}`);
       if (args.verbose) console.log(`page: ${text}`);
     });
@@ -158,7 +194,7 @@ async function main() {
     const status = () => page.evaluate(() => {
       const s = window.burrowfig || {};
       return { scene: s.scene, state: s.state, level: s.level, levelText: s.levelText, atRest: s.atRest,
-               banner: s.banner, buttons: s.buttons || {}, vibrations: window.vibrations.length, error: s.error };
+               savedLevel: s.savedLevel, banner: s.banner, buttons: s.buttons || {}, vibrations: window.vibrations.length, error: s.error };
     });
     const waitFor = async (what, predicate, ms = 20000) => {
       const until = Date.now() + ms;
@@ -216,8 +252,11 @@ async function main() {
     const playLevel1 = async () => {
       await press('ArrowDown');
       await page.waitForTimeout(400);
+      await playSolution(1);
+    };
+    const playSolution = async (level) => {
       const keyOf = { U: 'ArrowUp', D: 'ArrowDown', L: 'ArrowLeft', R: 'ArrowRight' };
-      for (const move of solutionOf(1)) {
+      for (const move of solutionOf(level)) {
         await waitFor('the level at rest', (s) => s.atRest || s.state !== 'playing');
         if ((await status()).state !== 'playing') break;
         await press(keyOf[move]);
@@ -230,9 +269,16 @@ async function main() {
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
 
-    // 1. The first visit.
+    // 1. The first visit. The game asks for notifications at its start; the browser's question
+    // waits for the player's first tap.
     await page.goto(url);
+    await waitFor('the consent form', (st) => st.buttons['ServiceOverlay/ConsentForm/Panel/AcceptButton'] !== undefined);
+    const asksBeforeTap = await page.evaluate(() => Number(localStorage.getItem('notificationAsks') || 0));
     await tapButton('ServiceOverlay/ConsentForm/Panel/AcceptButton');
+    const asksAfterTap = await page.evaluate(() => Number(localStorage.getItem('notificationAsks') || 0));
+    if (!infos.some((i) => i.includes('local notify: request permission'))) fail('the game did not ask for notifications');
+    if (asksBeforeTap !== 0 || asksAfterTap !== 1)
+      fail(`notification questions: ${asksBeforeTap} before the first tap, ${asksAfterTap} after it (want 0 and 1)`);
     await reach('the home screen', atHome);
     if (!requests.some((r) => r.server === 'values' && r.method === 'GET' && r.status === 200))
       fail('the remote values were not fetched before the home screen');
@@ -255,7 +301,9 @@ async function main() {
                 `with vibration on; the refused first batch (${refused.events.length} events) was accepted ` +
                 `${retry.at - refused.at} ms later; the win reached the collector`);
 
-    // 2. Vibration off, level 1 again, the collector refusing everything.
+    // 2. Vibration off, level 1 again, the collector refusing everything. The values come through
+    // a redirect, then too large, then too late.
+    valuesPlan = ['redirect'];
     await page.goto(url);
     await reach('the home screen', atHome);
     await tapButton('Home/SettingsButton');
@@ -263,7 +311,9 @@ async function main() {
     await tapButton(Object.keys(s.buttons).find((b) => b.endsWith('VibrationSwitch')));
     await page.waitForTimeout(500);
     const vibrationsOff = (await status()).vibrations;
+    if (!requests.some((r) => r.path === '/moved/values.json' && r.status === 200)) fail('the redirect to the values was not followed');
     collectorMode = 'fail';
+    valuesPlan = ['large'];
     await page.goto(new URL('?level=1', url).href);
     await playing(1);
     await playLevel1();
@@ -277,6 +327,7 @@ async function main() {
 
     // 3. A reload keeps the outbox; the last batch goes when the page is hidden.
     const beforeReload = uploads().length;
+    valuesPlan = ['slow'];
     await page.goto(url);
     await reach('the home screen', atHome);
     await waitForRequests('two refused uploads after the reload', () => uploads().slice(beforeReload).filter((u) => u.status === 503).length >= 2);
@@ -292,8 +343,39 @@ async function main() {
       fail(`the last batch: ${JSON.stringify({ hidden: last.hidden, status: last.status, events: last.events.length })}`);
     pageHidden = false;
     await setHidden(false);
+    // The page's fetch keeps the desktop's rules: an answer over 1 MB and one past the time-out
+    // fail the fetch (and the values stored before hold).
+    for (const why of ['the answer is larger than 1048576 bytes', 'timed out after 1 s'])
+      if (!warnings.some((w) => w.includes(`remote values not fetched: ${why}`))) fail(`no failed fetch saying "${why}"`);
+    console.log('services test: the values came through a redirect; an answer over 1 MB and one after the 1 s time-out failed the fetch');
     console.log(`services test: after the reload the waiting win was sent again; hiding the page sent the last batch at once ` +
                 `(${last.events.length} events, the win among them), accepted while the page was out of sight`);
+
+    // 4. The rating prompt (at level 5): its rate button leads to the game's own review, whose five
+    // stars open the store page in a new tab.
+    await page.goto(url);
+    await reach('the home screen', atHome);
+    await tapButton('Home/PlayButton');
+    const next = 'WinPopup/Panel/NextButton';
+    for (let level = (await status()).savedLevel; level < 5; ++level) {
+      await playing(level);
+      await playSolution(level);
+      await reach('the win popup', (st) => st.buttons[next] !== undefined);
+      await tapButton(next);
+    }
+    await reach('the rating prompt', (st) => st.buttons['RatingPopUp/Panel/RateButton'] !== undefined);
+    await tapButton('RatingPopUp/Panel/RateButton');
+    const storeTab = context.waitForEvent('page', { timeout: 10000 });
+    await tapButton('ReviewPrompt/Panel/Star5');
+    const tab = await storeTab;
+    await tab.waitForLoadState();
+    if (tab.url() !== `${url}store?id=com.burrowfig.snakepuzzle`) fail(`the store tab opened ${tab.url()}`);
+    if ((await status()).scene !== 'GamePlay') fail('the game page left the game for the store');
+    const asksAtEnd = await page.evaluate(() => Number(localStorage.getItem('notificationAsks') || 0));
+    if (asksAtEnd !== 1) fail(`notifications were asked for ${asksAtEnd} times; once allowed, never again`);
+    await tab.close();
+    console.log(`services test: the notification question came with the first tap, not on load, and only once; ` +
+                `the review's five stars opened ${tab.url()} in a new tab`);
 
     if (uploads().some((u) => u.encoding !== '')) fail('an upload claimed an encoding; the page sends plain JSON lines');
     if (problems.length) fail(`the page reported problems:\n  ${problems.join('\n  ')}`);
