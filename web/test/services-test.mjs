@@ -182,12 +182,13 @@ async function main() {
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
     page.on('console', (m) => {
       // A refused upload is a warning, as it must be; the game's errors fail the run. The
-      // browser's own line for a refused request (a 503 is what the collector is told to answer)
-      // is not the game's.
+      // browser's own line for each refused upload (the collector is told to answer 503) is not
+      // the game's.
       const text = m.text();
+      const refusedUpload = m.location().url.startsWith(`http://127.0.0.1:${collector.port}/`);
       if (m.type() === 'warning') warnings.push(text);
       else infos.push(text);
-      if (m.type() === 'error' && !text.startsWith('Failed to load resource')) problems.push(`console: ${text}`);
+      if (m.type() === 'error' && !refusedUpload) problems.push(`console: ${text}`);
       if (args.verbose) console.log(`page: ${text}`);
     });
 
