@@ -13,6 +13,8 @@
 //      holds the replay's win, recorded before the reload.
 //   4. The campaign played on to level 5, which opens the rating prompt; rate, five stars: the
 //      store page opens in a new tab.
+//   5. Reminders on a fresh phone whose clock the test moves: shown when the player comes back
+//      after their time, and at their time while the page is hidden.
 // Throughout: notifications are asked for with the first tap (not on load), and once; the values
 // server answers once through a redirect, once over 1 MB and once past the 1 s time-out.
 // Prints every request the servers saw.
@@ -157,9 +159,8 @@ async function main() {
     process.exit(1);
   }, timeoutMs);
   try {
-    const context = await browser.newContext({
-      viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
-    });
+    const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+    const context = await browser.newContext(phone);
     await context.addInitScript(() => {
       // The player allows notifications when asked; the questions are counted over every visit.
       window.Notification = class {
@@ -175,12 +176,19 @@ async function main() {
         configurable: true, value: (pattern) => { window.vibrations.push(pattern); return true; },
       });
     });
-    const page = await context.newPage();
     const problems = [];
     const warnings = [];
     const infos = [];
-    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-    page.on('console', (m) => {
+    // The page the helpers below drive, and its touch screen.
+    let page;
+    let cdp;
+    const openPage = async (inContext) => {
+      page = await inContext.newPage();
+      cdp = await inContext.newCDPSession(page);
+      page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+      page.on('console', onConsole);
+    };
+    const onConsole = (m) => {
       // A refused upload is a warning, as it must be; the game's errors fail the run. The
       // browser's own line for each refused upload (the collector is told to answer 503) is not
       // the game's.
@@ -190,12 +198,13 @@ async function main() {
       else infos.push(text);
       if (m.type() === 'error' && !refusedUpload) problems.push(`console: ${text}`);
       if (args.verbose) console.log(`page: ${text}`);
-    });
+    };
+    await openPage(context);
 
     const status = () => page.evaluate(() => {
       const s = window.burrowfig || {};
       return { scene: s.scene, state: s.state, level: s.level, levelText: s.levelText, atRest: s.atRest,
-               savedLevel: s.savedLevel, banner: s.banner, buttons: s.buttons || {}, vibrations: window.vibrations.length, error: s.error };
+               savedLevel: s.savedLevel, banner: s.banner, buttons: s.buttons || {}, vibrations: (window.vibrations || []).length, error: s.error };
     });
     const waitFor = async (what, predicate, ms = 20000) => {
       const until = Date.now() + ms;
@@ -214,7 +223,6 @@ async function main() {
         await page.waitForTimeout(50);
       }
     };
-    const cdp = await context.newCDPSession(page);
     const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
     const toPage = ([lx, ly]) => page.evaluate(([x, y]) => {
       const rect = document.getElementById('canvas').getBoundingClientRect();
@@ -253,7 +261,7 @@ async function main() {
     const playLevel1 = async () => {
       await press('ArrowDown');
       await page.waitForTimeout(400);
-      await playSolution(1);
+      await winLevel(1);
     };
     const playSolution = async (level) => {
       const keyOf = { U: 'ArrowUp', D: 'ArrowDown', L: 'ArrowLeft', R: 'ArrowRight' };
@@ -263,7 +271,10 @@ async function main() {
         await press(keyOf[move]);
         await waitFor('the move to start', (s) => !s.atRest || s.state !== 'playing', 5000);
       }
-      await waitFor('the win', (s) => s.state === 'won', 10000);
+      return (await waitFor('the end of the level', (s) => s.state === 'won' || s.state === 'lost', 10000)).state;
+    };
+    const winLevel = async (level) => {
+      if ((await playSolution(level)) !== 'won') fail(`level ${level} was lost playing its solution`);
     };
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
@@ -360,7 +371,14 @@ async function main() {
     const next = 'WinPopup/Panel/NextButton';
     for (let level = (await status()).savedLevel; level < 5; ++level) {
       await playing(level);
-      await playSolution(level);
+      // Only the prompt matters here: a level lost on the way (a busy machine's slow frames) is
+      // played again.
+      for (let attempt = 1; (await playSolution(level)) !== 'won'; ++attempt) {
+        if (attempt === 3) fail(`level ${level} lost three times`);
+        console.log(`services test: level ${level} lost on the way to level 5; played again`);
+        await tapButton('Lose/Panel/RetryButton');
+        await playing(level);
+      }
       await reach('the win popup', (st) => st.buttons[next] !== undefined);
       await tapButton(next);
     }
@@ -377,6 +395,49 @@ async function main() {
     await tab.close();
     console.log(`services test: the notification question came with the first tap, not on load, and only once; ` +
                 `the review's five stars opened ${tab.url()} in a new tab`);
+
+    // 5. Reminders, on a fresh phone whose clock the test moves: the game schedules 21:00 and
+    // 9:00 at its start. Hidden at 20:59:30 and brought back after 21:00, the page shows the
+    // evening's reminder; hidden again until the next morning, it shows the morning's on its own,
+    // through the page's service worker (a stub registration).
+    const reminders = await browser.newContext({ ...phone, timezoneId: 'UTC' });
+    await reminders.addInitScript(() => {
+      window.reminders = [];
+      window.Notification = class {
+        static permission = 'granted';
+        static requestPermission() { return Promise.resolve('granted'); }
+      };
+      const registration = { showNotification: (title) => { window.reminders.push(title); return Promise.resolve(); } };
+      navigator.serviceWorker.getRegistration = () => Promise.resolve(registration);
+    });
+    await openPage(reminders);
+    await page.clock.install({ time: new Date('2027-01-04T20:59:30Z') });
+    await page.clock.resume();
+    await page.goto(url);
+    await tapButton('ServiceOverlay/ConsentForm/Panel/AcceptButton');
+    await reach('the home screen', atHome);
+    const shown = () => page.evaluate(() => window.reminders);
+    const { evening, morning } = { evening: ['Evening puzzle time', 'The exit is calling', 'One more move'],
+                                   morning: ['Good morning!', 'A fresh puzzle', 'Rise and slither'] };
+    if ((await shown()).length !== 0) fail(`reminders before their time: ${await shown()}`);
+    // Hidden before 21:00 and brought back just after, before the hidden page's first look (a
+    // minute after it went out of sight): the clock is set, no timer runs.
+    const pageNow = () => page.evaluate(() => Date.now());
+    if ((await pageNow()) >= Date.parse('2027-01-04T21:00:00Z')) fail('the home screen came after 21:00');
+    await setHidden(true);
+    await page.clock.setSystemTime(new Date('2027-01-04T21:00:02Z'));
+    await setHidden(false);
+    for (const until = Date.now() + 5000; (await shown()).length === 0 && Date.now() < until;) await page.waitForTimeout(100);
+    const afterReturn = await shown();
+    if (afterReturn.length !== 1 || !evening.includes(afterReturn[0])) fail(`when the player came back: ${JSON.stringify(afterReturn)}`);
+    await setHidden(true);
+    await page.clock.fastForward('12:00:00');  // 9:00 and past, the page still out of sight
+    for (const until = Date.now() + 5000; (await shown()).length === 1 && Date.now() < until;) await page.waitForTimeout(100);
+    const whileHidden = await shown();
+    if (whileHidden.length !== 2 || !morning.includes(whileHidden[1])) fail(`while hidden the next morning: ${JSON.stringify(whileHidden)}`);
+    await setHidden(false);
+    console.log(`services test: reminders: "${whileHidden[0]}" shown when the player came back after 21:00; ` +
+                `"${whileHidden[1]}" shown at 9:00 the next morning with the page out of sight, through the service worker`);
 
     if (uploads().some((u) => u.encoding !== '')) fail('an upload claimed an encoding; the page sends plain JSON lines');
     if (problems.length) fail(`the page reported problems:\n  ${problems.join('\n  ')}`);
