@@ -411,7 +411,7 @@ async function main() {
       navigator.serviceWorker.getRegistration = () => Promise.resolve(registration);
     });
     await openPage(reminders);
-    await page.clock.install({ time: new Date('2027-01-04T20:59:30Z') });
+    await page.clock.install({ time: new Date('2027-01-04T20:58:00Z') });
     await page.clock.resume();
     await page.goto(url);
     await tapButton('ServiceOverlay/ConsentForm/Panel/AcceptButton');
