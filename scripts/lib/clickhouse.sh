@@ -2,10 +2,12 @@
 # loopback ports (no system service), SQL over its HTTP interface, and the table and queries of
 # docs/services.md read from that file, so that what the scripts run is what the docs say.
 #
-#   ch_start DIR   starts the server with its data, configuration and logs under DIR; sets CH_PID,
+#   ch_start DIR [HTTP_PORT TCP_PORT]
+#                  starts a server with its data, configuration and logs under DIR (on free ports
+#                  unless given; $CH_EXTRA_CONFIG goes into its configuration); sets CH_PID,
 #                  CH_HTTP_PORT, CH_TCP_PORT and CH_URL (http://127.0.0.1:PORT/)
-#   ch_stop        stops it (safe to call twice)
-#   ch_sql SQL     runs one statement; FORMAT and settings go in the SQL; fails with the server's answer
+#   ch_stop [PID]  stops it, or the server PID (safe to call twice)
+#   ch_sql SQL     runs one statement on $CH_URL; fails with the server's answer
 #   docs_sql TITLE the SQL block of docs/services.md that follows the line starting with TITLE
 #   ch_create_table  runs the table's block (every statement of it)
 
@@ -62,9 +64,10 @@ XML
 }
 
 ch_start() {
-  local dir=$1 attempt
-  for attempt in 1 2 3; do
-    CH_HTTP_PORT=$(ch_free_port) && CH_TCP_PORT=$(ch_free_port) || { echo "no free loopback port" >&2; return 1; }
+  local dir=$1 attempt attempts=3
+  [ -n "${2:-}" ] && attempts=1
+  for attempt in $(seq "$attempts"); do
+    CH_HTTP_PORT=${2:-$(ch_free_port)} && CH_TCP_PORT=${3:-$(ch_free_port)} || { echo "no free loopback port" >&2; return 1; }
     ch_write_config "$dir"
     clickhouse-server --config-file="$dir/config.xml" >"$dir/stdout.log" 2>&1 &
     CH_PID=$!
@@ -80,14 +83,17 @@ ch_start() {
   return 1
 }
 
+# Stops the server CH_PID, or the one given (safe to call twice).
 ch_stop() {
-  [ -n "$CH_PID" ] || return 0
-  kill "$CH_PID" 2>/dev/null || true
+  local pid=${1:-$CH_PID}
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || true
   # A clean stop takes a moment; one that hangs is ended.
-  for _ in $(seq 100); do kill -0 "$CH_PID" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$CH_PID" 2>/dev/null || true
-  wait "$CH_PID" 2>/dev/null || true
-  CH_PID=
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  [ "$pid" = "$CH_PID" ] && CH_PID=
+  return 0
 }
 
 ch_sql() {
@@ -121,7 +127,7 @@ ch_create_table() {
   ch_sql_block "$ddl"
 }
 
-# The collector URL for the table (JSONEachRow over HTTP).
+# The collector URL for the table (JSONEachRow over HTTP); extra URL parameters may follow.
 ch_collector_url() {
-  echo "${CH_URL}?query=INSERT%20INTO%20burrowfig.events%20FORMAT%20JSONEachRow"
+  echo "${CH_URL}?query=INSERT%20INTO%20burrowfig.events%20FORMAT%20JSONEachRow${1:-}"
 }
