@@ -52,6 +52,7 @@ fi
 if [ "$analytics" = 1 ]; then
   # A few seconds when it works; the bound keeps a hung server from holding CI.
   timeout 600 bash scripts/analytics-test.sh
+  pass_done analytics
 fi
 
 if [ "$fuzz" = 1 ]; then

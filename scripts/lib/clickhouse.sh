@@ -13,6 +13,8 @@
 
 CH_DOCS=${CH_DOCS:-docs/services.md}
 CH_PID=
+# The package puts the server in /usr/sbin, which a user's PATH often lacks.
+CH_SERVER=$(command -v clickhouse-server || echo /usr/sbin/clickhouse-server)
 
 ch_free_port() {
   local port
@@ -69,7 +71,7 @@ ch_start() {
   for attempt in $(seq "$attempts"); do
     CH_HTTP_PORT=${2:-$(ch_free_port)} && CH_TCP_PORT=${3:-$(ch_free_port)} || { echo "no free loopback port" >&2; return 1; }
     ch_write_config "$dir"
-    clickhouse-server --config-file="$dir/config.xml" >"$dir/stdout.log" 2>&1 &
+    "$CH_SERVER" --config-file="$dir/config.xml" >"$dir/stdout.log" 2>&1 &
     CH_PID=$!
     CH_URL="http://127.0.0.1:$CH_HTTP_PORT/"
     for _ in $(seq 150); do
