@@ -82,7 +82,9 @@ trace_counts() {
     [inputs | select(.kind == "analytics.event")] as $e
     | ($e | map(select(.event | test("^(start|win)_level_[0-9]{3}$")))
           | group_by(.event[-3:] | tonumber)[]
-          | "level\t\(.[0].event[-3:] | tonumber)\t\(map(select(.event | startswith("start"))) | length)\t\(map(select(.event | startswith("win"))) | length)"),
+          | [(.[0].event[-3:] | tonumber), (map(select(.event | startswith("start"))) | length),
+             (map(select(.event | startswith("win"))) | length)]
+          | "level\t\(.[0])\t\(.[1])\t\(.[2])"),
       ($e | map(select(.event == "ad_impression")) | group_by(.params.ad_format)[]
           | "ad\t\(.[0].params.ad_format)\t\(length)\t\(map(.params.value) | add * 1e6 | round)")' \
     | LC_ALL=C sort
