@@ -3,6 +3,8 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/platform/Reachability.h"
+
 #if defined(__EMSCRIPTEN__)
 namespace engine {
 HttpResponse HttpTransfer::Perform(const HttpRequest&) { return {0, {}, "no HTTP client on this host"}; }
@@ -89,6 +91,13 @@ void HttpTransfer::SetInline(bool value) { runInline = value; }
 
 std::shared_ptr<HttpTransfer> HttpTransfer::Start(HttpRequest request) {
     auto transfer = std::make_shared<HttpTransfer>();
+    // Without a connection a network request fails at once, as the device's own would; a file
+    // still reads.
+    if (!request.url.starts_with("file://") && !Reachability::IsConnected()) {
+        transfer->response_.error = kOffline;
+        transfer->done_.store(true, std::memory_order_release);
+        return transfer;
+    }
 #if defined(__EMSCRIPTEN__)
     const bool inlineHere = true;  // no worker threads on the page (and no client: Perform says so)
 #else

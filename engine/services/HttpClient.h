@@ -2,7 +2,8 @@
 // HTTP(S) and file:// requests with a time-out, over libcurl. A transfer runs on a worker thread so
 // that no frame ever waits on the network; the frame loop polls `Done` and takes the response.
 // `SetInline(true)` makes transfers run inside `Start` instead (tests: the result is there on the
-// next poll, in the same frame order every run).
+// next poll, in the same frame order every run). Without a connection (Reachability) a network
+// request fails at once.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@ std::string RedactedUrl(std::string_view url);
 
 class HttpTransfer {
 public:
+    /// The error of a network request made while the device has no connection.
+    static constexpr const char* kOffline = "no connection";
     /// Starts the request (on a worker thread unless inline mode is on).
     static std::shared_ptr<HttpTransfer> Start(HttpRequest request);
     /// Runs the request on the calling thread and returns its response.

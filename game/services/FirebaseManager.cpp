@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Reachability.h"
 #include "engine/services/AnalyticsService.h"
 #include "game/services/KV_Data.h"
 #include "game/services/KV_Utils.h"
@@ -100,6 +101,14 @@ engine::Routine FirebaseManager::WaitForServices() {
     std::snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %02d:%02d:%02d", now.month, now.day, now.year, now.hour, now.minute,
                   now.second);
     Log::Info(std::string("______Firebase; ") + stamp);
+    // Nothing starts without a connection: checked once a frame, however long it takes (the
+    // loading scene ends by its own time-out meanwhile).
+    if (!engine::Reachability::IsConnected()) {
+        Log::Info("==> services: waiting for a connection");
+        if (engine::Trace::Enabled()) engine::Trace::Record("services.waiting");
+        while (!engine::Reachability::IsConnected()) co_await engine::NextFrame{};
+        Log::Info("==> services: connected, starting");
+    }
     // Our services depend on nothing that can be missing (the outbox falls back to memory when
     // its file cannot be opened); they answer on the next frame, as a completion callback would.
     co_await engine::NextFrame{};

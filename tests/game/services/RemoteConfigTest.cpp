@@ -11,6 +11,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Reachability.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/HttpClient.h"
 #include "game/flow/GameRuntime.h"
@@ -153,6 +154,44 @@ TEST_F(RemoteConfigTest, AFileUrlServesTheValues) {
     StartWith("file://" + (dir.path / "values.json").string());
     EXPECT_EQ(KV_Data::GetIntData("level_show_banner"), 9);
     EXPECT_FALSE(KV_Data::GetBoolData("resume_ads"));
+}
+
+TEST_F(RemoteConfigTest, OfflineTheServicesWaitAndNoRequestLeavesThenTheyStartWhenTheConnectionReturns) {
+    auto scripted = std::make_unique<engine::ScriptedReachability>(engine::NetworkReachability::NotReachable);
+    engine::ScriptedReachability* device = scripted.get();
+    struct Restore {
+        std::unique_ptr<engine::Reachability> saved;
+        ~Restore() { engine::Reachability::Install(std::move(saved)); }
+    } restore{engine::Reachability::Install(std::move(scripted))};
+    int asked = 0;
+    server.server.Get("/values", [&asked](const httplib::Request&, httplib::Response& r) {
+        ++asked;
+        r.set_content(R"({"level_show_banner": 7})", "application/json");
+    });
+    game::ServiceSettings settings;
+    settings.remoteValues.url = server.Url("/values");
+    game::ServiceSettings::Set(settings);
+    game::FirebaseManager::Instance();
+    host.RunFor(3);
+    EXPECT_EQ(trace.OfKind("services.waiting").size(), 1u);
+    EXPECT_TRUE(trace.OfKind("remote.fetch").empty()) << "nothing is fetched while offline";
+    EXPECT_FALSE(game::FirebaseManager::IsReady);
+    // A request made offline fails at once and never reaches the server; a file still reads.
+    engine::HttpRequest request;
+    request.url = server.Url("/values");
+    const auto offline = engine::HttpTransfer::Start(request);
+    ASSERT_TRUE(offline->Done());
+    EXPECT_EQ(offline->Response().error, engine::HttpTransfer::kOffline);
+    testing_support::TempDir dir;
+    std::ofstream(dir.path / "v.json") << "{}";
+    request.url = "file://" + (dir.path / "v.json").string();
+    EXPECT_TRUE(engine::HttpTransfer::Start(request)->Response().Ok());
+    EXPECT_EQ(asked, 0);
+
+    device->Set(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+    ASSERT_TRUE(host.RunUntil([&] { return trace.OfKind("remote.stored").size() == 1; }, 1));
+    EXPECT_EQ(asked, 2) << "both fetches, once connected";
+    EXPECT_EQ(KV_Data::GetIntData("level_show_banner"), 7);
 }
 
 TEST_F(RemoteConfigTest, FramesRunOnWhileAFetchWaitsForItsAnswer) {
