@@ -224,7 +224,7 @@ void AnalyticsService::StartUpload(bool keepAlive) {
     if (batch.empty()) return;
     std::string lines;
     for (const AnalyticsEvent& e : batch) {
-        std::string line = e.ToJson().dump() + "\n";
+        std::string line = e.ToUploadJson().dump() + "\n";
         // A keep-alive request carries a small body: the batch ends before it would pass the limit.
         if (keepAlive && !batch_.empty() && lines.size() + line.size() > kKeepAliveBodyBytes) break;
         lines += line;
