@@ -204,7 +204,7 @@ async function main() {
     const status = () => page.evaluate(() => {
       const s = window.burrowfig || {};
       return { scene: s.scene, state: s.state, level: s.level, levelText: s.levelText, atRest: s.atRest,
-               savedLevel: s.savedLevel, banner: s.banner, buttons: s.buttons || {}, vibrations: (window.vibrations || []).length, error: s.error };
+               savedLevel: s.savedLevel, storageBusy: s.storageBusy, banner: s.banner, buttons: s.buttons || {}, vibrations: (window.vibrations || []).length, error: s.error };
     });
     const waitFor = async (what, predicate, ms = 20000) => {
       const until = Date.now() + ms;
@@ -276,6 +276,11 @@ async function main() {
     const winLevel = async (level) => {
       if ((await playSolution(level)) !== 'won') fail(`level ${level} was lost playing its solution`);
     };
+    // Another visit, once what this one stored is in IndexedDB (a page left earlier loses it).
+    const leaveFor = async (address) => {
+      await waitFor('the data folder copied to IndexedDB', (st) => st.storageBusy !== true, 10000);
+      await page.goto(address);
+    };
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       document.dispatchEvent(new Event('visibilitychange'));
@@ -309,6 +314,7 @@ async function main() {
     if (!refused.events.every((e) => acceptedKeys.has(key(e)))) fail('the refused batch was not sent again');
     if (retry.at - refused.at < 900) fail(`the retry came ${retry.at - refused.at} ms after the refusal, inside the 1 s back-off`);
     const session1 = refused.events[0].session;
+    await waitFor('level 2 saved', (st) => st.savedLevel === 2, 5000);
     console.log(`services test: the served level_show_banner = 1 showed the banner on level 1; ${vibrationsOn} vibration(s) ` +
                 `with vibration on; the refused first batch (${refused.events.length} events) was accepted ` +
                 `${retry.at - refused.at} ms later; the win reached the collector`);
@@ -316,8 +322,8 @@ async function main() {
     // 2. Vibration off, level 1 again, the collector refusing everything. The values come through
     // a redirect, then too large, then too late.
     valuesPlan = ['redirect'];
-    await page.goto(url);
-    await reach('the home screen', atHome);
+    await leaveFor(url);
+    await reach('the home screen showing Lv.2', (st) => atHome(st) && st.levelText === 'Lv.2');
     await tapButton('Home/SettingsButton');
     const s = await waitFor('the vibration switch', (st) => Object.keys(st.buttons).some((b) => b.endsWith('VibrationSwitch')));
     await tapButton(Object.keys(s.buttons).find((b) => b.endsWith('VibrationSwitch')));
@@ -326,7 +332,7 @@ async function main() {
     if (!requests.some((r) => r.path === '/moved/values.json' && r.status === 200)) fail('the redirect to the values was not followed');
     collectorMode = 'fail';
     valuesPlan = ['large'];
-    await page.goto(new URL('?level=1', url).href);
+    await leaveFor(new URL('?level=1', url).href);
     await playing(1);
     await playLevel1();
     if ((await status()).vibrations !== vibrationsOff) fail('a push into the wall vibrated with vibration off');
@@ -340,7 +346,7 @@ async function main() {
     // 3. A reload keeps the outbox; the last batch goes when the page is hidden.
     const beforeReload = uploads().length;
     valuesPlan = ['slow'];
-    await page.goto(url);
+    await leaveFor(url);
     await reach('the home screen', atHome);
     await waitForRequests('two refused uploads after the reload', () => uploads().slice(beforeReload).filter((u) => u.status === 503).length >= 2);
     if (!uploads().slice(beforeReload).some((u) => u.events.some((e) => key(e) === key(waitingWin))))
@@ -365,7 +371,7 @@ async function main() {
 
     // 4. The rating prompt (at level 5): its rate button leads to the game's own review, whose five
     // stars open the store page in a new tab.
-    await page.goto(url);
+    await leaveFor(url);
     await reach('the home screen', atHome);
     await tapButton('Home/PlayButton');
     const next = 'WinPopup/Panel/NextButton';
