@@ -8,9 +8,9 @@
 //      won; the refused batch is sent again after the back-off and accepted, with the win.
 //   2. The settings' vibration switch is turned off; level 1 again ("?level=1"): the push into
 //      the wall does not vibrate. The collector now refuses everything: the replay's win waits.
-//   3. The page loaded again: the waiting events are still there (sent again and refused). The collector
-//      accepts again and the page is hidden: the last batch goes at once, while out of sight, and
-//      holds the replay's win, recorded before the reload.
+//   3. The page loaded again: the waiting events are still there (sent again and refused). The
+//      collector accepts again and the page is hidden: the last batch goes at once, while out of
+//      sight, and holds the replay's win, recorded before the reload.
 //   4. The campaign played on to level 5, which opens the rating prompt; rate, five stars: the
 //      store page opens in a new tab.
 //   5. Reminders on a fresh phone whose clock the test moves: shown when the player comes back
