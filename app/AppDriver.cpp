@@ -217,12 +217,15 @@ public:
         engine::Random::Seed(options.seed);
         engine::Vibrator::Install(std::make_unique<engine::RecordingVibrator>());
         // The device services answer as a script says, never as this machine happens to be: online
-        // until `offline on`, links and settings recorded, reminders kept in a list.
+        // until `offline on`, links and settings recorded. The reminders are kept as the desktop
+        // keeps them, in the preferences (so `burrowfig reminders` finds them), and the driver's
+        // device shows each one that falls due, while the app runs or while it is away.
         auto reachability = std::make_unique<engine::ScriptedReachability>();
         reachability_ = reachability.get();
         engine::Reachability::Install(std::move(reachability));
         engine::UrlOpener::Install(std::make_unique<engine::RecordingUrlOpener>());
-        engine::NotificationService::Install(std::make_unique<engine::RecordingNotificationService>());
+        engine::NotificationService::Install(std::make_unique<engine::StoredNotificationSchedule>(
+            [](const engine::LocalNotification&, std::string&) { return true; }));
         // No store review of its own (--review prompt): the first scene installs the game's prompt.
         if (options.review != "prompt") engine::StoreReview::Install(std::make_unique<DriverStoreReview>(options.review));
         // The device clock starts at --clock and runs with the frame clock and the time spent in the
@@ -312,6 +315,10 @@ private:
                 engine::Prefs::Save();  // as the device's hosts do when the app goes away
                 host_.RunFrame();
                 backgroundSeconds_ += c.seconds;
+                // The device shows what fell due while the app was away, before it comes back.
+                if (auto* reminders = engine::NotificationService::Device())
+                    reminders->ShowDue(std::chrono::floor<std::chrono::seconds>(
+                                           engine::Clock::NowTimePoint().time_since_epoch()).count());
                 if (engine::Trace::Enabled()) engine::Trace::Record("app.resumed");
                 host_.SetAppPaused(false);
                 host_.SetAppFocused(true);

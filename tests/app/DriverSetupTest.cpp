@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SqlitePrefsStore.h"
+#include "engine/platform/NotificationService.h"
 #include "tests/support/BinaryRun.h"
 #include "tests/support/TempDir.h"
 
@@ -30,12 +32,14 @@ struct ScriptRun {
     Records trace;
 };
 
-/// Runs `script` with `options` under the shipped service settings and a fresh data directory.
-ScriptRun RunApp(const std::string& script, const std::string& options) {
+/// Runs `script` with `options` under the shipped service settings and a fresh data directory (or
+/// `dataDir`, kept by the caller).
+ScriptRun RunApp(const std::string& script, const std::string& options, std::filesystem::path dataDir = {}) {
     const testing_support::TempDir temp("burrowfig-setup");
     std::ofstream(temp.path / "s.txt") << script;
     const auto trace = temp.path / "t.jsonl";
-    const auto r = RunBurrowfig("app --headless " + options + " --data-dir " + ShellQuoted((temp.path / "data").string()) +
+    if (dataDir.empty()) dataDir = temp.path / "data";
+    const auto r = RunBurrowfig("app --headless " + options + " --data-dir " + ShellQuoted(dataDir.string()) +
                                     " --script " + ShellQuoted((temp.path / "s.txt").string()) + " --trace " +
                                     ShellQuoted(trace.string()),
                                 60, "BURROWFIG_SERVICES=" + ShellQuoted(kSource + "/assets/services/ServiceSettings.json"));
@@ -287,6 +291,42 @@ TEST(DriverSetupTest, AStartWithoutAConnectionWaitsEndsLoadingByItsTimeOutAndSta
     // Back online: the services start and the ads layer with them.
     EXPECT_NE(Find(back, r.trace.end(), "remote.fetch", {{"fetch", "first"}}), r.trace.end());
     EXPECT_NE(Find(back, r.trace.end(), "ad.init"), r.trace.end());
+}
+
+TEST(DriverSetupTest, AReminderDueWhileAwayOrWhileWaitingIsShownAndTheScheduleIsStored) {
+    struct Case {
+        const char* clock;
+        std::string script, during;
+    };
+    const Case cases[] = {
+        {"2027-03-01 08:55", "wait 1\nbackground 600\nwait 1\n", "background 600"},
+        {"2027-03-01 08:59", "wait 1\nwait 90\n", "wait 90"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const testing_support::TempDir temp("burrowfig-due");
+        const ScriptRun r = RunApp(c.script, std::string("--consent none --clock \"") + c.clock + "\"", temp.path / "data");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const It morning = Find(r.trace.begin(), r.trace.end(), "notification.scheduled", {{"time", "2027-03-01 09:00:00"}});
+        ASSERT_NE(morning, r.trace.end());
+        const It during = Line(r.trace, c.during, r.trace.begin());
+        const It shown = Find(during, r.trace.end(), "notification.shown", {{"title", (*morning)["title"]}, {"shown", true}});
+        ASSERT_NE(shown, r.trace.end()) << "shown while the command runs";
+        EXPECT_EQ(Find(r.trace.begin(), during, "notification.shown"), during) << "not before it fell due";
+        EXPECT_EQ(Count(r.trace.begin(), r.trace.end(), "notification.shown"), 1) << "the evening one is not due";
+        if (c.during.starts_with("background")) {
+            EXPECT_LT(shown, Find(during, r.trace.end(), "app.resumed")) << "shown while the app is away";
+        }
+
+        // The schedule is in the data directory for `burrowfig reminders`: the morning one moved to
+        // the next day, the evening one still waiting.
+        engine::SqlitePrefsStore store(temp.path / "data" / "prefs.sqlite");
+        const auto list = nlohmann::json::parse(store.GetString(engine::StoredNotificationSchedule::kScheduleKey));
+        ASSERT_EQ(list.size(), 2u);
+        const std::int64_t fired = (*shown)["fireTime"];
+        EXPECT_EQ(list[0]["fireTime"].get<std::int64_t>(), fired + 86400);
+        EXPECT_EQ(list[1]["fireTime"].get<std::int64_t>(), fired + 12 * 3600);
+    }
 }
 
 TEST(DriverSetupTest, APadPressThatSomethingCoversStopsTheRunAndSaysWhat) {
