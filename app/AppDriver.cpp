@@ -79,6 +79,7 @@ ScriptParseResult ParseScript(std::istream& in, const std::string& fileName) {
         for (std::string word; words >> word;) w.push_back(word);
         auto fail = [&](const std::string& message) {
             result.error = fileName + ":" + std::to_string(line) + ": error: " + message;
+            result.errorLine = line;
             result.commands.clear();
             return result;
         };
@@ -198,6 +199,17 @@ private:
     std::string mode_;
 };
 
+/// A run that stops: the message on standard error and, as the trace's last record, an `error`.
+int Fail(int status, const std::string& message, int line = 0) {
+    std::cerr << message << "\n";
+    if (engine::Trace::Enabled()) {
+        nlohmann::json fields = {{"status", status}, {"text", message}};
+        if (line > 0) fields["line"] = line;
+        engine::Trace::Record("error", std::move(fields));
+    }
+    return status;
+}
+
 class Driver {
 public:
     Driver(const AppDriverOptions& options, std::ostream* trace, std::string scriptName)
@@ -208,10 +220,7 @@ public:
         std::unique_ptr<engine::PrefsStore> scratch;
         if (options.dataDir) {
             game::DataDirectoryResult data = game::OpenDataDirectory(options.dataDir);
-            if (!data.error.empty()) {
-                std::cerr << "burrowfig app: error: " << data.error << "\n";
-                return 1;
-            }
+            if (!data.error.empty()) return Fail(1, "burrowfig app: error: " + data.error);
         }
         // Every random draw (reminder texts, house-ad fills, replay levels) follows the seed.
         engine::Random::Seed(options.seed);
@@ -235,8 +244,6 @@ public:
             return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                                std::chrono::duration<double>(engine_.GetTime().unscaledTime + backgroundSeconds_));
         });
-        if (trace_)
-            engine::Trace::SetSink([this](const engine::TraceRecord& record) { *trace_ << record.dump() << '\n'; });
         for (const std::string& assignment : options.set) SetPreference(assignment);
         if (!options.fill.empty()) {
             game::AdsConfig ads = game::AdsConfig::Get();
@@ -256,19 +263,17 @@ public:
         host_.SendStartupResume();
         host_.RunFrame();
 
-        int status = 0;
         for (const ScriptCommand& c : commands) {
             if (engine::Trace::Enabled()) engine::Trace::Record("script", {{"line", c.line}, {"command", c.text}});
             if (c.verb == ScriptCommand::Verb::Quit) break;
             if (std::string error = Execute(c); !error.empty()) {
-                std::cerr << scriptName_ << ":" << c.line << ": error: " << error << "\n";
-                status = 1;
-                break;
+                engine::Prefs::Save();  // what the run changed so far is kept, as on a quit
+                return Fail(1, scriptName_ + ":" + std::to_string(c.line) + ": error: " + error, c.line);
             }
             if (trace_) trace_->flush();  // what happened so far survives a crash of a later step
         }
         Quit();
-        return status;
+        return 0;
     }
 
     ~Driver() {
@@ -434,26 +439,8 @@ int RunAppDriver(const AppDriverOptions& options) {
     // The driver runs frames as fast as it can, so a request answered on another thread would land
     // on a different frame every run: here each one is answered within the frame that makes it.
     engine::HttpTransfer::SetInline(true);
-    std::vector<ScriptCommand> commands;
-    const std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
-    if (!options.script.empty()) {
-        std::ifstream file;
-        std::istream* in = &std::cin;
-        if (options.script != "-") {
-            file.open(options.script);
-            if (!file) {
-                std::cerr << "burrowfig app: error: cannot read the script " << options.script << "\n";
-                return 1;
-            }
-            in = &file;
-        }
-        ScriptParseResult parsed = ParseScript(*in, scriptName);
-        if (!parsed.error.empty()) {
-            std::cerr << parsed.error << "\n";
-            return 2;
-        }
-        commands = std::move(parsed.commands);
-    }
+    // The trace is started fresh before anything else, so that a run stopped by a bad script
+    // leaves its error there and never an earlier run's records.
     std::ofstream traceFile;
     std::ostream* trace = nullptr;
     if (options.trace == "-") {
@@ -462,9 +449,29 @@ int RunAppDriver(const AppDriverOptions& options) {
         traceFile.open(options.trace, std::ios::trunc);
         if (!traceFile) {
             std::cerr << "burrowfig app: error: cannot write the trace " << options.trace << "\n";
-            return 1;
+            return 2;
         }
         trace = &traceFile;
+    }
+    struct SinkGuard {
+        explicit SinkGuard(std::ostream* out) {
+            if (out) engine::Trace::SetSink([out](const engine::TraceRecord& record) { *out << record.dump() << '\n'; });
+        }
+        ~SinkGuard() { engine::Trace::SetSink({}); }
+    } sink(trace);
+    std::vector<ScriptCommand> commands;
+    const std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
+    if (!options.script.empty()) {
+        std::ifstream file;
+        std::istream* in = &std::cin;
+        if (options.script != "-") {
+            file.open(options.script);
+            if (!file) return Fail(2, "burrowfig app: error: cannot read the script " + options.script);
+            in = &file;
+        }
+        ScriptParseResult parsed = ParseScript(*in, scriptName);
+        if (!parsed.error.empty()) return Fail(2, parsed.error, parsed.errorLine);
+        commands = std::move(parsed.commands);
     }
     Driver driver(options, trace, scriptName);
     return driver.Run(commands, options);

@@ -145,7 +145,9 @@ TEST(AppDriverScript, BadLinesAreNamedByFileAndLineBeforeAnythingRuns) {
         const DriverRun r = RunScript(c.script);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(std::string("/") + c.error + "\n"), std::string::npos) << r.err;
-        EXPECT_TRUE(r.trace.empty());
+        ASSERT_EQ(r.trace.size(), 1u) << "nothing runs; the trace holds only the error";
+        EXPECT_EQ(r.trace[0]["kind"], "error");
+        EXPECT_EQ(r.trace[0]["status"], 2);
     }
 }
 

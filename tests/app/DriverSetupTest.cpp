@@ -329,6 +329,48 @@ TEST(DriverSetupTest, AReminderDueWhileAwayOrWhileWaitingIsShownAndTheScheduleIs
     }
 }
 
+TEST(DriverSetupTest, EveryRunStartsItsTraceFreshAndAStoppedRunEndsItWithItsError) {
+    struct Case {
+        const char* name;
+        std::string script;  // empty: no script file at all
+        int status, line;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a bad script line", "wait 1\nwiat 2\n", 2, 2, "s.txt:2: error: unknown command 'wiat'"},
+        {"no script file", "", 2, 0, "error: cannot read the script"},
+        {"a command that cannot be carried out", "wait 1\ntap Home/NoSuchButton\n", 1, 2,
+         "s.txt:2: error: no live, interactable button 'Home/NoSuchButton'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing_support::TempDir temp("burrowfig-stop");
+        if (!c.script.empty()) std::ofstream(temp.path / "s.txt") << c.script;
+        const auto trace = temp.path / "t.jsonl";
+        std::ofstream(trace) << "{\"kind\":\"stale\"}\n";
+        const auto r = RunBurrowfig("app --headless --consent none --script " + ShellQuoted((temp.path / "s.txt").string()) +
+                                    " --trace " + ShellQuoted(trace.string()));
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.text), std::string::npos) << r.err;
+        Records records;
+        std::ifstream in(trace);
+        for (std::string line; std::getline(in, line);) records.push_back(nlohmann::json::parse(line));
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(Count(records.begin(), records.end(), "stale"), 0) << "the earlier run's trace is gone";
+        const nlohmann::json& last = records.back();
+        EXPECT_EQ(last["kind"], "error");
+        EXPECT_EQ(last["status"], c.status);
+        EXPECT_NE(last["text"].get<std::string>().find(c.text), std::string::npos);
+        if (c.line > 0) {
+            EXPECT_EQ(last["line"], c.line);
+        }
+        EXPECT_EQ(Count(records.begin(), records.end(), "quit"), 0) << "a stopped run is no quit";
+        if (c.status == 2) {
+            EXPECT_EQ(records.size(), 1u) << "nothing runs";
+        }
+    }
+}
+
 TEST(DriverSetupTest, APadPressThatSomethingCoversStopsTheRunAndSaysWhat) {
     // The settings popup's shield lies over the pad: a finger there reaches the shield.
     const ScriptRun r = RunApp("wait 3\ntap Home/PlayButton\nwait 1.5\ntap GamePlayScreen/SettingsButton\nwait 1\npress D\n",
