@@ -31,6 +31,7 @@
 #include "game/flow/GameRuntime.h"
 #include "game/flow/SaveNotice.h"
 #include "game/services/AdsConfig.h"
+#include "game/services/KV_Utils.h"
 
 namespace app {
 
@@ -42,11 +43,13 @@ std::string Trim(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
-/// Seconds from 0 to a day; false for anything else.
+/// Seconds from 0 to a day, written as every number the game reads from text is ("1.5", not
+/// "0x10", "+1" or "1e"); false for anything else.
 bool ReadSeconds(const std::string& word, double& seconds) {
-    char* end = nullptr;
-    seconds = std::strtod(word.c_str(), &end);
-    return !word.empty() && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds <= 86400;
+    const std::optional<double> number = game::KV_Utils::TextToNumber(word);
+    if (!number || *number < 0 || *number > 86400) return false;
+    seconds = *number;
+    return true;
 }
 
 bool IsPadLetter(const std::string& w) { return w == "U" || w == "D" || w == "L" || w == "R"; }
