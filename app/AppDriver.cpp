@@ -30,6 +30,7 @@
 #include "game/flow/FlowScreens.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/SaveNotice.h"
+#include "game/puzzle/SnakeController.h"
 #include "game/services/AdsConfig.h"
 #include "game/services/KV_Utils.h"
 
@@ -412,11 +413,24 @@ private:
                 return "pad button " + name + " is covered: a press at its centre reaches " +
                        (hit ? ObjectPath(hit->Object()) : std::string("nothing"));
             }
+            // Whether the game took the press: a step (or a growth, or the exit run) started. A
+            // press while the snake moves or falls is dropped by the game, as a finger's would be.
+            game::SnakeController* snake = engine_.FindFirst<game::SnakeController>();
+            const char* busy = !snake ? "no snake" : snake->IsDeath ? "dead" : snake->isMoving ? "moving" : nullptr;
+            int moves = 0;
+            engine::ScopedConnection counting;
+            if (snake) counting = snake->moveStarted.Connect([&moves] { ++moves; });
             host_.PointerDown(*centre);
             host_.RunFrame();
+            const bool taken = moves > 0;
             if (seconds > 0) host_.RunFor(seconds);
             host_.PointerUp(*centre);
             host_.RunFrame();
+            if (engine::Trace::Enabled()) {
+                nlohmann::json fields = {{"button", letter}, {"taken", taken}, {"moves", moves}};
+                if (!taken) fields["why"] = busy ? busy : "blocked";
+                engine::Trace::Record("press", std::move(fields));
+            }
             return {};
         }
         return "no pad button " + name + " (the gameplay scene is not showing)";

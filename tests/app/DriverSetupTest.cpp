@@ -371,6 +371,33 @@ TEST(DriverSetupTest, EveryRunStartsItsTraceFreshAndAStoppedRunEndsItWithItsErro
     }
 }
 
+TEST(DriverSetupTest, EveryPadPressSaysWhetherTheGameTookItAndWhyNot) {
+    // Level 1: a step's press leaves the pad free again 0.14 s later (the docs' timing); straight
+    // back is refused.
+    const ScriptRun r = RunApp("wait 3\ntap Home/PlayButton\nwait 1.5\npress R\nwait 0.05\npress R\nwait 0.15\n"
+                               "press R\nwait 0.15\npress L\nwait 0.15\nhold R 0.5\n",
+                               "--consent none");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<nlohmann::json> presses;
+    for (const auto& x : r.trace)
+        if (x["kind"] == "press") presses.push_back(x);
+    ASSERT_EQ(presses.size(), 5u);
+    const nlohmann::json expected[] = {
+        {{"button", "R"}, {"taken", true}, {"moves", 1}},
+        {{"button", "R"}, {"taken", false}, {"moves", 0}, {"why", "moving"}},
+        {{"button", "R"}, {"taken", true}, {"moves", 1}},
+        {{"button", "L"}, {"taken", false}, {"moves", 0}, {"why", "blocked"}},
+        {{"button", "R"}, {"taken", true}, {"moves", 3}},  // held: a step each time the pad is free
+    };
+    for (size_t i = 0; i < presses.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (const auto& [key, value] : expected[i].items()) EXPECT_EQ(presses[i][key], value) << presses[i].dump();
+        if (!expected[i].contains("why")) {
+            EXPECT_FALSE(presses[i].contains("why"));
+        }
+    }
+}
+
 TEST(DriverSetupTest, APadPressThatSomethingCoversStopsTheRunAndSaysWhat) {
     // The settings popup's shield lies over the pad: a finger there reaches the shield.
     const ScriptRun r = RunApp("wait 3\ntap Home/PlayButton\nwait 1.5\ntap GamePlayScreen/SettingsButton\nwait 1\npress D\n",
