@@ -360,7 +360,17 @@ private:
                 break;
             }
         }
-        if (!target) return "no live, interactable button '" + path + "' on top, nor an object there that a tap reaches";
+        if (!target) {
+            std::string why = "no live, interactable button '" + path + "' on top, nor an object there that a tap reaches";
+            // Something lies over it (a shield, a popup): say what a finger at its centre meets.
+            for (engine::SceneObject* o : found) {
+                const auto centre = o->ActiveInHierarchy() ? engine::UiCoordinates::ScreenCentre(*o) : std::nullopt;
+                if (!centre) continue;
+                const engine::Graphic* hit = engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*centre) : nullptr;
+                return why + ": a tap at its centre reaches " + (hit ? ObjectPath(hit->Object()) : std::string("nothing"));
+            }
+            return why;
+        }
         const engine::Graphic* hit = engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*point) : nullptr;
         if (engine::Trace::Enabled())
             engine::Trace::Record("tap", {{"path", path}, {"reached", hit ? ObjectPath(hit->Object()) : ObjectPath(*target)}});

@@ -398,15 +398,25 @@ TEST(DriverSetupTest, EveryPadPressSaysWhetherTheGameTookItAndWhyNot) {
     }
 }
 
-TEST(DriverSetupTest, APadPressThatSomethingCoversStopsTheRunAndSaysWhat) {
-    // The settings popup's shield lies over the pad: a finger there reaches the shield.
-    const ScriptRun r = RunApp("wait 3\ntap Home/PlayButton\nwait 1.5\ntap GamePlayScreen/SettingsButton\nwait 1\npress D\n",
-                               "--consent none");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("s.txt:6: error: pad button ButtonDown is covered: a press at its centre reaches "
-                         "GeneralManager(Clone)/ScreenContainer/Screen Shield"),
-              std::string::npos)
-        << r.err;
+TEST(DriverSetupTest, APressOrATapThatSomethingCoversStopsTheRunAndSaysWhatItReaches) {
+    // The settings popup lies over Home, its shield over the pad: the error names what a finger meets.
+    struct Case {
+        std::string script, error;
+    };
+    const Case cases[] = {
+        {"wait 3\ntap Home/PlayButton\nwait 1.5\ntap GamePlayScreen/SettingsButton\nwait 1\npress D\n",
+         "s.txt:6: error: pad button ButtonDown is covered: a press at its centre reaches "
+         "GeneralManager(Clone)/ScreenContainer/Screen Shield"},
+        {"wait 3\ntap Home/SettingsButton\nwait 1\ntap Home/PlayButton\n",
+         "s.txt:4: error: no live, interactable button 'Home/PlayButton' on top, nor an object there that a tap "
+         "reaches: a tap at its centre reaches GeneralManager(Clone)/ScreenContainer/Settings/Panel/HomeButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ScriptRun r = RunApp(c.script, "--consent none");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
 }
 
 TEST(DriverSetupTest, ASaveThatFailsIsNoticedOnScreenOnceAndTheRunGoesOn) {
