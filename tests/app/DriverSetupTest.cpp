@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sqlite3.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -416,6 +417,40 @@ TEST(DriverSetupTest, APressOrATapThatSomethingCoversStopsTheRunAndSaysWhatItRea
         const ScriptRun r = RunApp(c.script, "--consent none");
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+}
+
+TEST(DriverSetupTest, AStoreWrittenByHandWithoutItsExactFormIsSetAsideWithItsValuesKept) {
+    const char* kValues = "INSERT INTO prefs VALUES('CurrentLevel', 'int', 12);";
+    const std::string cases[] = {
+        // The table's columns, without the version.
+        std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value);") + kValues,
+        // The version, with a looser table.
+        std::string("CREATE TABLE prefs(key, kind, value); PRAGMA user_version = 1;") + kValues,
+    };
+    for (const std::string& sql : cases) {
+        SCOPED_TRACE(sql);
+        const testing_support::TempDir temp("burrowfig-handmade");
+        std::filesystem::create_directories(temp.path / "data");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((temp.path / "data" / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        const ScriptRun r = RunApp("wait 2\ntap Home/PlayButton\nwait 1\n", "--consent none", temp.path / "data");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const It warning = std::find_if(r.trace.begin(), r.trace.end(), [](const nlohmann::json& x) {
+            return x["kind"] == "log" && x["level"] == "warning" &&
+                   x["text"].get<std::string>().find("cannot be read") != std::string::npos &&
+                   x["text"].get<std::string>().find("kept the 1 readable value") != std::string::npos;
+        });
+        EXPECT_NE(warning, r.trace.end()) << "the set-aside is in the trace";
+        EXPECT_NE(Find(r.trace.begin(), r.trace.end(), "analytics.event", {{"event", "start_level_012"}}), r.trace.end())
+            << "the level written by hand is played";
+        int asides = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.path / "data"))
+            asides += entry.path().filename().string().starts_with("prefs.sqlite.corrupt-");
+        EXPECT_EQ(asides, 1) << "the hand-written file is kept beside the new store";
     }
 }
 
