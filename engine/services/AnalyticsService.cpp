@@ -104,9 +104,10 @@ bool AnalyticsService::RepairExportFile(std::string& error) {
     return true;
 }
 
-void AnalyticsService::Export() {
-    std::vector<AnalyticsEvent> fresh = outbox_->Read(false, 1000);
-    if (fresh.empty()) return;
+bool AnalyticsService::Export() {
+    constexpr int kChunk = 1000;
+    std::vector<AnalyticsEvent> fresh = outbox_->Read(false, kChunk);
+    if (fresh.empty()) return true;
     if (!settings_.exportFile.empty()) {
         std::string text;
         for (const AnalyticsEvent& e : fresh) text += e.ToJson().dump() + "\n";
@@ -122,13 +123,14 @@ void AnalyticsService::Export() {
             // The events stay in the outbox; the next frame tries again. Said once, not every frame.
             if (!exportFailing_) Log::Error(settings_.exportFile.string() + ": cannot export events; they wait in the outbox");
             exportFailing_ = true;
-            return;
+            return false;
         }
         exportFailing_ = false;
     }
-    outbox_->MarkExported(fresh.back().id);
+    const bool marked = outbox_->MarkExported(fresh.back().id);
     if (Trace::Enabled())
         Trace::Record("events.export", {{"count", fresh.size()}, {"first", fresh.front().id}, {"last", fresh.back().id}});
+    return marked && fresh.size() < static_cast<size_t>(kChunk);
 }
 
 void AnalyticsService::Upload(double realSeconds) {
@@ -177,18 +179,25 @@ void AnalyticsService::Upload(double realSeconds) {
 }
 
 void AnalyticsService::Pump(double realSeconds) {
-    // Nothing recorded, exported or uploading since the outbox was last found empty: no query.
+    // Nothing recorded or uploading since the last frame found nothing waiting: no query.
     if (!workWaiting_ && !transfer_) return;
     if (!transfer_ && retryWait_ <= 0 && outbox_->Count() == 0) {
         workWaiting_ = false;
         return;
     }
-    Export();
+    const bool allExported = Export();
     if (settings_.collectorUrl.empty()) {
-        // Exported is delivered.
-        std::vector<std::int64_t> ids;
-        for (const AnalyticsEvent& e : outbox_->Read(true, 1000)) ids.push_back(e.id);
-        if (!settings_.exportFile.empty()) outbox_->Remove(ids);
+        // Exported is delivered. Without an export file (an outbox in memory or a read-only data
+        // directory) delivered events stay in the outbox as the run's history, and once all are
+        // exported nothing waits: the next frames ask the outbox nothing until an event comes.
+        bool allRemoved = true;
+        if (!settings_.exportFile.empty()) {
+            constexpr int kChunk = 1000;
+            std::vector<std::int64_t> ids;
+            for (const AnalyticsEvent& e : outbox_->Read(true, kChunk)) ids.push_back(e.id);
+            allRemoved = outbox_->Remove(ids) && ids.size() < static_cast<size_t>(kChunk);
+        }
+        if (allExported && allRemoved) workWaiting_ = false;
         return;
     }
     Upload(realSeconds);

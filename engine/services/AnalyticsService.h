@@ -65,7 +65,8 @@ private:
     AnalyticsService(std::unique_ptr<EventOutbox> outbox, EventDeliverySettings settings);
     /// Drops a torn last line left by a crash and marks what the file already holds as exported.
     bool RepairExportFile(std::string& error);
-    void Export();
+    /// Appends what is not yet exported; true when nothing is left to export.
+    bool Export();
     void Upload(double realSeconds);
 
     std::unique_ptr<EventOutbox> outbox_;

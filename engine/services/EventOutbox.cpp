@@ -134,6 +134,7 @@ bool EventOutbox::Setup(std::string& error, Mode mode) {
 
 std::int64_t EventOutbox::Append(const std::string& service, const std::string& name, const nlohmann::json& params,
                                  const std::string& time) {
+    ++requests_;
     // One statement in autocommit mode is its own transaction: durable once sqlite3_step returns.
     Statement insert(db_, "INSERT INTO outbox(time, session, service, name, params) VALUES (?, ?, ?, ?, ?)");
     insert.Text(1, time);
@@ -149,6 +150,7 @@ std::int64_t EventOutbox::Append(const std::string& service, const std::string& 
 }
 
 std::vector<AnalyticsEvent> EventOutbox::Read(bool exported, int limit) const {
+    ++requests_;
     Statement select(db_, "SELECT event_id, session, time, service, name, params, exported FROM outbox"
                           " WHERE exported = ? ORDER BY event_id LIMIT ?");
     select.Int(1, exported ? 1 : 0);
@@ -171,6 +173,7 @@ std::vector<AnalyticsEvent> EventOutbox::Read(bool exported, int limit) const {
 }
 
 bool EventOutbox::MarkExported(std::int64_t upToId) {
+    ++requests_;
     Statement update(db_, "UPDATE outbox SET exported = 1 WHERE event_id <= ? AND exported = 0");
     update.Int(1, upToId);
     if (update && sqlite3_step(*update) == SQLITE_DONE) return true;
@@ -179,6 +182,7 @@ bool EventOutbox::MarkExported(std::int64_t upToId) {
 }
 
 bool EventOutbox::Remove(const std::vector<std::int64_t>& ids) {
+    ++requests_;
     if (ids.empty()) return true;
     std::string error;
     if (!Exec("BEGIN IMMEDIATE", &error)) {
@@ -199,6 +203,7 @@ bool EventOutbox::Remove(const std::vector<std::int64_t>& ids) {
 }
 
 std::int64_t EventOutbox::Count() const {
+    ++requests_;
     Statement count(db_, "SELECT COUNT(*) FROM outbox");
     return count && sqlite3_step(*count) == SQLITE_ROW ? sqlite3_column_int64(*count, 0) : 0;
 }

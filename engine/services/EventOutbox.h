@@ -55,6 +55,8 @@ public:
     /// Removes delivered events, all in one transaction.
     bool Remove(const std::vector<std::int64_t>& ids);
     std::int64_t Count() const;
+    /// How many of the calls above reached the outbox since it was opened (what a frame asks it).
+    std::int64_t Requests() const { return requests_; }
 
     const std::string& InstallId() const { return installId_; }
     std::int64_t Session() const { return session_; }
@@ -69,6 +71,7 @@ private:
     std::string file_;
     std::string installId_;
     std::int64_t session_ = 0;
+    mutable std::int64_t requests_ = 0;
 };
 
 }  // namespace engine
