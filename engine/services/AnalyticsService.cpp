@@ -58,8 +58,8 @@ AnalyticsService::AnalyticsService(std::unique_ptr<EventOutbox> outbox, EventDel
     : outbox_(std::move(outbox)), settings_(std::move(settings)) {}
 
 std::unique_ptr<AnalyticsService> AnalyticsService::Open(const std::string& outboxFile, EventDeliverySettings settings,
-                                                         std::string& error) {
-    std::unique_ptr<EventOutbox> outbox = EventOutbox::Open(outboxFile, error);
+                                                         std::string& error, StoreDurability durability) {
+    std::unique_ptr<EventOutbox> outbox = EventOutbox::Open(outboxFile, error, EventOutbox::Mode::Record, durability);
     if (!outbox) return nullptr;
     std::unique_ptr<AnalyticsService> service(new AnalyticsService(std::move(outbox), std::move(settings)));
     if (!service->RepairExportFile(error)) return nullptr;

@@ -37,7 +37,8 @@ public:
 
     /// Opens the outbox at `outboxFile` and the export file; none with `error` naming the file.
     static std::unique_ptr<AnalyticsService> Open(const std::string& outboxFile, EventDeliverySettings settings,
-                                                  std::string& error);
+                                                  std::string& error,
+                                                  StoreDurability durability = StoreDurability::Synced);
 
     /// Stores the event (one transaction) with the device clock's UTC time; returns its id, 0 when
     /// it could not be stored.

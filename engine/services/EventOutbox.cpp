@@ -70,7 +70,8 @@ std::optional<AnalyticsEvent> AnalyticsEvent::FromJson(const nlohmann::json& lin
     return e;
 }
 
-std::unique_ptr<EventOutbox> EventOutbox::Open(const std::string& file, std::string& error, Mode mode) {
+std::unique_ptr<EventOutbox> EventOutbox::Open(const std::string& file, std::string& error, Mode mode,
+                                               StoreDurability durability) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Record ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -79,7 +80,7 @@ std::unique_ptr<EventOutbox> EventOutbox::Open(const std::string& file, std::str
         return nullptr;
     }
     std::unique_ptr<EventOutbox> outbox(new EventOutbox(db, file));
-    if (!outbox->Setup(error, mode)) {
+    if (!outbox->Setup(error, mode, durability)) {
         error = file + ": " + error;
         return nullptr;
     }
@@ -96,12 +97,15 @@ bool EventOutbox::Exec(const char* sql, std::string* error) const {
     return false;
 }
 
-bool EventOutbox::Setup(std::string& error, Mode mode) {
+bool EventOutbox::Setup(std::string& error, Mode mode, StoreDurability durability) {
     sqlite3_busy_timeout(db_, 2000);
     // WAL without a sync per commit: a committed event survives the process crashing or being
     // killed (the system holds the write), and a commit costs no disk flush on the frame thread.
-    // A power cut may lose the last events since the latest checkpoint.
-    if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", &error)) return false;
+    // A power cut may lose the last events since the latest checkpoint. A scratch outbox, thrown
+    // away at exit, is never synced (set before the switch to WAL, which syncs otherwise).
+    const char* journal = durability == StoreDurability::Synced ? "PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;"
+                                                                : "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;";
+    if (!Exec(journal, &error)) return false;
     if (!Exec("CREATE TABLE IF NOT EXISTS outbox("
               " event_id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, session INTEGER NOT NULL,"
               " service TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL, exported INTEGER NOT NULL DEFAULT 0);"

@@ -34,7 +34,7 @@ void AddGameSubsystems(engine::Engine& engine) {
     engine.AddSubsystem<engine::UiSystem>();
 }
 
-void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly) {
+void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly, engine::StoreDurability durability) {
     ServiceSettings::Set(ServiceSettings::Load(
         (LevelsDirectory().parent_path() / "services" / "ServiceSettings.json").string(), dataDirectory.string()));
     const AnalyticsSettings& a = ServiceSettings::Get().analytics;
@@ -46,19 +46,20 @@ void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly) {
     delivery.retryBaseSeconds = a.retryBaseSeconds;
     delivery.retryMaxSeconds = a.retryMaxSeconds;
     std::string error;
-    auto service = readOnly ? nullptr : engine::AnalyticsService::Open((dataDirectory / "events.sqlite").string(), delivery, error);
+    auto service = readOnly ? nullptr : engine::AnalyticsService::Open((dataDirectory / "events.sqlite").string(), delivery, error, durability);
     // Without a writable outbox events live in memory for this run: the game plays on.
     if (!service && !readOnly) engine::Log::Error(error + "; events are kept in memory for this run");
     engine::AnalyticsService::Install(std::move(service));
 }
 
-DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath) {
+DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath, engine::StoreDurability durability) {
     auto resolved = engine::DataDirectory::Resolve(overridePath);
     if (!resolved.Ok()) return {{}, resolved.error};
     // A read-only directory still gives the stored progress; the store says that nothing is saved.
     if (!resolved.readOnly) engine::Log::OpenFile(resolved.path / "burrowfig.log");
-    engine::Prefs::Install(std::make_unique<engine::SqlitePrefsStore>(resolved.path / "prefs.sqlite"));
-    OpenServices(resolved.path, resolved.readOnly);
+    engine::Prefs::Install(
+        std::make_unique<engine::SqlitePrefsStore>(resolved.path / "prefs.sqlite", std::chrono::milliseconds(2000), durability));
+    OpenServices(resolved.path, resolved.readOnly, durability);
     return {resolved.path, {}};
 }
 
