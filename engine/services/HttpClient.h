@@ -1,5 +1,6 @@
 #pragma once
-// HTTP(S) and file:// requests with a time-out, over libcurl. A transfer runs on a worker thread so
+// HTTP(S) and file:// requests with a time-out, over libcurl (opened by the first transfer; when the
+// system has none, every transfer fails and says so). A transfer runs on a worker thread so
 // that no frame ever waits on the network; the frame loop polls `Done` and takes the response.
 // `SetInline(true)` makes transfers run inside `Start` instead (tests: the result is there on the
 // next poll, in the same frame order every run).

@@ -15,6 +15,9 @@ public:
         thread = std::thread([this] { server.listen_after_bind(); });
     }
     ~LoopbackServer() {
+        // A stop before the thread has started listening is lost and the join waits for ever:
+        // the server is stopped once it runs.
+        while (port > 0 && !server.is_running()) std::this_thread::yield();
         server.stop();
         thread.join();
     }
