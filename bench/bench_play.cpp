@@ -4,7 +4,7 @@
 //
 //   BM_PlayWholeLevel   level 59's solution in a fresh session (the engine's and game's frame work)
 //   BM_PlayCommand      level 70's solution through the `play` command's own work after its
-//                       arguments: scratch data directory, resources, level file, session, play
+//                       arguments: data directory, resources, level file, session, play
 //                       (goal: at least 1,500 times real time)
 //   BM_PlayProcess      the whole `burrowfig play --headless --level 70 --moves ...` process,
 //                       process start included (wall time), without and with --data-dir
@@ -80,8 +80,7 @@ void BM_PlayCommand(benchmark::State& state) {
     double simulated = 0;
     for (auto _ : state) {
         const game::HeadlessPlayResult played =
-            game::PlayHeadless({kCommandLevel, std::nullopt, level->solution, data.path.string(),
-                                engine::StoreDurability::Scratch});
+            game::PlayHeadless({kCommandLevel, std::nullopt, level->solution, data.path.string()});
         if (!played.error.empty() || played.report.outcome != game::PlayOutcome::Won) state.SkipWithError("the solution did not win");
         simulated += played.report.simTime;
     }

@@ -77,8 +77,19 @@ build() {  # side commit
   local known
   known=$(cmake --build "$tree/build" --target help)
   if grep -q burrowfig_desktop_module <<<"$known"; then targets+=(burrowfig_desktop_module); fi
-  cmake --build "$tree/build" -j "${JOBS:-4}" --target "${targets[@]}" >"$work/$side.build.log" 2>&1 ||
-    { tail -30 "$work/$side.build.log" >&2; exit 1; }
+  if ! cmake --build "$tree/build" -j "${JOBS:-4}" --target "${targets[@]}" >"$work/$side.build.log" 2>&1; then
+    # A program of B's that does not build against A (it uses what A lacks) runs as A has it.
+    [ "$own_benches" = 0 ] && [ "$side" = A ] || { tail -30 "$work/$side.build.log" >&2; exit 1; }
+    for target in "${targets[@]}"; do
+      cmake --build "$tree/build" -j "${JOBS:-4}" --target "$target" >>"$work/$side.build.log" 2>&1 && continue
+      [[ "$target" == bench_* ]] && git -C "$repo" cat-file -e "$commit:bench/$target.cpp" 2>/dev/null ||
+        { tail -30 "$work/$side.build.log" >&2; exit 1; }
+      echo "bench-compare: $target: B's does not build against A; A runs its own" >&2
+      git -C "$repo" show "$commit:bench/$target.cpp" >"$tree/bench/$target.cpp"
+      cmake --build "$tree/build" -j "${JOBS:-4}" --target "$target" >>"$work/$side.build.log" 2>&1 ||
+        { tail -30 "$work/$side.build.log" >&2; exit 1; }
+    done
+  fi
 }
 build A "$a"
 build B "$b"
