@@ -22,9 +22,6 @@ public:
         while (!server.is_running() && !loopEnded) std::this_thread::yield();
     }
     ~LoopbackServer() {
-        // A stop before the thread has started listening is lost and the join waits for ever:
-        // the server is stopped once it runs.
-        while (port > 0 && !server.is_running()) std::this_thread::yield();
         server.stop();
         thread.join();
     }
