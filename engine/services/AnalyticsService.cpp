@@ -20,6 +20,9 @@ namespace engine {
 
 namespace {
 
+/// Events exported, or cleared after their export, per frame at most.
+constexpr int kDeliveryChunk = 1000;
+
 std::unique_ptr<AnalyticsService>& Installed() {
     static std::unique_ptr<AnalyticsService> service;
     return service;
@@ -105,8 +108,7 @@ bool AnalyticsService::RepairExportFile(std::string& error) {
 }
 
 bool AnalyticsService::Export() {
-    constexpr int kChunk = 1000;
-    std::vector<AnalyticsEvent> fresh = outbox_->Read(false, kChunk);
+    std::vector<AnalyticsEvent> fresh = outbox_->Read(false, kDeliveryChunk);
     if (fresh.empty()) return true;
     if (!settings_.exportFile.empty()) {
         std::string text;
@@ -130,7 +132,7 @@ bool AnalyticsService::Export() {
     const bool marked = outbox_->MarkExported(fresh.back().id);
     if (Trace::Enabled())
         Trace::Record("events.export", {{"count", fresh.size()}, {"first", fresh.front().id}, {"last", fresh.back().id}});
-    return marked && fresh.size() < static_cast<size_t>(kChunk);
+    return marked && fresh.size() < static_cast<size_t>(kDeliveryChunk);
 }
 
 void AnalyticsService::Upload(double realSeconds) {
@@ -192,10 +194,9 @@ void AnalyticsService::Pump(double realSeconds) {
         // exported nothing waits: the next frames ask the outbox nothing until an event comes.
         bool allRemoved = true;
         if (!settings_.exportFile.empty()) {
-            constexpr int kChunk = 1000;
             std::vector<std::int64_t> ids;
-            for (const AnalyticsEvent& e : outbox_->Read(true, kChunk)) ids.push_back(e.id);
-            allRemoved = outbox_->Remove(ids) && ids.size() < static_cast<size_t>(kChunk);
+            for (const AnalyticsEvent& e : outbox_->Read(true, kDeliveryChunk)) ids.push_back(e.id);
+            allRemoved = outbox_->Remove(ids) && ids.size() < static_cast<size_t>(kDeliveryChunk);
         }
         if (allExported && allRemoved) workWaiting_ = false;
         return;
