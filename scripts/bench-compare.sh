@@ -120,8 +120,8 @@ STANDARD = {"name", "run_name", "run_type", "repetitions", "repetition_index", "
             "error_occurred", "error_message", "label"}
 
 def figures(path):
-    """name -> value for one run: each benchmark's time (wall time for real-time benchmarks, else CPU time)
-    and its counters."""
+    """name -> value for one run: each benchmark's time (the wall or manual time of benchmarks that use it,
+    else CPU time) and its counters."""
     out = {}
     try:
         with open(path) as f:
@@ -132,7 +132,7 @@ def figures(path):
         if bm.get("run_type") == "aggregate" or bm.get("error_occurred"):
             continue
         name = bm["name"]
-        time = bm["real_time"] if "/real_time" in name else bm["cpu_time"]
+        time = bm["real_time"] if "/real_time" in name or "/manual_time" in name else bm["cpu_time"]
         out[f"{name} time ({bm.get('time_unit', 'ns')})"] = time
         for key, value in bm.items():
             if key not in STANDARD and isinstance(value, (int, float)):
@@ -168,5 +168,6 @@ for n in names:
         spread = f"[{min(ratios):.3f} - {max(ratios):.3f}]"
         print(f"{n:<{width}}  {fmt(ma):>10}  {fmt(mb):>10}  {statistics.median(ratios):>7.3f}  {spread}")
     else:
-        print(f"{n:<{width}}  {fmt(ma):>10}  {fmt(mb):>10}  {'-':>7}  {'only in A' if a and not b else 'only in B' if b else ''}")
+        note = "only in A" if a and not b else "only in B" if b and not a else "A is 0"
+        print(f"{n:<{width}}  {fmt(ma):>10}  {fmt(mb):>10}  {'-':>7}  {note}")
 EOF

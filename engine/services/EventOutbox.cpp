@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+#include <filesystem>
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFile.h"
+#include "engine/core/TextEscape.h"
 
 namespace engine {
 
@@ -72,9 +76,30 @@ std::optional<AnalyticsEvent> AnalyticsEvent::FromJson(const nlohmann::json& lin
 
 std::unique_ptr<EventOutbox> EventOutbox::Open(const std::string& file, std::string& error, Mode mode,
                                                StoreDurability durability) {
+    std::string opened = file;
+    if (file != ":memory:") {
+        // In the data directory: never through a link that leads out of it, readable by the player
+        // only (SQLite gives its journal files the mode of the database).
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            if (std::string why = WhyNotFollowed(file + suffix); !why.empty()) {
+                error = EscapeText(file + suffix) + ": cannot open the event outbox: it " + why;
+                return nullptr;
+            }
+        }
+        std::error_code ec;
+        opened = LinkTarget(file, ec).string();
+        if (mode == Mode::Record && !CreatePrivateFile(opened, error)) {
+            error = EscapeText(file) + ": cannot open the event outbox: " + error;
+            return nullptr;
+        }
+        if (mode == Mode::Record && !MakePrivate(opened, error)) {
+            error = EscapeText(file) + ": " + error;
+            return nullptr;
+        }
+    }
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Record ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | (mode == Mode::Record ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(opened.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         error = file + ": cannot open the event outbox: " + (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return nullptr;
@@ -120,7 +145,15 @@ bool EventOutbox::Setup(std::string& error, Mode mode, StoreDurability durabilit
     }
     {
         Statement get(db_, "SELECT value FROM meta WHERE key = 'sessions'");
-        if (sqlite3_step(*get) == SQLITE_ROW) session_ = std::stoll(get.ColumnText(0));
+        if (sqlite3_step(*get) == SQLITE_ROW) {
+            const std::string text = get.ColumnText(0);
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), session_);
+            if (ec != std::errc() || end != text.data() + text.size() || session_ < 0) {
+                error = "the session count '" + EscapeText(text) + "' is no number";
+                Exec("ROLLBACK");
+                return false;
+            }
+        }
     }
     if (mode == Mode::Inspect) return Exec("COMMIT", &error);
     if (installId_.empty()) installId_ = NewInstallId();

@@ -28,6 +28,8 @@ struct DataDirectoryResult {
 /// own, thrown away at exit) skip the disk flushes.
 void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly,
                   engine::StoreDurability durability = engine::StoreDurability::Synced);
+/// At quit: finishes the upload under way (AnalyticsService::FinishUpload) and closes the outbox.
+void CloseServices();
 DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath,
                                       engine::StoreDurability durability = engine::StoreDurability::Synced);
 

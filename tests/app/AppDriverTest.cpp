@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include "tests/support/BinaryRun.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -123,12 +124,16 @@ TEST(AppDriverTest, ATapOnAButtonThatIsNotOnTopStopsTheRun) {
 }
 
 // The network library is opened by the first transfer: a run that stays offline loads none of it
-// (the dynamic loader's own record of the files it opens), one that fetches remote values does.
+// (the dynamic loader's own record of the files it opens), one that fetches remote values over
+// HTTP does.
 TEST(AppDriverTest, OnlyARunThatGoesOnlineLoadsTheNetworkLibrary) {
     const testing_support::TempDir temp("burrowfig-app-curl");
-    std::ofstream(temp.path / "values.json") << R"({"ads_interval": 45})";
+    testing_support::LoopbackServer values;
+    values.server.Get("/values.json", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content(R"({"ads_interval": 45})", "application/json");
+    });
     std::ofstream(temp.path / "online.json") << nlohmann::json{
-        {"remoteValues", {{"url", "file://" + (temp.path / "values.json").string()}}},
+        {"remoteValues", {{"url", values.Url("/values.json")}}},
         {"analytics", {{"collectorUrl", ""}}},
         {"ads", {{"sdkKey", ""}, {"region", "US"}, {"units", nlohmann::json::object()}, {"house", nlohmann::json::object()}}}};
     std::ofstream(temp.path / "s.txt") << "wait 2\n";
@@ -161,7 +166,9 @@ TEST(AppDriverScript, BadLinesAreNamedByFileAndLineBeforeAnythingRuns) {
         {"# c\n\npress X\n", "s.txt:3: error: press takes one of U, D, L, R"},
         {"hold R\n", "s.txt:1: error: hold takes one of U, D, L, R and a number of seconds (hold R 0.5)"},
         {"key home\n", "s.txt:1: error: the only key is back (key back)"},
-        {"tap\n", "s.txt:1: error: tap takes one object path (tap Home/PlayButton)"},
+        {"tap\n", "s.txt:1: error: tap takes one object path, quoted when a name has a space (tap Home/PlayButton, tap \"Screen Shield\")"},
+        {"tap Screen Shield\n", "s.txt:1: error: tap takes one object path, quoted when a name has a space (tap Home/PlayButton, tap \"Screen Shield\")"},
+        {"tap \"Screen Shield\n", "s.txt:1: error: tap takes one object path, quoted when a name has a space (tap Home/PlayButton, tap \"Screen Shield\")"},
         {"quit now  # really\n", "s.txt:1: error: quit takes nothing"},
     };
     for (const Case& c : cases) {
