@@ -46,7 +46,10 @@ void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly, eng
     delivery.retryBaseSeconds = a.retryBaseSeconds;
     delivery.retryMaxSeconds = a.retryMaxSeconds;
     std::string error;
-    auto service = readOnly ? nullptr : engine::AnalyticsService::Open((dataDirectory / "events.sqlite").string(), delivery, error, durability);
+    // A scratch directory's outbox would be thrown away at exit: it lives in memory from the start.
+    const std::string outbox =
+        durability == engine::StoreDurability::Scratch ? ":memory:" : (dataDirectory / "events.sqlite").string();
+    auto service = readOnly ? nullptr : engine::AnalyticsService::Open(outbox, delivery, error, durability);
     if (!service && !readOnly) {
         // Without a writable outbox events live in memory for this run, and are still exported
         // and uploaded: the game plays on.
