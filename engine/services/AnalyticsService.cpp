@@ -224,7 +224,7 @@ void AnalyticsService::Upload(double realSeconds) {
     if (batch.empty()) return;
     std::string lines;
     for (const AnalyticsEvent& e : batch) {
-        lines += e.ToJson().dump() + "\n";
+        lines += e.ToUploadJson().dump() + "\n";
         batch_.push_back(e.id);
     }
     HttpRequest request;

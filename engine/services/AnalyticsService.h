@@ -2,7 +2,8 @@
 // Where every analytics, attribution and game-analytics event goes: first into the durable outbox
 // (EventOutbox), then, pumped once a frame, appended to a JSON-lines export file in the data
 // directory and, when a collector URL is set, uploaded in batches as gzip-compressed JSON lines
-// over HTTP POST (the form ClickHouse's "INSERT ... FORMAT JSONEachRow" and log shippers ingest).
+// over HTTP POST, each a row of the collector's table (AnalyticsEvent::ToUploadJson, the form
+// ClickHouse's "INSERT ... FORMAT JSONEachRow" ingests).
 // A failed upload is retried after a back-off in real time that doubles per failure, up to a
 // ceiling. An event leaves the outbox only once delivered: exported when there is no collector,
 // exported and accepted (2xx) by the collector otherwise. Main thread only, except the upload

@@ -54,6 +54,18 @@ nlohmann::ordered_json AnalyticsEvent::ToJson() const {
             {"service", service}, {"name", name}, {"params", params}};
 }
 
+nlohmann::ordered_json AnalyticsEvent::ToUploadJson() const {
+    // "YYYY-MM-DD hh:mm:ss.mmm": the seconds, then the milliseconds (0 when the time has none).
+    const std::string seconds = time.substr(0, time.find('.'));
+    int milliseconds = 0;
+    if (seconds.size() < time.size()) {
+        const std::string fraction = (time.substr(seconds.size() + 1) + "000").substr(0, 3);
+        std::from_chars(fraction.data(), fraction.data() + fraction.size(), milliseconds);
+    }
+    return {{"event_id", id}, {"install_id", installId}, {"session", session}, {"time", seconds},
+            {"time_ms", milliseconds}, {"service", service}, {"name", name}, {"params", params.dump()}};
+}
+
 std::optional<AnalyticsEvent> AnalyticsEvent::FromJson(const nlohmann::json& line) {
     if (!line.is_object()) return std::nullopt;
     auto has = [&](const char* key, auto check) { return line.contains(key) && check(line[key]); };

@@ -331,6 +331,36 @@ TEST(EventDeliveryTest, AnUploadStillUnansweredAtQuitStaysInTheOutboxAndGoesAgai
     EXPECT_EQ(outbox->Count(), 1) << "kept, to be sent again: the collector's key drops a repeat";
 }
 
+TEST(EventDeliveryTest, EachUploadedLineIsARowOfTheCollectorsTableWhileTheExportKeepsItsForm) {
+    // The row every ClickHouse version reads: the time in whole seconds with its milliseconds in
+    // `time_ms`, the parameters as JSON text (an old server cannot read an object into a String).
+    engine::HttpTransfer::SetInline(true);
+    Delivery d;
+    Collector collector(0);
+    auto service = d.Open(collector.loopback.Url("/insert"));
+    const nlohmann::json params = {{"ad_format", "INTER"}, {"value", 0.008}, {"note", "a \"quoted\" caf\u00e9"}};
+    service->Record("analytics", "ad_impression", params);
+    for (int frame = 0; frame < 3; ++frame) service->Pump(kFrame);
+    engine::HttpTransfer::SetInline(false);
+    ASSERT_EQ(collector.accepted.size(), 1u);
+    const auto row = nlohmann::ordered_json::parse(collector.accepted[0].substr(0, collector.accepted[0].find('\n')));
+    std::vector<std::string> columns;
+    for (const auto& [key, value] : row.items()) columns.push_back(key);
+    EXPECT_EQ(columns, (std::vector<std::string>{"event_id", "install_id", "session", "time", "time_ms", "service", "name", "params"}));
+
+    const auto exported = d.Exported();
+    ASSERT_EQ(exported.size(), 1u);
+    const std::string& time = exported[0].time;  // "YYYY-MM-DD hh:mm:ss.mmm", as the file keeps it
+    ASSERT_EQ(time.size(), 23u);
+    EXPECT_EQ(row["time"], time.substr(0, 19));
+    EXPECT_EQ(row["time_ms"], std::stoi(time.substr(20)));
+    ASSERT_TRUE(row["params"].is_string());
+    EXPECT_EQ(nlohmann::json::parse(row["params"].get<std::string>()), params);
+    EXPECT_EQ(exported[0].params, params) << "the export file keeps the parameters as an object";
+    EXPECT_EQ(row["event_id"], exported[0].id);
+    EXPECT_EQ(row["install_id"], exported[0].installId);
+}
+
 TEST(EventDeliveryTest, TheBackOffStopsGrowingAtItsCeiling) {
     engine::HttpTransfer::SetInline(true);
     Delivery d;
