@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web version and plays it in the system Chromium from a loopback server
-# (web/test/play-test.mjs). Bounded: the browser run gives up after two minutes.
+# (web/test/play-test.mjs), then tries the page's services against the loopback remote-values
+# server and collector that web/test/services-test.mjs starts. Bounded: each browser run gives up
+# after two and a half minutes.
 # Options: --jobs N for the build; --screenshots DIR saves the page on the home screen, at the start
 # of level 1 and under the win popup (web_phone_home.png, web_phone_level1.png, web_phone_win.png).
 set -euo pipefail
@@ -27,3 +29,5 @@ for _ in $(seq 50); do
 done
 timeout 150 node web/test/play-test.mjs --url "http://127.0.0.1:$port/" --levels assets/levels \
   --timeout 120 "${screenshots[@]}"
+timeout 180 node web/test/services-test.mjs --page build-web/page --levels assets/levels \
+  --settings assets/services/ServiceSettings.json --timeout 150
