@@ -262,11 +262,13 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
     if (version == 0 && tables == 0) {
         if (readOnly) return attempt;  // an empty file: nothing stored
     } else if (version == 0) {
-        return faulty("an SQLite database of another program");
+        // Another program's database, or a store written by hand without its version: set aside
+        // either way, keeping what a prefs table of our form holds.
+        if (attempt.fault.empty()) attempt.fault = "no store version (user_version 0)";
     } else if (version > kSchemaVersion) {
         attempt.newerVersion = version;
     } else if (version != kSchemaVersion) {
-        return faulty("an unknown store version " + std::to_string(version));
+        if (attempt.fault.empty()) attempt.fault = "an unknown store version " + std::to_string(version);
     } else if (attempt.fault.empty()) {
         // Our version must come with exactly our table: another constraint, trigger or index could
         // refuse every write.
@@ -300,6 +302,7 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
     Statement select = c.Prepare("SELECT key, kind, value FROM prefs", code);
     if (!select) {
         if (attempt.newerVersion) return attempt;  // a newer layout: nothing we can read
+        if (version == 0) return faulty("an SQLite database of another program");
         return faulty(attempt.fault.empty() ? "no preferences table: " + message(code) : attempt.fault);
     }
     while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {

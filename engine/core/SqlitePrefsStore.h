@@ -15,8 +15,9 @@ class SqlitePrefsStore final : public PrefsStore {
 public:
     /// Opens or creates the store file (created with mode 0600), keeping what it can:
     /// - A file that is not a sound store (damaged, rows that hold no valid value, not SQLite,
-    ///   another program's database) is renamed to "<name>.corrupt-<UTC time>" with a warning, and
-    ///   the store starts again with the rows that could still be read.
+    ///   another program's database, a store without its version or of another table layout) is
+    ///   renamed to "<name>.corrupt-<UTC time>" with a warning, and the store starts again with the
+    ///   rows that could still be read (those of a `prefs(key, kind, value)` table).
     /// - A store written by a newer version of the game is read but never written: every flush
     ///   fails, so nothing the newer version needs is overwritten.
     /// - When the file or its directory cannot be written, the stored values are read and every

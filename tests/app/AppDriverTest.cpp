@@ -163,6 +163,11 @@ TEST(AppDriverScript, BadLinesAreNamedByFileAndLineBeforeAnythingRuns) {
         {"offline yes\n", "s.txt:1: error: offline takes on or off (offline on)"},
         {"wait -1\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
         {"wait 1s\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
+        // Numbers follow the one rule of the game's texts: decimal, nothing around.
+        {"wait 0x10\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
+        {"background +5\n", "s.txt:1: error: background takes a number of seconds from 0 to 86400 (background SECONDS)"},
+        {"wait inf\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
+        {"hold R .5\n", "s.txt:1: error: hold takes one of U, D, L, R and a number of seconds (hold R 0.5)"},
         {"# c\n\npress X\n", "s.txt:3: error: press takes one of U, D, L, R"},
         {"hold R\n", "s.txt:1: error: hold takes one of U, D, L, R and a number of seconds (hold R 0.5)"},
         {"key home\n", "s.txt:1: error: the only key is back (key back)"},
@@ -176,7 +181,9 @@ TEST(AppDriverScript, BadLinesAreNamedByFileAndLineBeforeAnythingRuns) {
         const DriverRun r = RunScript(c.script);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(std::string("/") + c.error + "\n"), std::string::npos) << r.err;
-        EXPECT_TRUE(r.trace.empty());
+        ASSERT_EQ(r.trace.size(), 1u) << "nothing runs; the trace holds only the error";
+        EXPECT_EQ(r.trace[0]["kind"], "error");
+        EXPECT_EQ(r.trace[0]["status"], 2);
     }
 }
 
