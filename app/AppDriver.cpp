@@ -21,6 +21,7 @@
 #include "engine/platform/StoreReview.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/Vibrator.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/HttpClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -227,6 +228,8 @@ public:
 
     int Run(const std::vector<ScriptCommand>& commands, const AppDriverOptions& options) {
         game::AddGameSubsystems(engine_);
+        // Nothing draws the driver's frames: no draw list is built (a tap lays the UI out itself).
+        if (auto* render = engine_.GetSubsystem<engine::RenderSystem>()) render->SetBuildsEachFrame(false);
         std::unique_ptr<engine::PrefsStore> scratch;
         if (options.dataDir) {
             game::DataDirectoryResult data = game::OpenDataDirectory(options.dataDir);

@@ -203,7 +203,8 @@ std::string WhyReadOnly(const std::filesystem::path& path, bool exists) {
 }  // namespace
 
 SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::path& path,
-                                                        std::chrono::milliseconds busyTimeout, bool readOnly) {
+                                                        std::chrono::milliseconds busyTimeout, bool readOnly,
+                                                        StoreDurability durability) {
     OpenAttempt attempt;
     auto connection = std::make_unique<Connection>();
     Connection& c = *connection;
@@ -282,10 +283,11 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
             attempt.fault = "a store of another layout";
     }
     const bool writable = !readOnly && attempt.fault.empty() && attempt.newerVersion == 0;
-    // Rollback journal with a full sync at each commit: a commit that returned is on disk.
-    if (writable &&
-        sqlite3_exec(c.db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) !=
-            SQLITE_OK) {
+    // Rollback journal with a full sync at each commit: a commit that returned is on disk. A
+    // scratch store is thrown away at exit and is not synced.
+    const char* journal = durability == StoreDurability::Synced ? "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL"
+                                                                : "PRAGMA journal_mode = DELETE; PRAGMA synchronous = OFF";
+    if (writable && sqlite3_exec(c.db, journal, nullptr, nullptr, nullptr) != SQLITE_OK) {
         c.lastError = sqlite3_errmsg(c.db);
         return failOrFaulty(sqlite3_errcode(c.db));
     }
@@ -350,8 +352,9 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 }  // namespace
 
-SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path path, std::chrono::milliseconds busyTimeout)
-    : path_(std::move(path)) {
+SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path path, std::chrono::milliseconds busyTimeout,
+                                   StoreDurability durability)
+    : path_(std::move(path)), durability_(durability) {
     Open(busyTimeout);
 }
 
@@ -390,7 +393,7 @@ void SqlitePrefsStore::Open(std::chrono::milliseconds busyTimeout) {
         return StayInMemory(readOnly);
     }
 
-    OpenAttempt attempt = TryOpen(path_, busyTimeout, !readOnly.empty());
+    OpenAttempt attempt = TryOpen(path_, busyTimeout, !readOnly.empty(), durability_);
     if (!attempt.error.empty()) {
         Log::Error("Cannot open preferences store " + Quoted(path_) + ": " + attempt.error +
                    "; preferences will not be saved");
@@ -430,7 +433,7 @@ void SqlitePrefsStore::Open(std::chrono::milliseconds busyTimeout) {
         }
         Log::Warning(name + " cannot be read (" + fault + "); moved it to " + Quoted(aside) + " and " + kept);
         if (!CreatePrivateFile(path_, error)) attempt.error = error;
-        else attempt = TryOpen(path_, busyTimeout, false);
+        else attempt = TryOpen(path_, busyTimeout, false, durability_);
         if (!attempt.connection) {
             for (auto& [key, value] : rows) Load(std::move(key), std::move(value));
             const std::string why = attempt.error.empty() ? attempt.fault : attempt.error;

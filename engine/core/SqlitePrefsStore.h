@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/DataDirectory.h"
 #include "engine/core/Prefs.h"
 
 namespace engine {
@@ -24,9 +25,10 @@ public:
     /// - A symbolic link at the path that leads out of its directory is not followed.
     /// When the file cannot be opened at all, the error is logged, nothing on disk is touched, and
     /// every flush fails (values stay in memory). busyTimeout is how long a flush waits for another
-    /// connection's lock before failing.
+    /// connection's lock before failing. A scratch store's flushes are not synced to disk.
     explicit SqlitePrefsStore(std::filesystem::path path,
-                              std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(2000));
+                              std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(2000),
+                              StoreDurability durability = StoreDurability::Synced);
     ~SqlitePrefsStore() override;
 
     const std::filesystem::path& Path() const { return path_; }
@@ -42,12 +44,13 @@ private:
     struct Connection;
     struct OpenAttempt;
     static OpenAttempt TryOpen(const std::filesystem::path& path, std::chrono::milliseconds busyTimeout,
-                               bool readOnly);
+                               bool readOnly, StoreDurability durability);
     void Open(std::chrono::milliseconds busyTimeout);
     /// Keeps the store's values in memory only, for the reason given.
     void StayInMemory(std::string reason);
 
     std::filesystem::path path_;
+    StoreDurability durability_;
     std::unique_ptr<Connection> connection_;
     std::string notSaved_;
 };

@@ -11,6 +11,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tests/support/BinaryRun.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -119,6 +121,35 @@ TEST(AppDriverTest, ATapOnAButtonThatIsNotOnTopStopsTheRun) {
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
     }
+}
+
+// The network library is opened by the first transfer: a run that stays offline loads none of it
+// (the dynamic loader's own record of the files it opens), one that fetches remote values over
+// HTTP does.
+TEST(AppDriverTest, OnlyARunThatGoesOnlineLoadsTheNetworkLibrary) {
+    const testing_support::TempDir temp("burrowfig-app-curl");
+    testing_support::LoopbackServer values;
+    values.server.Get("/values.json", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content(R"({"ads_interval": 45})", "application/json");
+    });
+    std::ofstream(temp.path / "online.json") << nlohmann::json{
+        {"remoteValues", {{"url", values.Url("/values.json")}}},
+        {"analytics", {{"collectorUrl", ""}}},
+        {"ads", {{"sdkKey", ""}, {"region", "US"}, {"units", nlohmann::json::object()}, {"house", nlohmann::json::object()}}}};
+    std::ofstream(temp.path / "s.txt") << "wait 2\n";
+    using testing_support::ShellQuoted;
+    const std::string app = "app --headless --script " + ShellQuoted((temp.path / "s.txt").string()) + " --trace " +
+                            ShellQuoted((temp.path / "t.jsonl").string());
+    const auto offline = testing_support::RunBurrowfig(app, 60, "LD_DEBUG=files");
+    ASSERT_EQ(offline.status, 0) << offline.err;
+    EXPECT_EQ(offline.err.find("libcurl"), std::string::npos) << "an offline run opened libcurl";
+    const auto online =
+        testing_support::RunBurrowfig(app, 60, "LD_DEBUG=files BURROWFIG_SERVICES=" + ShellQuoted((temp.path / "online.json").string()));
+    ASSERT_EQ(online.status, 0) << online.err;
+    EXPECT_NE(online.err.find("libcurl.so.4"), std::string::npos) << "the fetch did not open libcurl";
+    std::ifstream trace(temp.path / "t.jsonl");
+    std::string all((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find(R"("kind":"remote.fetched","fetch":"first","ok":true)"), std::string::npos) << all;
 }
 
 TEST(AppDriverScript, BadLinesAreNamedByFileAndLineBeforeAnythingRuns) {
