@@ -1,8 +1,10 @@
-// `burrowfig check FILE|DIR...` and `burrowfig check-levels`: every level must parse, have sound
-// exits, win with its `solution` in the rule model and through the real game on the headless host,
-// be solvable for the solver and pass the level-quality checks. check-levels is check over the campaign, where every level must
-// carry a solution and (after the first five) take at least eight moves. Prints a table and exits
-// non-zero on any failure.
+// `burrowfig check FILE|DIR...` and `burrowfig check-levels`: findings of two kinds. Errors say a
+// level is broken (it does not parse, an exit is open, it cannot be won, its `solution` does not
+// win in the rule model or through the real game on the headless host) and fail it. Advice says it
+// could be tighter (a piece or hazard doing no work, cells past a short row) and fails it only
+// with --strict. check-levels is check --strict over the campaign, where every level must carry a
+// solution and (after the first five) take at least eight moves. Prints a table and exits non-zero
+// on any failure.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -46,8 +48,8 @@ struct CheckedLevel {
     std::string game = "-";
     std::string removableGround = "-";
     std::string deadEnds = "-";
-    std::vector<std::string> problems;  ///< fail the level
-    std::vector<std::string> warnings;  ///< shown, do not fail
+    std::vector<std::string> problems;  ///< errors: the level is broken, and fails
+    std::vector<std::string> advice;    ///< it could be tighter: shown, fails only under --strict
 };
 
 // ---- The per-level checks, in the order they run ----
@@ -107,7 +109,7 @@ void ReachPastShortRows(CheckedLevel& c) {
     std::string list;
     for (std::size_t i = 0; i < cells.size() && i < 6; ++i) list += (i ? " " : "") + cells[i];
     if (cells.size() > 6) list += " ...";
-    c.warnings.push_back("the snake can reach " + std::to_string(cells.size()) +
+    c.advice.push_back("the snake can reach " + std::to_string(cells.size()) +
                          " cell(s) past the end of a short row: " + list);
 }
 
@@ -115,7 +117,8 @@ void ReachPastShortRows(CheckedLevel& c) {
 /// figures for the level docs.
 void LevelQualityChecks(CheckedLevel& c) {
     const tools::LevelQuality quality = tools::AssessLevel(c.level);
-    c.problems.insert(c.problems.end(), quality.problems.begin(), quality.problems.end());
+    c.problems.insert(c.problems.end(), quality.errors.begin(), quality.errors.end());
+    c.advice.insert(c.advice.end(), quality.advice.begin(), quality.advice.end());
     c.removableGround = std::to_string(quality.removableGround.size());
     if (quality.space.complete) c.deadEnds = std::to_string(quality.space.deadEnds);
 }
@@ -150,8 +153,8 @@ CheckedLevel Check(const std::filesystem::path& file, std::optional<int> campaig
     return c;
 }
 
-/// Prints the table; returns the exit status.
-int Report(const std::vector<std::pair<std::filesystem::path, std::optional<int>>>& levels) {
+/// Prints the table; returns the exit status. Errors fail a level; advice fails it when `strict`.
+int Report(const std::vector<std::pair<std::filesystem::path, std::optional<int>>>& levels, bool strict) {
     engine::Log::SetEcho(false);
     const auto started = std::chrono::steady_clock::now();
     std::printf("| Level | Title | Moves | Solver's shortest | Shortest solutions | States explored | Mechanics | "
@@ -160,10 +163,11 @@ int Report(const std::vector<std::pair<std::filesystem::path, std::optional<int>
     int failures = 0;
     for (const auto& [file, number] : levels) {
         const CheckedLevel c = Check(file, number);
-        std::string result = c.problems.empty() ? "ok" : "FAIL: ";
-        for (size_t i = 0; i < c.problems.size(); ++i) result += (i ? "; " : "") + c.problems[i];
-        for (const std::string& w : c.warnings) result += "; warning: " + w;
-        failures += c.problems.empty() ? 0 : 1;
+        const bool failed = !c.problems.empty() || (strict && !c.advice.empty());
+        std::string result = failed ? "FAIL" : "ok";
+        for (const std::string& e : c.problems) result += "; error: " + e;
+        for (const std::string& a : c.advice) result += "; advice: " + a;
+        failures += failed ? 1 : 0;
         const bool solved = c.shortest.solved;
         const std::string count = solved ? (c.shortest.countCapped ? ">=" : "") + std::to_string(c.shortest.shortestCount) : "-";
         const std::string shortest = solved ? std::to_string(c.shortest.moves.size()) : "-";
@@ -179,7 +183,7 @@ int Report(const std::vector<std::pair<std::filesystem::path, std::optional<int>
     return failures == 0 ? 0 : 1;
 }
 
-int RunCheck(const std::vector<std::filesystem::path>& paths) {
+int RunCheck(const std::vector<std::filesystem::path>& paths, bool strict) {
     std::vector<std::pair<std::filesystem::path, std::optional<int>>> levels;
     for (const auto& path : paths) {
         std::error_code ec;
@@ -196,20 +200,22 @@ int RunCheck(const std::vector<std::filesystem::path>& paths) {
             return app::UsageError("check", "no such file or folder: " + path.string());
         }
     }
-    return Report(levels);
+    return Report(levels, strict);
 }
 
 int RunCheckLevels() {
     std::vector<std::pair<std::filesystem::path, std::optional<int>>> levels;
     for (int level = 1; level <= kCampaignLevels; ++level) levels.emplace_back(game::CampaignLevelFile(level), level);
-    return Report(levels);
+    return Report(levels, true);
 }
 
 void Setup(CLI::App& root, app::Runner& run) {
     auto paths = std::make_shared<std::vector<std::filesystem::path>>();
     CLI::App* check = root.add_subcommand("check", "Check level files: parse, exits, solution in the model and the game, solver.");
+    auto strict = std::make_shared<bool>(false);
     check->add_option("paths", *paths, "level files, or folders of them")->required();
-    check->callback([paths, &run] { run = [paths] { return RunCheck(*paths); }; });
+    check->add_flag("--strict", *strict, "fail a level on design advice too, as check-levels does");
+    check->callback([paths, strict, &run] { run = [paths, strict] { return RunCheck(*paths, *strict); }; });
 
     CLI::App* campaign = root.add_subcommand("check-levels", "Check every campaign level (as check, and stricter).");
     campaign->callback([&run] { run = [] { return RunCheckLevels(); }; });

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/TextEscape.h"
 
@@ -119,6 +121,40 @@ private:
         return false;
     }
 
+    /// Reads a `bait:` value: cells as `x,y` (x from the left, y from the bottom row), apart by
+    /// spaces; `(4, 1)` as the checker writes cells is read too.
+    bool ParseBait(std::string_view text, std::size_t at, int lineNumber, std::vector<std::pair<LevelPos, int>>& out) {
+        auto skip = [&](std::string_view chars) {
+            while (at < text.size() && chars.find(text[at]) != std::string_view::npos) ++at;
+        };
+        auto number = [&](int& value) {
+            const std::size_t start = at;
+            value = 0;
+            while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && at - start < 4)
+                value = value * 10 + (text[at++] - '0');
+            return at > start;
+        };
+        skip(" \t");
+        if (at >= text.size()) return Fail(lineNumber, static_cast<int>(at) + 1, "empty bait (cells as x,y)");
+        while (at < text.size()) {
+            const int column = static_cast<int>(at) + 1;
+            LevelPos p;
+            skip("(");
+            bool ok = number(p.x);
+            skip(" \t");
+            ok = ok && at < text.size() && text[at] == ',';
+            if (ok) ++at;
+            skip(" \t");
+            ok = ok && number(p.y);
+            skip(")");
+            if (!ok || (at < text.size() && text[at] != ' ' && text[at] != '\t'))
+                return Fail(lineNumber, column, "bad bait cell (cells as x,y, x from the left, y from the bottom row)");
+            out.emplace_back(p, column);
+            skip(" \t");
+        }
+        return true;
+    }
+
     bool ParseAll(std::string_view text, LevelFile& level) {
         if (text.size() > kMaxLevelFileBytes)
             return FailFile("the file is larger than " + std::to_string(kMaxLevelFileBytes) + " bytes");
@@ -126,8 +162,12 @@ private:
         std::vector<Line> lines = SplitLines(text);
         std::size_t i = 0;
         int separatorLine = 0;
-        bool seen[3] = {false, false, false};
-        static constexpr std::string_view kKeys[3] = {"title", "solution", "notes"};
+        constexpr int kKeyCount = 4;
+        bool seen[kKeyCount] = {};
+        static constexpr std::string_view kKeys[kKeyCount] = {"title", "solution", "notes", "bait"};
+        // Where each bait cell was written, checked against the grid once it is read.
+        std::vector<std::pair<LevelPos, int>> baitColumns;
+        int baitLine = 0;
         for (; i < lines.size(); ++i) {
             const Line& line = lines[i];
             if (Trim(line.text) == "---") {
@@ -147,12 +187,16 @@ private:
                 ++valueStart;
             std::string_view value = Trim(line.text.substr(valueStart));
             int k = 0;
-            while (k < 3 && kKeys[k] != key) ++k;
-            if (k == 3) return Fail(line.number, keyColumn, "unknown key " + Quote(key));
+            while (k < kKeyCount && kKeys[k] != key) ++k;
+            if (k == kKeyCount) return Fail(line.number, keyColumn, "unknown key " + Quote(key));
             if (seen[k]) return Fail(line.number, keyColumn, "duplicate key " + Quote(key));
             seen[k] = true;
             if (k == 0) level.title = value;
             if (k == 2) level.notes = value;
+            if (k == 3) {
+                baitLine = line.number;
+                if (!ParseBait(line.text, valueStart, line.number, baitColumns)) return false;
+            }
             if (k == 1) {
                 if (value.empty()) return Fail(line.number, keyColumn, "empty solution");
                 for (std::size_t j = 0; j < value.size(); ++j)
@@ -245,6 +289,16 @@ private:
             }
         }
         if (!haveHead) return Fail(separatorLine, 1, "the grid has no snake head 'H'");
+        for (const auto& [cell, column] : baitColumns) {
+            const LevelCell c = level.At(cell);
+            if (c != LevelCell::Apple && c != LevelCell::HoveringApple && c != LevelCell::Stone) {
+                std::ostringstream what;
+                what << "bait (" << cell.x << ", " << cell.y << ") is not an apple or a stone: '" << LevelCellChar(c)
+                     << "' is there";
+                return Fail(baitLine, column, what.str());
+            }
+            level.bait.push_back(cell);
+        }
         if (level.exits.empty()) return Fail(separatorLine, 1, "the grid has no exit 'E'");
 
         // The layout rule: back from the head until a cell lacks support below, then straight down.

@@ -63,6 +63,9 @@ struct LevelFile {
     std::string title;
     std::string solution;  ///< letters U, D, L, R; empty when the file has none
     std::string notes;
+    /// Apples and stones the level means as bait (`bait: 4,1 6,2`): the checker does not ask them
+    /// to be needed.
+    std::vector<LevelPos> bait;
 
     /// rows[y][x], y = 0 the bottom row; rows may differ in length.
     std::vector<std::vector<LevelCell>> rows;

@@ -130,7 +130,7 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
         {"good.txt", 0, "| ok |"},
         {"wrong_solution.txt", 1, "the rule model ends 'playing' with the solution"},
         {"walled.txt", 1, "exit (3, 0): needs ground on both sides"},
-        {"short_row.txt", 0, "warning: the snake can reach 5 cell(s) past the end of a short row: (3, 2)"},
+        {"short_row.txt", 0, "advice: the snake can reach 5 cell(s) past the end of a short row: (3, 2)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);

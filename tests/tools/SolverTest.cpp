@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"StoneOnSpikesHolds", ".bbH..E\n####O##\n####^##\n#######\n", "RR", SimulationOutcome::Playing, 2,
                  {{5, 3}, {4, 3}, {3, 3}}, {{4, 2}}},
         RuleCase{"SpikesDoNotHold", ".bbH...E\n###^^^##\n########\n", "RR", SimulationOutcome::Lost, 2,
-                 {{5, 1}, {4, 1}, {3, 1}}, {}, DeathCause::Trap},
+                 {{5, 1}, {4, 1}, {3, 1}}, {}, DeathCause::Hazard},
         RuleCase{"HeadIntoSpikesDies", ".bbH^..E\n########\n", "R", SimulationOutcome::Lost, 1,
                  {{4, 1}, {3, 1}, {2, 1}}, {}, DeathCause::Hazard},
         RuleCase{"HeadIntoSawDies", "....*..E\n.bbH....\n########\n", "RU", SimulationOutcome::Lost, 2,
@@ -305,7 +305,9 @@ TEST(CampaignTest, EveryLevelIsSoundItsSolutionWinsAndEveryPartCounts) {
         if (n > kTutorialLevels) {
             EXPECT_GE(best.moves.size(), kShortestAfterTutorial) << best.moves;
         }
-        EXPECT_EQ(AssessLevel(level).problems, std::vector<std::string>{});
+        const LevelQuality quality = AssessLevel(level);
+        EXPECT_EQ(quality.errors, std::vector<std::string>{});
+        EXPECT_EQ(quality.advice, std::vector<std::string>{});
     }
 }
 

@@ -168,8 +168,8 @@ bool RuleModel::FallSnake(ModelState& s, StepEvents& ev) const {
         ++fallen;
         ev.snakeFall = std::max(ev.snakeFall, fallen);
         if (OnDeadlyCell(s)) {
-            ev.death = DeathCause::Trap;
             ev.deathCell = DeadlyCell(s);
+            ev.death = Has(ev.deathCell, kHazard) ? DeathCause::Hazard : DeathCause::Trap;
             return false;
         }
     }
@@ -279,8 +279,8 @@ StepOutcome RuleModel::Step(ModelState& s, Move m, StepEvents* events) const {
 
     if (outcome == StepOutcome::Moved) {
         if (OnDeadlyCell(s)) {
-            ev.death = DeathCause::Trap;
             ev.deathCell = DeadlyCell(s);
+            ev.death = Has(ev.deathCell, kHazard) ? DeathCause::Hazard : DeathCause::Trap;
             outcome = StepOutcome::Died;
         }
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tools {
 
@@ -19,6 +20,9 @@ struct SolveExtras {
     /// Moves played from the level's start before the search begins (the search starts where they
     /// leave the snake; blocked and ignored ones change nothing).
     std::string from;
+    /// When not empty, the search starts from all of these states at once instead (`from` is not
+    /// read): whether any of them can still win, and the fewest moves from the nearest.
+    std::vector<ModelState> starts;
     /// Shortest solutions are counted up to this many.
     std::int64_t countCap = 1000;
     /// Called now and then with the states stored so far and the depth reached.

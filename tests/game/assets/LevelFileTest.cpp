@@ -20,6 +20,7 @@ TEST(LevelFileTest, ReadsHeaderGridAndPositions) {
         "title: Two Apples\n"
         "solution: RRUR\n"
         "notes: first steps\n"
+        "bait: 1,3 (3, 3)\n"
         "\n"
         "---\n"
         ".a.O^*x.G,\n"
@@ -32,6 +33,7 @@ TEST(LevelFileTest, ReadsHeaderGridAndPositions) {
     EXPECT_EQ(l.title, "Two Apples");
     EXPECT_EQ(l.solution, "RRUR");
     EXPECT_EQ(l.notes, "first steps");
+    EXPECT_EQ(l.bait, (Cells{{1, 3}, {3, 3}}));
     EXPECT_EQ(l.Height(), 4);
     EXPECT_EQ(l.Width(), 10);
     EXPECT_EQ(l.head, (LevelPos{3, 1}));
@@ -121,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "assets/levels/Level_7.txt:2:1: error: duplicate key 'title'"},
         ErrorCase{"BadMove", "solution:  RRuR\n---\n.H.E\n####\n",
                   "assets/levels/Level_7.txt:1:14: error: bad move 'u' in solution (moves are U, D, L, R)"},
+        ErrorCase{"BaitNotAnItem", "bait: 0,0 2,1\n---\n.H.E\nA###\n",
+                  "assets/levels/Level_7.txt:1:11: error: bait (2, 1) is not an apple or a stone: '.' is there"},
+        ErrorCase{"BadBaitCell", "bait: 1,0 apple\n---\n.H.E\nA###\n",
+                  "assets/levels/Level_7.txt:1:11: error: bad bait cell (cells as x,y, x from the left, y from the bottom row)"},
         ErrorCase{"EmptySolution", "solution:\n---\n.H.E\n####\n",
                   "assets/levels/Level_7.txt:1:1: error: empty solution"},
         ErrorCase{"MissingSeparator", "title: t\nsolution: R\n",
