@@ -10,6 +10,7 @@
 #include "engine/core/TextEscape.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -232,9 +233,13 @@ int DesktopGame::RunScripted(const std::string& moves, double seconds, const std
 }
 
 int DesktopGame::CaptureMoves(const std::string& moves,
-                              const std::function<void(int, const engine::FramePixels&)>& atRest) {
+                              const std::function<void(int, const engine::FramePixels&)>& atRest, bool withCaption) {
     auto now = [this] { return engine_.GetTime().unscaledTime; };
-    if (!WaitForGameplay() || !RunToRest()) return 0;
+    if (!WaitForGameplay()) return 0;
+    if (!withCaption)
+        if (const game::GamePlayController* controller = engine_.FindFirst<game::GamePlayController>())
+            if (engine::CanvasGroup* caption = controller->caption.Get()) caption->Object().SetActive(false);
+    if (!RunToRest()) return 0;
     atRest(0, host_->ReadFrame());
     int played = 0;
     for (char move : moves) {

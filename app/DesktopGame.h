@@ -58,9 +58,11 @@ public:
     int RunScripted(const std::string& moves, double seconds, const std::string& path);
     /// At the fixed frame time, as RunScripted: calls `atRest` with the frame once the world is at
     /// rest before the first move and after each move (the last one once the level has ended, if
-    /// it ends). Returns the exit status.
+    /// it ends). Without `withCaption` the level's caption (its title and notes) is put away before
+    /// the first frame. Returns the exit status.
     int CaptureMoves(const std::string& moves,
-                     const std::function<void(int movesPlayed, const engine::FramePixels& frame)>& atRest);
+                     const std::function<void(int movesPlayed, const engine::FramePixels& frame)>& atRest,
+                     bool withCaption = true);
 
     engine::Engine& GetEngine() { return engine_; }
     engine::DesktopHost& Host() { return *host_; }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/SqlitePrefsStore.h"
 #include "game/flow/GameRuntime.h"
@@ -103,17 +104,35 @@ TEST(CommandLineTest, SolveChecksTheSolutionLineCountsShortestAndSaysWhyItStoppe
               std::string::npos);
 }
 
+// Each move's result and the death are the game's own; moves after the death are never pressed.
 TEST(CommandLineTest, PlaySaysWhatEachMoveDidWhatKilledTheSnakeAndWhetherItCanStillWin) {
-    const Ran r = RunBurrowfig("play --headless --level-file '" + Level("trap_gap.txt") + "' --moves LDRUR");
-    ASSERT_EQ(r.status, 0) << r.err;
-    const auto out = nlohmann::json::parse(r.out);
-    EXPECT_EQ(out["outcome"], "lost");
-    std::vector<std::string> results;
-    for (const auto& m : out["moves"]) results.push_back(m["result"]);
-    EXPECT_EQ(results, (std::vector<std::string>{"ignored reverse", "blocked by ground", "moved", "moved", "died (trap)"}));
-    EXPECT_EQ(out["death"]["cause"], "trap");
-    EXPECT_EQ(out["death"]["cell"], nlohmann::json::array({4, 0}));
-    EXPECT_EQ(out["winnable"], false);
+    const struct {
+        const char* level;
+        const char* moves;
+        std::vector<std::string> results;
+        const char* cause;
+        std::vector<int> cell;
+    } cases[] = {
+        {"trap_gap.txt", "LDRURRR",
+         {"ignored reverse", "blocked by ground", "moved", "moved", "died (trap)", "not played", "not played"}, "trap", {4, 0}},
+        // The whole snake drops onto the spikes: a segment landing there dies of the spikes.
+        {"spike_bed.txt", "RRRU", {"moved", "died (hazard)", "not played", "not played"}, "hazard", {5, 1}},
+        // Too deep: the death is where the head lands, not where the fall was cut short.
+        {"deep_shaft.txt", "RDDR", {"moved", "moved", "died (fall)", "not played"}, "fall", {4, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        const Ran r = RunBurrowfig("play --headless --level-file '" + Level(c.level) + "' --moves " + c.moves);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto out = nlohmann::json::parse(r.out);
+        EXPECT_EQ(out["outcome"], "lost");
+        std::vector<std::string> results;
+        for (const auto& m : out["moves"]) results.push_back(m["result"]);
+        EXPECT_EQ(results, c.results);
+        EXPECT_EQ(out["death"]["cause"], c.cause);
+        EXPECT_EQ(out["death"]["cell"], nlohmann::json(c.cell));
+        EXPECT_EQ(out["winnable"], false);
+    }
 
     const auto playing = nlohmann::json::parse(RunBurrowfig("play --headless --level-file '" + Level("trap_gap.txt") + "' --moves R").out);
     EXPECT_EQ(playing["outcome"], "playing");
@@ -140,7 +159,7 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
     }
     const Ran folder = RunBurrowfig("check '" + Level("") + "'");
     EXPECT_EQ(folder.status, 1);
-    EXPECT_NE(folder.out.find("of 6 levels pass"), std::string::npos) << folder.out;
+    EXPECT_NE(folder.out.find("of 8 levels pass"), std::string::npos) << folder.out;
 }
 
 // A level from a file or chosen by number never moves the campaign on; without --data-dir nothing

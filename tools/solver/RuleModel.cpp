@@ -151,13 +151,23 @@ int RuleModel::DeadlyCell(const ModelState& s) const {
     return -1;
 }
 
+int RuleModel::FallLanding(const ModelState& s) const {
+    // The fall goes on after it has killed: the snake would land where a segment first has
+    // support below, or leave the grid through its bottom row.
+    ModelState falling = s;
+    while (!SnakeSupported(falling) && Pos(falling.snake[0]).y > 0 &&
+           std::all_of(falling.snake.begin(), falling.snake.end(), [&](int c) { return c - stride_ >= 0; }))
+        for (int& c : falling.snake) c -= stride_;
+    return falling.snake[0];
+}
+
 bool RuleModel::FallSnake(ModelState& s, StepEvents& ev) const {
     int fallen = 0;
     while (!SnakeSupported(s)) {
         bool leavesRoom = std::any_of(s.snake.begin(), s.snake.end(), [&](int c) { return c - stride_ < 0; });
         if (fallen == kMaxSafeFall || leavesRoom) {
             ev.death = DeathCause::Fall;
-            ev.deathCell = s.snake[0];
+            ev.deathCell = FallLanding(s);
             return false;
         }
         for (int& c : s.snake) {

@@ -63,7 +63,7 @@ struct StepEvents {
     int stonesDropped = 0;   ///< stones that fell at least one cell
     bool stoneOnSnake = false;  ///< after the step some stone rests on the snake
     DeathCause death = DeathCause::None;
-    int deathCell = -1;      ///< where the snake died: the hazard or trap cell, or the head's for a fall
+    int deathCell = -1;      ///< where the snake died: the hazard or trap cell, or where the head of a fall lands
     BlockedBy blockedBy = BlockedBy::None;
 };
 
@@ -125,6 +125,9 @@ private:
     void Unmark(const ModelState& s) const;
     bool SnakeSupported(const ModelState& s) const;
     bool StoneBlocked(const ModelState& s, int index) const;
+    /// Where the head of a snake falling too far ends: the cell it lands in, or the grid's bottom
+    /// row where it falls out.
+    int FallLanding(const ModelState& s) const;
     /// Drops the snake while unsupported; false when it dies.
     bool FallSnake(ModelState& s, StepEvents& ev) const;
     /// Drops every stone that has nothing below; returns how many moved.
