@@ -148,7 +148,7 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
     } cases[] = {
         {"good.txt", 0, "| ok |"},
         {"wrong_solution.txt", 1, "the rule model ends 'playing' with the solution"},
-        {"walled.txt", 1, "exit (3, 0): needs ground on both sides"},
+        {"walled.txt", 1, "exit (3, 0): needs ground at (3, -1) (outside the grid)"},
         {"short_row.txt", 0, "advice: the snake can reach 5 cell(s) past the end of a short row: (3, 2)"},
     };
     for (const auto& c : cases) {
@@ -160,6 +160,23 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
     const Ran folder = RunBurrowfig("check '" + Level("") + "'");
     EXPECT_EQ(folder.status, 1);
     EXPECT_NE(folder.out.find("of 8 levels pass"), std::string::npos) << folder.out;
+
+    // Advice fails a level only under --strict; --json says the same as the table.
+    const Ran strict = RunBurrowfig("check --strict '" + Level("short_row.txt") + "'");
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_NE(strict.out.find("| FAIL; advice: the snake can reach"), std::string::npos) << strict.out;
+    const Ran json = RunBurrowfig("check --json '" + Level("short_row.txt") + "' '" + Level("walled.txt") + "'");
+    EXPECT_EQ(json.status, 1);
+    const auto out = nlohmann::json::parse(json.out);
+    ASSERT_EQ(out["levels"].size(), 2u);
+    EXPECT_EQ(out["levels"][0]["result"], "ok");
+    EXPECT_EQ(out["levels"][0]["advice"].size(), 1u);
+    EXPECT_EQ(out["levels"][1]["result"], "fail");
+    EXPECT_EQ(out["levels"][1]["shortest"], nullptr);
+    EXPECT_EQ(out["passed"], 1);
+    // One count of states in check and solve.
+    const auto solved = nlohmann::json::parse(RunBurrowfig("solve --json --level-file '" + Level("short_row.txt") + "'").out);
+    EXPECT_EQ(out["levels"][0]["states"], solved["states"]);
 }
 
 // A level from a file or chosen by number never moves the campaign on; without --data-dir nothing

@@ -257,12 +257,18 @@ INSTANTIATE_TEST_SUITE_P(
         PassageCase{"TunnelToTheEdge", ".....####\n.bbH.E~~\n#########\n", {}},
         PassageCase{"Downwards", ".bbH...\n####E##\n####~##\n", {}},
         PassageCase{"TooShort", ".....####~\n.bbH.E~~#\n##########\n",
-                    {"exit (5, 1): needs ground on both sides and 4 passage cells straight on (longest run 2)"}},
+                    {"exit (5, 1): the passage straight on is 2 cells, blocked at (8, 1) by '#'; a snake of up to 3 needs 4 "
+                     "passage cells ('~') or the grid's edge"}},
+        PassageCase{"WalledInOnTheBottomRow", "#####\n#bbH#\n#####\n...E.\n",
+                    {"exit (3, 0): needs ground at (3, -1) (outside the grid), on both sides of the way in; the passage "
+                     "straight on is 0 cells, blocked at (4, 0) by '.'; a snake of up to 3 needs 4 passage cells ('~') "
+                     "or the grid's edge"}},
         PassageCase{"OpenAbove", ".bbH.E~~~~\n##########\n",
-                    {"exit (5, 1): needs ground on both sides and 4 passage cells straight on (longest run 4)"}},
+                    {"exit (5, 1): needs ground at (5, 2) (outside the grid), on both sides of the way in"}},
         // Every apple makes the snake longer, so the passage must be too.
         PassageCase{"LongerWithApples", ".....#######\n.bbHA.E~~~~#\n############\n",
-                    {"exit (6, 1): needs ground on both sides and 5 passage cells straight on (longest run 4)"}}),
+                    {"exit (6, 1): the passage straight on is 4 cells, blocked at (11, 1) by '#'; a snake of up to 4 needs 5 "
+                     "passage cells ('~') or the grid's edge"}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace

@@ -58,6 +58,7 @@ SolveResult Solve(const game::LevelFile& level, const SolveOptions& options, con
                     if (!result.solved) {
                         result.moves = store.PathTo(i, roots) + MoveLetter(m);
                         result.solved = true;
+                        result.statesToShortest = static_cast<std::int64_t>(store.Count());
                         winDepth = depth;
                     }
                     if (depth == winDepth) result.shortestCount = cap(result.shortestCount + paths[i]);
@@ -81,6 +82,7 @@ SolveResult Solve(const game::LevelFile& level, const SolveOptions& options, con
         layerBegin = layerEnd;
     }
     result.states = static_cast<std::int64_t>(store.Count());
+    if (!result.solved) result.statesToShortest = result.states;
     result.countCapped = result.solved && result.shortestCount >= extras.countCap;
     result.exhausted = !result.solved && !limitHit;
     return result;

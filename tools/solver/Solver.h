@@ -41,6 +41,9 @@ struct SolveResult {
     std::int64_t shortestCount = 0;  ///< how many shortest solutions there are, at most countCap
     bool countCapped = false;        ///< there are at least countCap
     std::int64_t states = 0;    ///< distinct states stored (explored) by the search
+    /// States stored when the first shortest solution was found: what a search that stops there
+    /// explores (equal to `states` without exploreAll); `states` when there is none.
+    std::int64_t statesToShortest = 0;
     std::string error;          ///< set when the level is beyond what the model holds or `from` is bad
     /// `from` already won or lost the level (nothing is searched then).
     std::string fromEnded;      ///< "won" or "lost"; empty when the search ran
