@@ -145,7 +145,7 @@ CheckedLevel Check(const std::filesystem::path& file, std::optional<int> campaig
     options.requireSolution = campaignNumber.has_value();
     game::LevelParseResult parsed = game::LoadLevelFile(file, options);
     if (!parsed) {
-        c.problems.push_back(parsed.error);
+        c.problems = parsed.errors;
         return c;
     }
     c.level = std::move(*parsed.level);

@@ -104,21 +104,33 @@ public:
 
     LevelParseResult Parse(std::string_view text) {
         LevelFile level;
-        if (!ParseAll(text, level)) return {std::nullopt, error_};
-        return {std::move(level), {}};
+        if (ParseAll(text, level) && errors_.empty()) return {std::move(level), {}, {}};
+        if (errorsLeftOut_)
+            errors_.push_back(engine::EscapeText(path_) + ": error: more errors follow (only the first " +
+                              std::to_string(kMaxLevelErrors) + " are listed)");
+        std::string joined;
+        for (const std::string& e : errors_) joined += (joined.empty() ? "" : "\n") + e;
+        return {std::nullopt, joined, errors_};
     }
 
 private:
+    /// Records an error and returns false. The reader goes on after most errors, so that a file's
+    /// errors are listed together; past kMaxLevelErrors they are only counted.
     bool Fail(int line, int column, const std::string& what) {
         std::ostringstream out;
         out << engine::EscapeText(path_) << ':' << line << ':' << column << ": error: " << what;
-        error_ = out.str();
+        Record(out.str());
         return false;
     }
 
     bool FailFile(const std::string& what) {
-        error_ = engine::EscapeText(path_) + ": error: " + what;
+        Record(engine::EscapeText(path_) + ": error: " + what);
         return false;
+    }
+
+    void Record(std::string error) {
+        if (errors_.size() < static_cast<std::size_t>(kMaxLevelErrors)) errors_.push_back(std::move(error));
+        else errorsLeftOut_ = true;
     }
 
     /// Reads a `bait:` value: cells as `x,y` (x from the left, y from the bottom row), apart by
@@ -179,8 +191,10 @@ private:
             std::size_t colon = line.text.find(':');
             std::size_t keyStart = line.text.find_first_not_of(" \t");
             int keyColumn = static_cast<int>(keyStart) + 1;
-            if (colon == std::string_view::npos)
-                return Fail(line.number, keyColumn, "expected 'key: value' or '---'");
+            if (colon == std::string_view::npos) {
+                Fail(line.number, keyColumn, "expected 'key: value' or '---'");
+                continue;
+            }
             std::string_view key = Trim(line.text.substr(0, colon));
             std::size_t valueStart = colon + 1;
             while (valueStart < line.text.size() && (line.text[valueStart] == ' ' || line.text[valueStart] == '\t'))
@@ -188,39 +202,47 @@ private:
             std::string_view value = Trim(line.text.substr(valueStart));
             int k = 0;
             while (k < kKeyCount && kKeys[k] != key) ++k;
-            if (k == kKeyCount) return Fail(line.number, keyColumn, "unknown key " + Quote(key));
-            if (seen[k]) return Fail(line.number, keyColumn, "duplicate key " + Quote(key));
+            if (k == kKeyCount) {
+                Fail(line.number, keyColumn, "unknown key " + Quote(key));
+                continue;
+            }
+            if (seen[k]) {
+                Fail(line.number, keyColumn, "duplicate key " + Quote(key));
+                continue;
+            }
             seen[k] = true;
             if (k == 0) level.title = value;
             if (k == 2) level.notes = value;
             if (k == 3) {
                 baitLine = line.number;
-                if (!ParseBait(line.text, valueStart, line.number, baitColumns)) return false;
+                ParseBait(line.text, valueStart, line.number, baitColumns);
             }
             if (k == 1) {
-                if (value.empty()) return Fail(line.number, keyColumn, "empty solution");
-                for (std::size_t j = 0; j < value.size(); ++j)
+                if (value.empty()) {
+                    Fail(line.number, keyColumn, "empty solution");
+                    continue;
+                }
+                bool letters = true;
+                for (std::size_t j = 0; j < value.size() && letters; ++j)
                     if (!IsMoveLetter(value[j]))
-                        return Fail(line.number, static_cast<int>(valueStart + j) + 1,
-                                    "bad move " + ShowChar(value.substr(j, CharLength(value.substr(j)))) +
-                                        " in solution (moves are U, D, L, R)");
-                level.solution = value;
+                        letters = Fail(line.number, static_cast<int>(valueStart + j) + 1,
+                                       "bad move " + ShowChar(value.substr(j, CharLength(value.substr(j)))) +
+                                           " in solution (moves are U, D, L, R)");
+                if (letters) level.solution = value;
             }
         }
         if (separatorLine == 0) {
             int end = lines.empty() ? 1 : lines.back().number + (text.ends_with('\n') ? 1 : 0);
             return Fail(end, 1, "missing '---' line before the grid");
         }
-        if (options_.requireSolution && !seen[1])
-            return Fail(separatorLine, 1, "missing 'solution' (campaign levels need one)");
+        if (options_.requireSolution && !seen[1]) Fail(separatorLine, 1, "missing 'solution' (campaign levels need one)");
 
         std::size_t gridEnd = lines.size();
         while (gridEnd > i && IsBlank(lines[gridEnd - 1].text)) --gridEnd;
         if (gridEnd == i) return Fail(separatorLine + 1, 1, "empty grid");
         // An empty row is written with dots: a blank line in the grid is more likely a slip.
         for (std::size_t k = i; k < gridEnd; ++k)
-            if (IsBlank(lines[k].text))
-                return Fail(lines[k].number, 1, "blank line inside the grid (write an empty row as dots)");
+            if (IsBlank(lines[k].text)) Fail(lines[k].number, 1, "blank line inside the grid (write an empty row as dots)");
 
         // Read rows top first, remembering where each cell was written for messages.
         if (gridEnd - i > static_cast<std::size_t>(kMaxLevelRows))
@@ -239,8 +261,10 @@ private:
             for (std::size_t j = 0; j < line.text.size(); ++column) {
                 const std::size_t n = CharLength(line.text.substr(j));
                 LevelCell cell{};
-                if (n != 1 || !CellFromChar(line.text[j], cell))
-                    return Fail(line.number, column, "unknown cell " + ShowChar(line.text.substr(j, n)));
+                if (n != 1 || !CellFromChar(line.text[j], cell)) {
+                    Fail(line.number, column, "unknown cell " + ShowChar(line.text.substr(j, n)));
+                    cell = LevelCell::Empty;  // read on: the rest of the grid may hold more errors
+                }
                 if (column > kMaxLevelColumns)
                     return Fail(line.number, column,
                                 "a grid row longer than " + std::to_string(kMaxLevelColumns) + " cells");
@@ -279,7 +303,8 @@ private:
                             std::ostringstream what;
                             what << "second snake head 'H' (the first is at " << lineOf(level.head.y) << ':'
                                  << columnOf(level.head) << ')';
-                            return Fail(lineOf(y), columnOf(p), what.str());
+                            Fail(lineOf(y), columnOf(p), what.str());
+                            break;
                         }
                         haveHead = true;
                         level.head = p;
@@ -295,11 +320,12 @@ private:
                 std::ostringstream what;
                 what << "bait (" << cell.x << ", " << cell.y << ") is not an apple or a stone: '" << LevelCellChar(c)
                      << "' is there";
-                return Fail(baitLine, column, what.str());
+                Fail(baitLine, column, what.str());
+                continue;
             }
             level.bait.push_back(cell);
         }
-        if (level.exits.empty()) return Fail(separatorLine, 1, "the grid has no exit 'E'");
+        if (level.exits.empty()) Fail(separatorLine, 1, "the grid has no exit 'E'");
 
         // The layout rule: back from the head until a cell lacks support below, then straight down.
         level.snake.push_back(level.head);
@@ -320,20 +346,20 @@ private:
                 std::ostringstream what;
                 what << "the snake's body cell (" << b.x << ", " << b.y << ") is not free: '" << LevelCellChar(c)
                      << "' is there";
-                return inside ? Fail(lineOf(b.y), columnOf(b), what.str())
-                              : Fail(lineOf(level.head.y), columnOf(level.head), what.str());
+                if (inside) Fail(lineOf(b.y), columnOf(b), what.str());
+                else Fail(lineOf(level.head.y), columnOf(level.head), what.str());
             }
         }
         if (!marks.empty()) {
             for (LevelPos m : marks)
                 if (std::find(level.snake.begin() + 1, level.snake.end(), m) == level.snake.end())
-                    return Fail(lineOf(m.y), columnOf(m), "'b' is not on the snake's starting body, which the layout puts at " + BodyCells(level.snake));
+                    Fail(lineOf(m.y), columnOf(m), "'b' is not on the snake's starting body, which the layout puts at " + BodyCells(level.snake));
             for (std::size_t k = 1; k < level.snake.size(); ++k) {
                 LevelPos b = level.snake[k];
                 bool inside = b.y >= 0 && b.y < height && b.x >= 0 &&
                               b.x < static_cast<int>(level.rows[static_cast<std::size_t>(b.y)].size());
                 if (inside && level.At(b) != LevelCell::Body)
-                    return Fail(lineOf(b.y), columnOf(b), "the snake's body cell has no 'b' mark (the marks must match the body)");
+                    Fail(lineOf(b.y), columnOf(b), "the snake's body cell has no 'b' mark (the marks must match the body)");
             }
         }
         return true;
@@ -341,7 +367,8 @@ private:
 
     std::string_view path_;
     LevelParseOptions options_;
-    std::string error_;
+    std::vector<std::string> errors_;
+    bool errorsLeftOut_ = false;
 };
 
 }  // namespace
@@ -389,7 +416,8 @@ LevelParseResult ParseLevelText(std::string_view text, std::string_view displayP
 
 LevelParseResult LoadLevelFile(const std::filesystem::path& path, const LevelParseOptions& options) {
     auto fail = [&](const std::string& what) {
-        return LevelParseResult{std::nullopt, engine::EscapeText(path.string()) + ": error: " + what};
+        const std::string error = engine::EscapeText(path.string()) + ": error: " + what;
+        return LevelParseResult{std::nullopt, error, {error}};
     };
     // Non-blocking, so that opening a FIFO with no writer returns at once; it is refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
