@@ -18,6 +18,7 @@ target_link_libraries(burrowfig_web_host PUBLIC burrowfig_engine)
 
 set(web_js_library ${CMAKE_SOURCE_DIR}/engine/host/web/WebHost.js)
 set(web_pre_js ${CMAKE_SOURCE_DIR}/engine/host/web/WebHostPreRun.js)
+set(web_shared_level_js ${CMAKE_SOURCE_DIR}/web/SharedLevel.js)  # a level carried by the page's link
 set(web_shell ${CMAKE_SOURCE_DIR}/web/index.html)
 # The assets are packed at link time: a changed asset links the page again.
 file(GLOB_RECURSE web_asset_files CONFIGURE_DEPENDS ${BURROWFIG_WEB_ASSETS}/*)
@@ -29,8 +30,9 @@ target_compile_options(burrowfig_web PRIVATE ${BURROWFIG_WARNINGS})
 target_link_libraries(burrowfig_web PRIVATE burrowfig_web_host burrowfig_game burrowfig_engine)
 set_target_properties(burrowfig_web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page
-  LINK_DEPENDS "${web_js_library};${web_pre_js};${web_shell};${web_asset_files}")
+  LINK_DEPENDS "${web_js_library};${web_pre_js};${web_shared_level_js};${web_shell};${web_asset_files}")
 target_link_options(burrowfig_web PRIVATE
   -sENVIRONMENT=web -sMINIFY_HTML=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -lidbfs.js --js-library ${web_js_library} --pre-js ${web_pre_js} --shell-file ${web_shell}
+  "SHELL:--pre-js ${web_shared_level_js}"
   "SHELL:--preload-file ${BURROWFIG_WEB_ASSETS}@/assets")

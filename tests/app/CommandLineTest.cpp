@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
+#include <iterator>
+#include <string_view>
+
 #include "engine/core/SqlitePrefsStore.h"
 #include "game/flow/GameRuntime.h"
 #include "game/progress/ProgressStore.h"
@@ -34,7 +39,7 @@ Ran RunBurrowfig(const std::string& args, const std::string& env = "") {
 }
 
 TEST(CommandLineTest, EveryCommandAnswersHelp) {
-    for (const char* command : {"", "play", "solve", "check", "check-levels"}) {
+    for (const char* command : {"", "play", "solve", "check", "check-levels", "share"}) {
         SCOPED_TRACE(command);
         const Ran r = RunBurrowfig(std::string(command) + " --help");
         EXPECT_EQ(r.status, 0) << r.err;
@@ -177,6 +182,41 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
     // One count of states in check and solve.
     const auto solved = nlohmann::json::parse(RunBurrowfig("solve --json --level-file '" + Level("short_row.txt") + "'").out);
     EXPECT_EQ(out["levels"][0]["states"], solved["states"]);
+}
+
+// The link carries the file's text, raw deflate in base64url after "#level="; a broken file gets
+// no link.
+TEST(CommandLineTest, ShareMakesALinkThatCarriesTheLevel) {
+    const Ran r = RunBurrowfig("share --page 'http://127.0.0.1:9/play?x=1' '" + Level("good.txt") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string prefix = "http://127.0.0.1:9/play?x=1#level=";
+    ASSERT_EQ(r.out.rfind(prefix, 0), 0u) << r.out;
+    std::string code = r.out.substr(prefix.size());
+    code.erase(code.find_last_not_of('\n') + 1);
+    ASSERT_EQ(code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"), std::string::npos);
+    std::string packed;
+    unsigned bits = 0;
+    int count = 0;
+    for (char c : code) {
+        bits = (bits << 6) | static_cast<unsigned>(std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_").find(c));
+        if ((count += 6) >= 8) packed += static_cast<char>((bits >> (count -= 8)) & 0xFF);
+    }
+    std::string text(70000, '\0');
+    z_stream z{};
+    inflateInit2(&z, -15);
+    z.next_in = reinterpret_cast<Bytef*>(packed.data());
+    z.avail_in = static_cast<uInt>(packed.size());
+    z.next_out = reinterpret_cast<Bytef*>(text.data());
+    z.avail_out = static_cast<uInt>(text.size());
+    EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
+    text.resize(z.total_out);
+    inflateEnd(&z);
+    std::ifstream file(Level("good.txt"), std::ios::binary);
+    EXPECT_EQ(text, std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+
+    const Ran broken = RunBurrowfig("share '" + Level("") + "'");
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_EQ(broken.out, "");
 }
 
 // A level from a file or chosen by number never moves the campaign on; without --data-dir nothing
