@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"the level can only be won by leaving the grid"}, 4},
         // The passage is open above and beyond: the snake climbs the block and comes in from behind.
         QualityCase{"ExitEnteredFromBehind", "---\n###########\n#.........#\n#bbH..#E~.#\n###########\n",
-                    {"exit (7, 1) can be entered moving left from (8, 1)", "the passage at (8, 1) is open at (9, 1)"}, {}, 0},
+                    {"exit (7, 1) can be entered moving left from (8, 1)", "the exit's passage is open at (9, 1), (8, 2) (wall it in with ground)"}, {}, 0},
         QualityCase{"CannotBeWon", "---\n#######\n#bbH#E~\n#######\n", {"the level cannot be won"}, {}, 1},
         // Down into the shaft: the snake ends upright and stuck (two states with no way out).
         QualityCase{"DeadEndShaft", "---\n###########\n#bbH..E~~~~\n####.######\n####.######\n###########\n", {}, {}, 2}),

@@ -16,6 +16,13 @@ namespace {
 
 std::string Cell(game::LevelPos p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
 
+std::string CellList(const std::vector<game::LevelPos>& cells) {
+    std::string list;
+    for (std::size_t i = 0; i < cells.size() && i < 4; ++i) list += (i ? ", " : "") + Cell(cells[i]);
+    if (cells.size() > 4) list += " and " + std::to_string(cells.size() - 4) + " more";
+    return list;
+}
+
 /// Runs job(i) for i in [0, count) on a few threads; each job writes only its own slot.
 void ForEachParallel(std::size_t count, const std::function<void(std::size_t)>& job) {
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
@@ -92,16 +99,19 @@ Problems CheckStaysInFrame(const game::LevelFile& level, const StateSpace& space
 
 Problems CheckExitEntries(const game::LevelFile& level, const StateSpace& space) {
     Problems problems = space.backdoorEntries;
+    // One finding for all the passage's open sides, which are usually one row left out.
+    std::vector<game::LevelPos> open;
     for (game::LevelPos p : level.passage)
         for (game::LevelPos n : {game::LevelPos{p.x + 1, p.y}, game::LevelPos{p.x - 1, p.y}, game::LevelPos{p.x, p.y + 1},
                                  game::LevelPos{p.x, p.y - 1}}) {
             const bool inGrid = n.x >= 0 && n.y >= 0 && n.x < level.Width() && n.y < level.Height();
             const game::LevelCell c = level.At(n);
-            if (inGrid && c != game::LevelCell::Wall && c != game::LevelCell::Passage && c != game::LevelCell::Exit) {
-                problems.push_back("the passage at " + Cell(p) + " is open at " + Cell(n));
-                break;
-            }
+            if (inGrid && c != game::LevelCell::Wall && c != game::LevelCell::Passage && c != game::LevelCell::Exit &&
+                std::find(open.begin(), open.end(), n) == open.end())
+                open.push_back(n);
         }
+    if (!open.empty())
+        problems.push_back("the exit's passage is open at " + CellList(open) + " (wall it in with ground)");
     return problems;
 }
 
@@ -205,12 +215,6 @@ bool DoesWork(const game::LevelFile& level, const StateSpace& space, const std::
     return !fromKills.starts.empty() && Solve(variant, options, fromKills).solved;
 }
 
-std::string CellList(const std::vector<game::LevelPos>& cells) {
-    std::string list;
-    for (std::size_t i = 0; i < cells.size() && i < 4; ++i) list += (i ? ", " : "") + Cell(cells[i]);
-    if (cells.size() > 4) list += " and " + std::to_string(cells.size() - 4) + " more";
-    return list;
-}
 
 }  // namespace
 
