@@ -58,7 +58,7 @@ const char* DeathKindName(DeathKind kind) {
     return "";
 }
 
-/// A command's result in the report's words; a push is settled once the world is at rest.
+/// A command's result in the report's words.
 std::string CommandResultText(CommandResult r) {
     switch (r) {
         case CommandResult::IgnoredReverse: return "ignored reverse";
@@ -66,6 +66,7 @@ std::string CommandResultText(CommandResult r) {
         case CommandResult::Moved: return "moved";
         case CommandResult::Ate: return "ate";
         case CommandResult::Pushed: return "pushed a stone";
+        case CommandResult::PushedTwo: return "pushed two stones";
         case CommandResult::BlockedByGround: return "blocked by ground";
         case CommandResult::BlockedByBody: return "blocked by its own body";
         case CommandResult::BlockedByStone: return "blocked by a stone that cannot move";
@@ -156,7 +157,6 @@ bool PlaySession::Press(char move) {
     const bool locked = SnakeMoving();
     SnakeController* snake = player_.Snake();
     if (snake) snake->lastCommand = CommandResult::None;
-    stonesBeforePress_ = DescribeLevel(engine_).stones;
     const bool started = player_.Press(move);
     if (started) ++taken_;
     std::string result = locked ? "ignored while locked" : snake ? CommandResultText(snake->lastCommand) : "ignored";
@@ -169,19 +169,8 @@ void PlaySession::SettleLastPress() {
     if (!pressPending_ || sentMoves_.empty()) return;
     const SnakeController* snake = player_.Snake();
     std::string& result = sentMoves_.back().result;
-    if (snake && snake->death.cause != DeathKind::None) {
-        result = std::string("died (") + DeathKindName(snake->death.cause) + ")";
-    } else if (outcome_ == PlayOutcome::Won) {
-        result = "entered the exit";
-    } else if (snake && snake->lastCommand == CommandResult::Pushed) {
-        if (!WorldAtRest(engine_)) return;  // the push is still going on
-        // A stone only ever changes column by being pushed.
-        const std::vector<CellXY> after = DescribeLevel(engine_).stones;
-        int moved = 0;
-        for (std::size_t i = 0; i < after.size() && i < stonesBeforePress_.size(); ++i)
-            moved += after[i].x != stonesBeforePress_[i].x ? 1 : 0;
-        if (moved >= 2) result = "pushed two stones";
-    }
+    if (snake && snake->death.cause != DeathKind::None) result = std::string("died (") + DeathKindName(snake->death.cause) + ")";
+    else if (outcome_ == PlayOutcome::Won) result = "entered the exit";
     pressPending_ = outcome_ == PlayOutcome::Playing && (!WorldAtRest(engine_) || SnakeDead());
 }
 

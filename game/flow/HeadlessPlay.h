@@ -139,9 +139,7 @@ private:
     int sent_ = 0, taken_ = 0;
     std::vector<PlayReport::SentMove> sentMoves_;
     engine::ScopedConnection won_, lost_;
-    /// The stones before the last press, to tell a push of two from a push of one.
-    std::vector<CellXY> stonesBeforePress_;
-    /// The last press has a result still to settle (a push's count, a death, the exit).
+    /// The last press has a result still to settle (a death, the exit).
     bool pressPending_ = false;
     void SettleLastPress();
 };

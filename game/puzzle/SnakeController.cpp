@@ -333,8 +333,9 @@ void SnakeController::HandleMovement() {
             break;
         case AheadKind::Stone: {
             Stone* stone = ahead.collider->Object().GetComponent<Stone>();
-            if (stone && stone->TryPush(direction, moveDuration)) {
-                lastCommand = CommandResult::Pushed;
+            int pushed = 0;
+            if (stone && stone->TryPush(direction, moveDuration, &pushed)) {
+                lastCommand = pushed == 2 ? CommandResult::PushedTwo : CommandResult::Pushed;
                 PlaySound("move_stone");
                 Move(next, false);
                 return;

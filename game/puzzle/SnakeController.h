@@ -83,6 +83,7 @@ enum class CommandResult : std::uint8_t {
     Moved,
     Ate,
     Pushed,
+    PushedTwo,
     BlockedByGround,
     BlockedByBody,
     BlockedByStone,

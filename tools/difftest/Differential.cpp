@@ -138,9 +138,11 @@ CaseResult CompareCase(const DifferentialCase& c) {
     game::RegisterGameResources();
     if (!session.Start(game::LevelResources::RegisterLevel(*parsed.level, "differential"))) return result;
 
-    auto differ = [&](int move, const std::string& modelLine) {
+    auto differ = [&](int move, const std::string& modelLine, bool withResult = false) {
         session.WaitForRest();
-        const std::string gameLine = GameLine(session.Report());
+        const game::PlayReport report = session.Report();
+        const std::string gameLine =
+            (withResult && !report.sent.empty() ? report.sent.back().result + ": " : "") + GameLine(report);
         ++result.movesCompared;
         if (modelLine == gameLine) return false;
         result.disagreed = true;
@@ -158,7 +160,9 @@ CaseResult CompareCase(const DifferentialCase& c) {
         if (step == StepOutcome::Won || step == StepOutcome::Died) session.RunToEnd();
         const std::string modelLine = step == StepOutcome::Died ? DeathLine(DeathCauseName(ev.death), model.Pos(ev.deathCell))
                                                                  : ModelLine(model, state, outcome);
-        if (differ(static_cast<int>(i) + 1, modelLine)) return result;
+        // What the move did, as the model and as `play` (from the game's world) say it.
+        const std::string modelResult = StepResultText(step, ev) + ": " + modelLine;
+        if (differ(static_cast<int>(i) + 1, modelResult, true)) return result;
         if (session.Ended()) break;
     }
     return result;

@@ -5,6 +5,20 @@
 
 namespace tools {
 
+std::string StepResultText(StepOutcome outcome, const StepEvents& ev) {
+    switch (outcome) {
+        case StepOutcome::Ignored: return "ignored reverse";
+        case StepOutcome::Refused: return "refused climb";
+        case StepOutcome::Blocked: return std::string("blocked by ") + BlockedByName(ev.blockedBy);
+        case StepOutcome::Won: return "entered the exit";
+        case StepOutcome::Died: return std::string("died (") + DeathCauseName(ev.death) + ")";
+        case StepOutcome::Moved: break;
+    }
+    if (ev.ate) return "ate";
+    if (ev.pushedStones > 0) return ev.pushedStones == 1 ? "pushed a stone" : "pushed two stones";
+    return "moved";
+}
+
 namespace {
 /// Longest fall the snake survives, in cells (the fall time-out fires during the fifth).
 constexpr int kMaxSafeFall = 4;

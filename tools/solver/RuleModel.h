@@ -20,7 +20,8 @@
 //   it falls again.
 // - The head moving into an exit wins, even when a stone was pushed into the exit's cell.
 //
-// tests/tools/DifferentialTest.cpp plays generated levels here and in the game after every move.
+// tests/tools/DifferentialTest.cpp plays generated levels here and in the game after every move, comparing
+// the world, what each move did and a death's cause and cell.
 #include "game/assets/LevelFile.h"
 
 #include <cstdint>
@@ -66,6 +67,10 @@ struct StepEvents {
     int deathCell = -1;      ///< where the snake died: the hazard or trap cell, or where the head of a fall lands
     BlockedBy blockedBy = BlockedBy::None;
 };
+
+/// What a command did in the words of the `play` report ("moved", "ate", "pushed a stone",
+/// "blocked by ground", "died (hazard)", ...); the differential test holds the game to them.
+std::string StepResultText(StepOutcome outcome, const StepEvents& events);
 
 /// A world at rest: cell indices of the model's padded raster.
 struct ModelState {
