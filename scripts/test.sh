@@ -3,7 +3,9 @@
 # or with --sanitize the suite then runs a second time built with ASan and UBSan. Under CI, or with
 # --web, the web build is then played in Chromium (scripts/web-test.sh) and the Debian package is
 # installed and run (scripts/package-test.sh). Under CI, or with --fuzz, each fuzz target then runs
-# for FUZZ_SECONDS (default 45) from its seeds (scripts/fuzz.sh).
+# for FUZZ_SECONDS (default 45) from its seeds (scripts/fuzz.sh). Under CI, or with --analytics,
+# the events of an app-driver run go to a ClickHouse server of the test's own and the documented
+# queries are checked against the run (scripts/analytics-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,6 +18,9 @@ web=0
 fuzz=0
 [ "${CI:-}" = "true" ] && fuzz=1
 [ "${1:-}" = "--fuzz" ] && fuzz=1
+analytics=0
+[ "${CI:-}" = "true" ] && analytics=1
+[ "${1:-}" = "--analytics" ] && analytics=1
 
 # Each pass's time, printed at the end so a slow pass is seen at once.
 times=()
@@ -42,6 +47,12 @@ if [ "$web" = 1 ]; then
   pass_done browser
   bash scripts/package-test.sh
   pass_done package
+fi
+
+if [ "$analytics" = 1 ]; then
+  # A few seconds when it works; the bound keeps a hung server from holding CI.
+  timeout 600 bash scripts/analytics-test.sh
+  pass_done analytics
 fi
 
 if [ "$fuzz" = 1 ]; then

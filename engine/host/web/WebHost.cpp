@@ -32,6 +32,8 @@ std::optional<KeyCode> ToKey(int code) {
 
 WebHost::WebHost(Engine& engine) : engine_(engine) {
     current = this;
+    // Phones report a resume right after start; the game's managers expect it.
+    engine_.SendResumeOnceStarted();
     burrowfig_web_init(kDataFolder);
     drawer_ = std::make_unique<WebDrawListRenderer>();
     engine_.SetScreenSize(CanvasPlacement::kWidth, CanvasPlacement::kHeight);
@@ -64,11 +66,6 @@ void WebHost::Frame() {
     if (RenderSystem* render = engine_.GetSubsystem<RenderSystem>())
         swipe_.SetCellPixels(CanvasPlacement::PixelsPerUnit(render->LastDrawList().camera) * cellWorldUnits_);
     engine_.Tick(realDelta);
-    if (!started_) {
-        // Phones report a resume right after start; the game's managers expect it.
-        started_ = true;
-        engine_.SetAppPaused(false);
-    }
     if (RenderSystem* render = engine_.GetSubsystem<RenderSystem>()) drawer_->Draw(render->LastDrawList());
     burrowfig_web_end_frame(emscripten_get_now() - start);
 }
