@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -47,11 +48,14 @@ std::optional<double> KV_Utils::TextToNumber(std::string_view text) {
         if (digits() == 0) return std::nullopt;
     }
     if (i != text.size()) return std::nullopt;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    // Out of range: a huge exponent, kept as the infinity it stands for and refused by NumberToInt.
-    if (ec == std::errc::result_out_of_range) return text.front() == '-' ? -HUGE_VAL : HUGE_VAL;
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    // strtod, not from_chars: the web build's C++ library has no floating-point from_chars. The
+    // text is a JSON number (checked above), which strtod reads whole in the program's "C" locale;
+    // a huge exponent comes back as the infinity it stands for (refused by NumberToInt), a tiny
+    // one as zero.
+    const std::string whole(text);
+    char* end = nullptr;
+    const double value = std::strtod(whole.c_str(), &end);
+    if (end != whole.c_str() + whole.size()) return std::nullopt;
     return value;
 }
 
