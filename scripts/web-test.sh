@@ -29,7 +29,8 @@ for _ in $(seq 50); do
 done
 # A level shared as a link, made by the native binary's `share`, must open and be won in the page.
 cmake --build build -j "$jobs" --target burrowfig >/dev/null
-shared=assets/levels/Level_4.txt
+# Level 2: a few moves and no long fall.
+shared=assets/levels/Level_2.txt
 link=$(build/burrowfig share --page "http://127.0.0.1:$port/" "$shared")
 timeout 150 node web/test/play-test.mjs --url "http://127.0.0.1:$port/" --levels assets/levels \
   --timeout 120 --shared "$shared" --shared-link "$link" "${screenshots[@]}"
