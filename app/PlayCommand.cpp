@@ -46,7 +46,8 @@ int RunPlay(const PlayOptions& options) {
     engine::Log::SetEcho(false);
     app::ScratchDirectory scratch;
     const game::HeadlessPlayResult played = game::PlayHeadless(
-        {options.level.number, options.level.file, options.moves, options.dataDir ? *options.dataDir : scratch.Path()});
+        {options.level.number, options.level.file, options.moves, options.dataDir ? *options.dataDir : scratch.Path(),
+         options.dataDir ? engine::StoreDurability::Synced : engine::StoreDurability::Scratch});
     if (!played.error.empty()) return app::UsageError("play", played.error);
     const game::PlayReport& report = played.report;
 

@@ -316,7 +316,7 @@ int RunReplay(const ReplayOptions& o) {
     app::ScratchDirectory scratch;
     app::DesktopGame game(desktop);
     if (std::string error = game.Error(); !error.empty()) return app::UsageError("replay", error);
-    if (game::DataDirectoryResult data = game::OpenDataDirectory(scratch.Path()); !data.error.empty())
+    if (game::DataDirectoryResult data = game::OpenDataDirectory(scratch.Path(), engine::StoreDurability::Scratch); !data.error.empty())
         return app::UsageError("replay", data.error);
     game::RegisterGameResources();
     if (std::string error = game.Start({o.level.number, o.level.file}); !error.empty()) return app::UsageError("replay", error);
