@@ -1,14 +1,17 @@
-// `burrowfig check FILE|DIR...` and `burrowfig check-levels`: every level must parse, have sound
-// exits, win with its `solution` in the rule model and through the real game on the headless host,
-// be solvable for the solver and pass the level-quality checks. check-levels is check over the campaign, where every level must
-// carry a solution and (after the first five) take at least eight moves. Prints a table and exits
-// non-zero on any failure.
+// `burrowfig check FILE|DIR...` and `burrowfig check-levels`: findings of two kinds. Errors say a
+// level is broken (it does not parse, an exit is open, it cannot be won, its `solution` does not
+// win in the rule model or through the real game on the headless host) and fail it. Advice says it
+// could be tighter (a piece or hazard doing no work, cells past a short row) and fails it only
+// with --strict. check-levels is check --strict over the campaign, where every level must carry a
+// solution and (after the first five) take at least eight moves. Prints a table and exits non-zero
+// on any failure.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -47,8 +50,8 @@ struct CheckedLevel {
     std::string game = "-";
     std::string removableGround = "-";
     std::string deadEnds = "-";
-    std::vector<std::string> problems;  ///< fail the level
-    std::vector<std::string> warnings;  ///< shown, do not fail
+    std::vector<std::string> problems;  ///< errors: the level is broken, and fails
+    std::vector<std::string> advice;    ///< it could be tighter: shown, fails only under --strict
 };
 
 // ---- The per-level checks, in the order they run ----
@@ -78,8 +81,12 @@ void SolverFindsAWay(CheckedLevel& c) {
     }
 }
 
+/// The level's solution played through the real game; without one, the solver's shortest, so
+/// that the solver and the game are held to agree on every level.
 void SolutionInTheGame(CheckedLevel& c) {
-    if (c.level.solution.empty()) return;
+    const bool own = !c.level.solution.empty();
+    if (!own && !c.shortest.solved) return;
+    const std::string& moves = own ? c.level.solution : c.shortest.moves;
     // A fresh engine for each level, with a store of its own: checking never touches the player's
     // progress.
     game::PlaySession session;
@@ -90,9 +97,11 @@ void SolutionInTheGame(CheckedLevel& c) {
         c.problems.push_back("no level template at " + path);
         return;
     }
-    const game::PlayReport report = session.Play(c.level.solution);
+    const game::PlayReport report = session.Play(moves);
     c.game = game::PlayOutcomeName(report.outcome);
-    if (report.outcome != game::PlayOutcome::Won) c.problems.push_back("the game ends '" + c.game + "' with the solution");
+    if (report.outcome != game::PlayOutcome::Won)
+        c.problems.push_back("the game ends '" + c.game + "' with " +
+                             (own ? std::string("the solution") : "the solver's shortest (" + moves + ")"));
 }
 
 /// Rows may be shorter than the grid: the cells past their end are empty space. Worth a word when
@@ -108,15 +117,17 @@ void ReachPastShortRows(CheckedLevel& c) {
     std::string list;
     for (std::size_t i = 0; i < cells.size() && i < 6; ++i) list += (i ? " " : "") + cells[i];
     if (cells.size() > 6) list += " ...";
-    c.warnings.push_back("the snake can reach " + std::to_string(cells.size()) +
+    c.advice.push_back("the snake can reach " + std::to_string(cells.size()) +
                          " cell(s) past the end of a short row: " + list);
 }
 
 /// What makes a level good: the frame, the exit's entries, every apple, stone and hazard needed; the
 /// figures for the level docs.
 void LevelQualityChecks(CheckedLevel& c) {
+    if (!c.shortest.solved) return;  // the solver has said why; the design tests need a win
     const tools::LevelQuality quality = tools::AssessLevel(c.level);
-    c.problems.insert(c.problems.end(), quality.problems.begin(), quality.problems.end());
+    c.problems.insert(c.problems.end(), quality.errors.begin(), quality.errors.end());
+    c.advice.insert(c.advice.end(), quality.advice.begin(), quality.advice.end());
     c.removableGround = std::to_string(quality.removableGround.size());
     if (quality.space.complete) c.deadEnds = std::to_string(quality.space.deadEnds);
 }
@@ -135,7 +146,7 @@ CheckedLevel Check(const std::filesystem::path& file, std::optional<int> campaig
     options.requireSolution = campaignNumber.has_value();
     game::LevelParseResult parsed = game::LoadLevelFile(file, options);
     if (!parsed) {
-        c.problems.push_back(parsed.error);
+        c.problems = parsed.errors;
         return c;
     }
     c.level = std::move(*parsed.level);
@@ -156,36 +167,95 @@ CheckedLevel Check(const std::filesystem::path& file, std::optional<int> campaig
     return c;
 }
 
-/// Prints the table; returns the exit status.
-int Report(const std::vector<std::pair<std::filesystem::path, std::optional<int>>>& levels) {
+/// How a level is shown: one table row, or one JSON object.
+struct Shown {
+    const CheckedLevel& c;
+    bool failed;
+
+    bool Solved() const { return c.shortest.solved; }
+    /// The mechanics the level's solution uses, or without one the solver's shortest.
+    std::string Mechanics() const {
+        if (!c.level.solution.empty() || !Solved()) return tools::JoinMechanics(tools::LevelMechanics(c.level, c.model));
+        return tools::JoinMechanics(tools::LevelMechanics(c.level, tools::Simulate(c.level, c.shortest.moves)));
+    }
+    std::string Count() const {
+        return Solved() ? (c.shortest.countCapped ? ">=" : "") + std::to_string(c.shortest.shortestCount) : "-";
+    }
+};
+
+void PrintRow(const Shown& s) {
+    const CheckedLevel& c = s.c;
+    std::string result = s.failed ? "FAIL" : "ok";
+    for (const std::string& e : c.problems) result += "; error: " + e;
+    for (const std::string& a : c.advice) result += "; advice: " + a;
+    const std::string moves = c.level.solution.empty() ? "-" : std::to_string(c.level.solution.size());
+    const std::string shortest = s.Solved() ? std::to_string(c.shortest.moves.size()) : "-";
+    // As `solve` counts them: the states stored by the time the shortest way was found.
+    const std::string states = c.shortest.states ? std::to_string(c.shortest.statesToShortest) : "-";
+    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", engine::EscapeText(c.name).c_str(),
+                engine::EscapeText(c.level.title).c_str(), moves.c_str(), shortest.c_str(), s.Count().c_str(),
+                states.c_str(), s.Mechanics().c_str(), c.removableGround.c_str(), c.deadEnds.c_str(), c.game.c_str(),
+                result.c_str());
+}
+
+nlohmann::ordered_json RowJson(const Shown& s) {
+    const CheckedLevel& c = s.c;
+    auto numberOrNull = [](const std::string& figure) {
+        return figure == "-" ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(std::stoll(figure));
+    };
+    nlohmann::ordered_json out;
+    out["level"] = c.name;
+    out["title"] = c.level.title;
+    out["moves"] = c.level.solution.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(c.level.solution.size());
+    out["shortest"] = s.Solved() ? nlohmann::ordered_json(c.shortest.moves) : nlohmann::ordered_json(nullptr);
+    out["shortest_solutions"] = s.Solved() ? nlohmann::ordered_json(c.shortest.shortestCount) : nlohmann::ordered_json(nullptr);
+    out["shortest_solutions_capped"] = c.shortest.countCapped;
+    out["states"] = c.shortest.statesToShortest;
+    out["mechanics"] = s.Mechanics();
+    out["removable_ground"] = numberOrNull(c.removableGround);
+    out["dead_ends"] = numberOrNull(c.deadEnds);
+    out["game"] = c.game == "-" ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(c.game);
+    out["result"] = s.failed ? "fail" : "ok";
+    out["errors"] = c.problems;
+    out["advice"] = c.advice;
+    return out;
+}
+
+/// Prints the table (or with `json` one JSON object); returns the exit status. Errors fail a
+/// level; advice fails it when `strict`.
+int Report(const std::vector<std::pair<std::filesystem::path, std::optional<int>>>& levels, bool strict, bool json) {
     engine::Log::SetEcho(false);
     const auto started = std::chrono::steady_clock::now();
-    std::printf("| Level | Title | Moves | Solver's shortest | Shortest solutions | States explored | Mechanics | "
-                "Removable ground | Dead ends | Game | Result |\n");
-    std::printf("|---|---|---:|---:|---:|---:|---|---:|---:|---|---|\n");
+    if (!json) {
+        std::printf("| Level | Title | Moves | Solver's shortest | Shortest solutions | States explored | Mechanics | "
+                    "Removable ground | Dead ends | Game | Result |\n");
+        std::printf("|---|---|---:|---:|---:|---:|---|---:|---:|---|---|\n");
+    }
     int failures = 0;
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const auto& [file, number] : levels) {
         const CheckedLevel c = Check(file, number);
-        std::string result = c.problems.empty() ? "ok" : "FAIL: ";
-        for (size_t i = 0; i < c.problems.size(); ++i) result += (i ? "; " : "") + c.problems[i];
-        for (const std::string& w : c.warnings) result += "; warning: " + w;
-        failures += c.problems.empty() ? 0 : 1;
-        const bool solved = c.shortest.solved;
-        const std::string count = solved ? (c.shortest.countCapped ? ">=" : "") + std::to_string(c.shortest.shortestCount) : "-";
-        const std::string shortest = solved ? std::to_string(c.shortest.moves.size()) : "-";
-        const std::string states = c.shortest.states ? std::to_string(c.shortest.states) : "-";
-        std::printf("| %s | %s | %zu | %s | %s | %s | %s | %s | %s | %s | %s |\n", engine::EscapeText(c.name).c_str(),
-                    engine::EscapeText(c.level.title).c_str(), c.level.solution.size(), shortest.c_str(), count.c_str(),
-                    states.c_str(), tools::JoinMechanics(tools::LevelMechanics(c.level, c.model)).c_str(),
-                    c.removableGround.c_str(), c.deadEnds.c_str(), c.game.c_str(), result.c_str());
+        const Shown shown{c, !c.problems.empty() || (strict && !c.advice.empty())};
+        failures += shown.failed ? 1 : 0;
+        if (json) rows.push_back(RowJson(shown));
+        else PrintRow(shown);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const int total = static_cast<int>(levels.size());
-    std::printf("\n%d of %d levels pass; checked in %.1f s\n", total - failures, total, seconds);
+    if (json) {
+        nlohmann::ordered_json out;
+        out["levels"] = rows;
+        out["passed"] = total - failures;
+        out["total"] = total;
+        out["strict"] = strict;
+        std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    } else {
+        std::printf("\n%d of %d levels pass; checked in %.1f s\n", total - failures, total, seconds);
+    }
     return failures == 0 ? 0 : 1;
 }
 
-int RunCheck(const std::vector<std::filesystem::path>& paths) {
+int RunCheck(const std::vector<std::filesystem::path>& paths, bool strict, bool json) {
     std::vector<std::pair<std::filesystem::path, std::optional<int>>> levels;
     for (const auto& path : paths) {
         std::error_code ec;
@@ -202,23 +272,29 @@ int RunCheck(const std::vector<std::filesystem::path>& paths) {
             return app::UsageError("check", "no such file or folder: " + path.string());
         }
     }
-    return Report(levels);
+    return Report(levels, strict, json);
 }
 
-int RunCheckLevels() {
+int RunCheckLevels(bool json) {
     std::vector<std::pair<std::filesystem::path, std::optional<int>>> levels;
     for (int level = 1; level <= kCampaignLevels; ++level) levels.emplace_back(game::CampaignLevelFile(level), level);
-    return Report(levels);
+    return Report(levels, true, json);
 }
 
 void Setup(CLI::App& root, app::Runner& run) {
     auto paths = std::make_shared<std::vector<std::filesystem::path>>();
     CLI::App* check = root.add_subcommand("check", "Check level files: parse, exits, solution in the model and the game, solver.");
+    auto strict = std::make_shared<bool>(false);
+    auto json = std::make_shared<bool>(false);
     check->add_option("paths", *paths, "level files, or folders of them")->required();
-    check->callback([paths, &run] { run = [paths] { return RunCheck(*paths); }; });
+    check->add_flag("--strict", *strict, "fail a level on design advice too, as check-levels does");
+    check->add_flag("--json", *json, "print one JSON object instead of the table");
+    check->callback([paths, strict, json, &run] { run = [paths, strict, json] { return RunCheck(*paths, *strict, *json); }; });
 
-    CLI::App* campaign = root.add_subcommand("check-levels", "Check every campaign level (as check, and stricter).");
-    campaign->callback([&run] { run = [] { return RunCheckLevels(); }; });
+    CLI::App* campaign = root.add_subcommand("check-levels", "Check every campaign level (as check --strict).");
+    auto campaignJson = std::make_shared<bool>(false);
+    campaign->add_flag("--json", *campaignJson, "print one JSON object instead of the table");
+    campaign->callback([campaignJson, &run] { run = [campaignJson] { return RunCheckLevels(*campaignJson); }; });
 }
 
 const app::CommandRegistration kCheck{Setup};

@@ -9,6 +9,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TextEscape.h"
 #include "engine/render/SpriteCatalog.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -18,11 +21,13 @@
 #include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
+#include "game/flow/MoveHistory.h"
 #include "game/puzzle/GameManager.h"
 #include "game/screens/Core.h"
 #include "game/screens/SceneManager.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/UnscaledAnimation.h"
+#include "tools/solver/LevelVerdict.h"
 
 namespace app {
 
@@ -90,6 +95,8 @@ std::string DesktopGame::Start(const LevelChoice& choice) {
         if (!registered) return "cannot load " + engine::EscapeText(choice.file->string());
         game::GamePlayController::Chosen() = {*registered, 0};
         levelFileWatch_.emplace(*choice.file, *registered);
+        levelFile_ = *choice.file;
+        ShowVerdict(*parsed.level);
         host_->SetTitle("Burrowfig - " + choice.file->filename().string());
     } else if (choice.level) {
         if (std::string error = game::FlowScreens::ChooseCampaignLevel(*choice.level); !error.empty()) return error;
@@ -125,13 +132,52 @@ void DesktopGame::ShowLevelFileError(const std::string& error) {
     shownText->text = split == std::string::npos ? error : error.substr(0, split) + "\n" + error.substr(split + 2);
 }
 
+void DesktopGame::ReloadEditedLevel() {
+    std::string kept;
+    // The watch has read the edit as good; read again here for the verdict (should the file
+    // change once more in between, the next look reloads it again).
+    if (const game::LevelParseResult parsed = game::LoadLevelFile(*levelFile_)) {
+        ShowVerdict(*parsed.level);
+        if (const game::MoveHistory* history = engine_.FindFirst<game::MoveHistory>())
+            kept = tools::MovesThatStillFit(*parsed.level, history->Moves());
+    }
+    game::GamePlayController::Chosen() = {levelFileWatch_->ResourcePath(), 0};
+    game::GamePlayController::ReloadAndReplay(kept);
+}
+
+void DesktopGame::ShowVerdict(const game::LevelFile& level) {
+    engine::Text* shownText = verdict_.Get();
+    if (!shownText) {
+        // Its own canvas, kept across the reloads of the gameplay scene: top left, below the
+        // level's caption and clear of the buttons.
+        engine::SceneObject& canvas = engine::SceneObject::Create("LevelVerdict");
+        engine::SceneObject::DontDestroyOnLoad(canvas);
+        canvas.AddComponent<engine::Canvas>().sortingOrder = 1900;
+        canvas.AddComponent<engine::CanvasScaler>().MatchScreen();
+        engine::SceneObject& plate = engine::SceneObject::Create("Plate", &canvas);
+        auto& rect = plate.AddComponent<engine::RectTransform>();
+        rect.SetAnchors({0, 1}, {0, 1});
+        rect.pivot = {0, 1};
+        rect.sizeDelta = {620, 64};
+        rect.SetAnchoredPosition({12, -372});
+        plate.AddComponent<engine::Image>().color = {0.05f, 0.08f, 0.12f, 0.75f};
+        engine::SceneObject& line = engine::SceneObject::Create("Text", &plate);
+        auto& lineRect = line.AddComponent<engine::RectTransform>();
+        lineRect.SetAnchors({0, 0}, {1, 1});
+        lineRect.sizeDelta = {-20, -10};
+        auto& text = line.AddComponent<engine::Text>();
+        text.fontSize = 22;
+        text.color = {0.85f, 0.95f, 1, 1};
+        shownText = &text;
+        verdict_ = shownText;
+    }
+    shownText->text = tools::LevelVerdict(level);
+}
+
 void DesktopGame::BeforeFrame() {
     if (!levelFileWatch_) return;
     switch (levelFileWatch_->Poll(engine_.GetTime().unscaledTime)) {
-        case game::LevelFileWatch::Change::Reloaded:
-            game::GamePlayController::Chosen() = {levelFileWatch_->ResourcePath(), 0};
-            game::GamePlayController::Reload();
-            break;
+        case game::LevelFileWatch::Change::Reloaded: ReloadEditedLevel(); break;
         case game::LevelFileWatch::Change::Broken: ShowLevelFileError(levelFileWatch_->Error()); break;
         case game::LevelFileWatch::Change::None: break;
     }
@@ -194,9 +240,13 @@ int DesktopGame::RunScripted(const std::string& moves, double seconds, const std
 }
 
 int DesktopGame::CaptureMoves(const std::string& moves,
-                              const std::function<void(int, const engine::FramePixels&)>& atRest) {
+                              const std::function<void(int, const engine::FramePixels&)>& atRest, bool withCaption) {
     auto now = [this] { return engine_.GetTime().unscaledTime; };
-    if (!WaitForGameplay() || !RunToRest()) return 0;
+    if (!WaitForGameplay()) return 0;
+    if (!withCaption)
+        if (const game::GamePlayController* controller = engine_.FindFirst<game::GamePlayController>())
+            if (engine::CanvasGroup* caption = controller->caption.Get()) caption->Object().SetActive(false);
+    if (!RunToRest()) return 0;
     atRest(0, host_->ReadFrame());
     int played = 0;
     for (char move : moves) {

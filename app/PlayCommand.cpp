@@ -1,7 +1,7 @@
 // `burrowfig play --headless`: plays a level's gameplay scene on the headless host, pressing the pad
 // buttons for a string of moves, and prints what became of the level as one JSON object: the
-// game's own report, what each move did, what killed the snake and where, and whether the level
-// can still be won from where it stopped.
+// game's own report, what each move did and what killed the snake and where (read from the game's
+// world), and whether the level can still be won from where it stopped (asked of the solver).
 #include <unistd.h>
 
 #include <cstdlib>
@@ -30,21 +30,6 @@ struct PlayOptions {
     std::optional<std::string> dataDir;
 };
 
-/// What one command did, in the words of the report.
-std::string MoveResult(tools::StepOutcome outcome, const tools::StepEvents& ev) {
-    switch (outcome) {
-        case tools::StepOutcome::Ignored: return "ignored reverse";
-        case tools::StepOutcome::Refused: return "refused climb";
-        case tools::StepOutcome::Blocked: return std::string("blocked by ") + tools::BlockedByName(ev.blockedBy);
-        case tools::StepOutcome::Won: return "entered the exit";
-        case tools::StepOutcome::Died: return std::string("died (") + tools::DeathCauseName(ev.death) + ")";
-        case tools::StepOutcome::Moved: break;
-    }
-    if (ev.ate) return "ate";
-    if (ev.pushedStones > 0) return ev.pushedStones == 1 ? "pushed a stone" : "pushed two stones";
-    return "moved";
-}
-
 int RunPlay(const PlayOptions& options) {
     if (!options.headless) return app::UsageError("play", "only --headless play is available");
     if (std::string missing = options.level.Missing(); !missing.empty()) return app::UsageError("play", missing);
@@ -66,25 +51,18 @@ int RunPlay(const PlayOptions& options) {
     if (!played.error.empty()) return app::UsageError("play", played.error);
     const game::PlayReport& report = played.report;
 
-    // What each move sent did, in the rule model's words (it plays as the game does).
-    const tools::RuleModel model(level);
-    tools::ModelState state = model.Initial();
+    // What each move did and how the snake died, as the game's world tells it; moves after the
+    // level ended were never pressed.
     nlohmann::ordered_json moves = nlohmann::ordered_json::array();
-    nlohmann::ordered_json death = nullptr;
     std::string sent;
     for (const game::PlayReport::SentMove& move : report.sent) {
-        tools::Move m;
-        tools::MoveFromLetter(move.move, m);
-        tools::StepEvents ev;
-        const tools::StepOutcome outcome = model.Step(state, m, &ev);
         sent += move.move;
-        moves.push_back({{"move", std::string(1, move.move)},
-                         {"result", move.locked ? "ignored while locked" : MoveResult(outcome, ev)}});
-        if (outcome == tools::StepOutcome::Died) {
-            const game::LevelPos cell = model.Pos(ev.deathCell);
-            death = {{"cause", tools::DeathCauseName(ev.death)}, {"cell", {cell.x, cell.y}}};
-        }
+        moves.push_back({{"move", std::string(1, move.move)}, {"result", move.result}});
     }
+    for (std::size_t i = report.sent.size(); i < options.moves.size(); ++i)
+        moves.push_back({{"move", std::string(1, options.moves[i])}, {"result", "not played"}});
+    nlohmann::ordered_json death = nullptr;
+    if (report.death) death = {{"cause", report.death->cause}, {"cell", {report.death->cell.x, report.death->cell.y}}};
 
     nlohmann::ordered_json out = report.ToJson();
     out["moves"] = moves;

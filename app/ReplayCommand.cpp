@@ -41,6 +41,7 @@ struct ReplayOptions {
     int columns = 4;
     int delay = 70;  ///< hundredths of a second per GIF frame
     int cell = 40;   ///< pixels a cell in the pictures
+    bool notes = false;  ///< keep the level's caption (title and notes) in the first pictures
 };
 
 #if BURROWFIG_HAS_DESKTOP
@@ -326,7 +327,7 @@ int RunReplay(const ReplayOptions& o) {
         const bool last = played == static_cast<int>(moves.size());
         pictures.push_back(Frame(frame, MapCells(*game.Scene().camera, frame), o.cell, level,
                                  captions[static_cast<std::size_t>(played)], last ? death : std::nullopt));
-    });
+    }, /*withCaption=*/o.notes);  // the caption would cover the top rows of the first pictures
     if (pictures.empty()) {
         std::cerr << "burrowfig replay: error: no frame could be drawn\n";
         return 1;
@@ -351,6 +352,7 @@ void Setup(CLI::App& root, app::Runner& run) {
     cmd->add_option("--columns", options->columns, "pictures a row on the contact sheet")->check(app::Positive());
     cmd->add_option("--cell", options->cell, "pixels a cell in the pictures (at most the game's own size)")
         ->check(CLI::Range(8, 200));
+    cmd->add_flag("--notes", options->notes, "keep the level's title and notes over the first pictures");
     cmd->add_option("--delay", options->delay, "hundredths of a second a GIF picture")->check(app::Positive());
 #if BURROWFIG_HAS_DESKTOP
     cmd->callback([options, &run] { run = [options] { return RunReplay(*options); }; });

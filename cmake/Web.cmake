@@ -20,8 +20,10 @@ target_link_libraries(burrowfig_web_host PUBLIC burrowfig_engine)
 # notifications and links.
 set(web_js_libraries ${CMAKE_SOURCE_DIR}/engine/host/web/WebHost.js ${CMAKE_SOURCE_DIR}/engine/host/web/WebHttp.js
   ${CMAKE_SOURCE_DIR}/engine/host/web/WebDevice.js)
-# Before the game starts: the data folder from IndexedDB and the font; the page's services.json.
-set(web_pre_js ${CMAKE_SOURCE_DIR}/engine/host/web/WebHostPreRun.js ${CMAKE_SOURCE_DIR}/engine/host/web/WebServicesPreRun.js)
+# Before the game starts: the data folder from IndexedDB and the font; the page's services.json;
+# a level the page's link carries.
+set(web_pre_js ${CMAKE_SOURCE_DIR}/engine/host/web/WebHostPreRun.js ${CMAKE_SOURCE_DIR}/engine/host/web/WebServicesPreRun.js
+  ${CMAKE_SOURCE_DIR}/web/SharedLevel.js)
 # SHELL: keeps each option with its file (link options are otherwise de-duplicated one by one).
 list(TRANSFORM web_js_libraries PREPEND "SHELL:--js-library " OUTPUT_VARIABLE web_js_library_options)
 list(TRANSFORM web_pre_js PREPEND "SHELL:--pre-js " OUTPUT_VARIABLE web_pre_js_options)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web version and plays it in the system Chromium from a loopback server
-# (web/test/play-test.mjs), then tries the page's services against the loopback remote-values
-# server and collector that web/test/services-test.mjs starts. Bounded: each browser run gives up
-# after two and a half minutes.
+# (web/test/play-test.mjs), then a level shared as a link, then tries the page's services against
+# the loopback remote-values server and collector that web/test/services-test.mjs starts. Bounded:
+# each browser run gives up after two and a half minutes.
 # Options: --jobs N for the build; --screenshots DIR saves the page on the home screen, at the start
 # of level 1 and under the win popup (web_phone_home.png, web_phone_level1.png, web_phone_win.png).
 set -euo pipefail
@@ -27,7 +27,12 @@ for _ in $(seq 50); do
   python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
   sleep 0.1
 done
+# A level shared as a link, made by the native binary's `share`, must open and be won in the page.
+cmake --build build -j "$jobs" --target burrowfig >/dev/null
+# Level 2: a few moves and no long fall.
+shared=assets/levels/Level_2.txt
+link=$(build/burrowfig share --page "http://127.0.0.1:$port/" "$shared")
 timeout 150 node web/test/play-test.mjs --url "http://127.0.0.1:$port/" --levels assets/levels \
-  --timeout 120 "${screenshots[@]}"
+  --timeout 120 --shared "$shared" --shared-link "$link" "${screenshots[@]}"
 timeout 180 node web/test/services-test.mjs --page build-web/page --levels assets/levels \
   --settings assets/services/ServiceSettings.json --timeout 150

@@ -1,7 +1,7 @@
 // The game in a browser page: the whole app on the web host through the same flow as the desktop
 // (loading, home, gameplay, its popups and settings), from the app's first scene; the page's
 // address "?level=N" starts straight in the gameplay scene on campaign level N, as the desktop's
-// --level N does.
+// --level N does, and a link made by `burrowfig share` ("#level=...") on the level it carries.
 //
 // What the page's tests read is published in `window.burrowfig`: "scene" (the active scene),
 // "state" ("playing", "won" or "lost" in the gameplay scene, null elsewhere), "level" (the level
@@ -15,7 +15,11 @@
 // origin bottom left.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +35,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiCoordinates.h"
 #include "engine/ui/UiSystem.h"
+#include "game/assets/LevelFile.h"
+#include "game/assets/LevelResources.h"
 #include "game/flow/FlowScreens.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
@@ -99,7 +105,9 @@ public:
     }
 
     [[noreturn]] void Run() {
-        if (std::optional<int> level = LevelFromAddress()) {
+        if (ChooseSharedLevel()) {
+            // the shared level plays first
+        } else if (std::optional<int> level = LevelFromAddress()) {
             if (std::string error = game::FlowScreens::ChooseCampaignLevel(*level); !error.empty())
                 engine::Log::Error(error + "; the game starts from its home screen");
         }
@@ -120,6 +128,49 @@ private:
             return std::nullopt;
         }
         return level;
+    }
+
+    /// A level carried by the page's link ("#level=..."), unpacked by SharedLevel.js before the
+    /// game started, is read and checked as any level file and chosen to play. A link that cannot
+    /// be read or a level with errors is shown on the page, and the game starts from home.
+    static bool ChooseSharedLevel() {
+        const std::filesystem::path folder = "/shared";
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) return false;
+        if (std::ifstream failed(folder / "error.txt"); failed) {
+            ShowLevelError(std::string(std::istreambuf_iterator<char>(failed), std::istreambuf_iterator<char>()));
+            return false;
+        }
+        const std::filesystem::path file = folder / "level.txt";
+        const game::LevelParseResult parsed = game::LoadLevelFile(file);
+        if (!parsed) {
+            ShowLevelError(parsed.error);
+            return false;
+        }
+        const std::optional<std::string> registered = game::LevelResources::RegisterLevelFile(file);
+        if (!registered) {
+            ShowLevelError("the shared level cannot be loaded");
+            return false;
+        }
+        game::GamePlayController::Chosen() = {*registered, 0};
+        engine::WebHost::Publish("sharedLevel", Quoted(parsed.level->title));
+        return true;
+    }
+
+    /// The errors of a shared level, over the page until it is tapped, and in `levelError` for the
+    /// page's tests.
+    static void ShowLevelError(const std::string& error) {
+        engine::Log::Warning("Shared level: " + error);
+        // One error a line: the lines are kept (Quoted drops control characters).
+        std::string lines = "\"";
+        for (std::size_t start = 0; start <= error.size();) {
+            const std::size_t end = std::min(error.find('\n', start), error.size());
+            const std::string line = Quoted(error.substr(start, end - start));
+            lines += (start ? "\\n" : "") + line.substr(1, line.size() - 2);
+            start = end + 1;
+        }
+        engine::WebHost::Publish("levelError", lines + "\"");
+        emscripten_run_script("Module.showLevelError(window.burrowfig.levelError)");  // web/SharedLevel.js
     }
 
     /// Every level start, restart and next level loads the gameplay scene anew.

@@ -1,7 +1,9 @@
 #include "game/assets/LevelFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/TextEscape.h"
 
@@ -96,21 +98,67 @@ public:
 
     LevelParseResult Parse(std::string_view text) {
         LevelFile level;
-        if (!ParseAll(text, level)) return {std::nullopt, error_};
-        return {std::move(level), {}};
+        if (ParseAll(text, level) && errors_.empty()) return {std::move(level), {}, {}};
+        if (errorsLeftOut_)
+            errors_.push_back(engine::EscapeText(path_) + ": error: more errors follow (only the first " +
+                              std::to_string(kMaxLevelErrors) + " are listed)");
+        std::string joined;
+        for (const std::string& e : errors_) joined += (joined.empty() ? "" : "\n") + e;
+        return {std::nullopt, joined, errors_};
     }
 
 private:
+    /// Records an error and returns false. The reader goes on after most errors, so that a file's
+    /// errors are listed together; past kMaxLevelErrors they are only counted.
     bool Fail(int line, int column, const std::string& what) {
         std::ostringstream out;
         out << engine::EscapeText(path_) << ':' << line << ':' << column << ": error: " << what;
-        error_ = out.str();
+        Record(out.str());
         return false;
     }
 
     bool FailFile(const std::string& what) {
-        error_ = engine::EscapeText(path_) + ": error: " + what;
+        Record(engine::EscapeText(path_) + ": error: " + what);
         return false;
+    }
+
+    void Record(std::string error) {
+        if (errors_.size() < static_cast<std::size_t>(kMaxLevelErrors)) errors_.push_back(std::move(error));
+        else errorsLeftOut_ = true;
+    }
+
+    /// Reads a `bait:` value: cells as `x,y` (x from the left, y from the bottom row), apart by
+    /// spaces; `(4, 1)` as the checker writes cells is read too.
+    bool ParseBait(std::string_view text, std::size_t at, int lineNumber, std::vector<std::pair<LevelPos, int>>& out) {
+        auto skip = [&](std::string_view chars) {
+            while (at < text.size() && chars.find(text[at]) != std::string_view::npos) ++at;
+        };
+        auto number = [&](int& value) {
+            const std::size_t start = at;
+            value = 0;
+            while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && at - start < 4)
+                value = value * 10 + (text[at++] - '0');
+            return at > start;
+        };
+        skip(" \t");
+        if (at >= text.size()) return Fail(lineNumber, static_cast<int>(at) + 1, "empty bait (cells as x,y)");
+        while (at < text.size()) {
+            const int column = static_cast<int>(at) + 1;
+            LevelPos p;
+            skip("(");
+            bool ok = number(p.x);
+            skip(" \t");
+            ok = ok && at < text.size() && text[at] == ',';
+            if (ok) ++at;
+            skip(" \t");
+            ok = ok && number(p.y);
+            skip(")");
+            if (!ok || (at < text.size() && text[at] != ' ' && text[at] != '\t'))
+                return Fail(lineNumber, column, "bad bait cell (cells as x,y, x from the left, y from the bottom row)");
+            out.emplace_back(p, column);
+            skip(" \t");
+        }
+        return true;
     }
 
     bool ParseAll(std::string_view text, LevelFile& level) {
@@ -120,8 +168,12 @@ private:
         std::vector<Line> lines = SplitLines(text);
         std::size_t i = 0;
         int separatorLine = 0;
-        bool seen[3] = {false, false, false};
-        static constexpr std::string_view kKeys[3] = {"title", "solution", "notes"};
+        constexpr int kKeyCount = 4;
+        bool seen[kKeyCount] = {};
+        static constexpr std::string_view kKeys[kKeyCount] = {"title", "solution", "notes", "bait"};
+        // Where each bait cell was written, checked against the grid once it is read.
+        std::vector<std::pair<LevelPos, int>> baitColumns;
+        int baitLine = 0;
         for (; i < lines.size(); ++i) {
             const Line& line = lines[i];
             if (Trim(line.text) == "---") {
@@ -133,44 +185,58 @@ private:
             std::size_t colon = line.text.find(':');
             std::size_t keyStart = line.text.find_first_not_of(" \t");
             int keyColumn = static_cast<int>(keyStart) + 1;
-            if (colon == std::string_view::npos)
-                return Fail(line.number, keyColumn, "expected 'key: value' or '---'");
+            if (colon == std::string_view::npos) {
+                Fail(line.number, keyColumn, "expected 'key: value' or '---'");
+                continue;
+            }
             std::string_view key = Trim(line.text.substr(0, colon));
             std::size_t valueStart = colon + 1;
             while (valueStart < line.text.size() && (line.text[valueStart] == ' ' || line.text[valueStart] == '\t'))
                 ++valueStart;
             std::string_view value = Trim(line.text.substr(valueStart));
             int k = 0;
-            while (k < 3 && kKeys[k] != key) ++k;
-            if (k == 3) return Fail(line.number, keyColumn, "unknown key " + Quote(key));
-            if (seen[k]) return Fail(line.number, keyColumn, "duplicate key " + Quote(key));
+            while (k < kKeyCount && kKeys[k] != key) ++k;
+            if (k == kKeyCount) {
+                Fail(line.number, keyColumn, "unknown key " + Quote(key));
+                continue;
+            }
+            if (seen[k]) {
+                Fail(line.number, keyColumn, "duplicate key " + Quote(key));
+                continue;
+            }
             seen[k] = true;
             if (k == 0) level.title = value;
             if (k == 2) level.notes = value;
+            if (k == 3) {
+                baitLine = line.number;
+                ParseBait(line.text, valueStart, line.number, baitColumns);
+            }
             if (k == 1) {
-                if (value.empty()) return Fail(line.number, keyColumn, "empty solution");
-                for (std::size_t j = 0; j < value.size(); ++j)
+                if (value.empty()) {
+                    Fail(line.number, keyColumn, "empty solution");
+                    continue;
+                }
+                bool letters = true;
+                for (std::size_t j = 0; j < value.size() && letters; ++j)
                     if (!IsMoveLetter(value[j]))
-                        return Fail(line.number, static_cast<int>(valueStart + j) + 1,
-                                    "bad move " + ShowChar(value.substr(j, CharLength(value.substr(j)))) +
-                                        " in solution (moves are U, D, L, R)");
-                level.solution = value;
+                        letters = Fail(line.number, static_cast<int>(valueStart + j) + 1,
+                                       "bad move " + ShowChar(value.substr(j, CharLength(value.substr(j)))) +
+                                           " in solution (moves are U, D, L, R)");
+                if (letters) level.solution = value;
             }
         }
         if (separatorLine == 0) {
             int end = lines.empty() ? 1 : lines.back().number + (text.ends_with('\n') ? 1 : 0);
             return Fail(end, 1, "missing '---' line before the grid");
         }
-        if (options_.requireSolution && !seen[1])
-            return Fail(separatorLine, 1, "missing 'solution' (campaign levels need one)");
+        if (options_.requireSolution && !seen[1]) Fail(separatorLine, 1, "missing 'solution' (campaign levels need one)");
 
         std::size_t gridEnd = lines.size();
         while (gridEnd > i && IsBlank(lines[gridEnd - 1].text)) --gridEnd;
         if (gridEnd == i) return Fail(separatorLine + 1, 1, "empty grid");
         // An empty row is written with dots: a blank line in the grid is more likely a slip.
         for (std::size_t k = i; k < gridEnd; ++k)
-            if (IsBlank(lines[k].text))
-                return Fail(lines[k].number, 1, "blank line inside the grid (write an empty row as dots)");
+            if (IsBlank(lines[k].text)) Fail(lines[k].number, 1, "blank line inside the grid (write an empty row as dots)");
 
         // Read rows top first, remembering where each cell was written for messages.
         if (gridEnd - i > static_cast<std::size_t>(kMaxLevelRows))
@@ -189,8 +255,10 @@ private:
             for (std::size_t j = 0; j < line.text.size(); ++column) {
                 const std::size_t n = CharLength(line.text.substr(j));
                 LevelCell cell{};
-                if (n != 1 || !CellFromChar(line.text[j], cell))
-                    return Fail(line.number, column, "unknown cell " + ShowChar(line.text.substr(j, n)));
+                if (n != 1 || !CellFromChar(line.text[j], cell)) {
+                    Fail(line.number, column, "unknown cell " + ShowChar(line.text.substr(j, n)));
+                    cell = LevelCell::Empty;  // read on: the rest of the grid may hold more errors
+                }
                 if (column > kMaxLevelColumns)
                     return Fail(line.number, column,
                                 "a grid row longer than " + std::to_string(kMaxLevelColumns) + " cells");
@@ -229,7 +297,8 @@ private:
                             std::ostringstream what;
                             what << "second snake head 'H' (the first is at " << lineOf(level.head.y) << ':'
                                  << columnOf(level.head) << ')';
-                            return Fail(lineOf(y), columnOf(p), what.str());
+                            Fail(lineOf(y), columnOf(p), what.str());
+                            break;
                         }
                         haveHead = true;
                         level.head = p;
@@ -239,7 +308,18 @@ private:
             }
         }
         if (!haveHead) return Fail(separatorLine, 1, "the grid has no snake head 'H'");
-        if (level.exits.empty()) return Fail(separatorLine, 1, "the grid has no exit 'E'");
+        for (const auto& [cell, column] : baitColumns) {
+            const LevelCell c = level.At(cell);
+            if (c != LevelCell::Apple && c != LevelCell::HoveringApple && c != LevelCell::Stone) {
+                std::ostringstream what;
+                what << "bait (" << cell.x << ", " << cell.y << ") is not an apple or a stone: '" << LevelCellChar(c)
+                     << "' is there";
+                Fail(baitLine, column, what.str());
+                continue;
+            }
+            level.bait.push_back(cell);
+        }
+        if (level.exits.empty()) Fail(separatorLine, 1, "the grid has no exit 'E'");
 
         // The layout rule: back from the head until a cell lacks support below, then straight down.
         level.snake.push_back(level.head);
@@ -260,20 +340,20 @@ private:
                 std::ostringstream what;
                 what << "the snake's body cell (" << b.x << ", " << b.y << ") is not free: '" << LevelCellChar(c)
                      << "' is there";
-                return inside ? Fail(lineOf(b.y), columnOf(b), what.str())
-                              : Fail(lineOf(level.head.y), columnOf(level.head), what.str());
+                if (inside) Fail(lineOf(b.y), columnOf(b), what.str());
+                else Fail(lineOf(level.head.y), columnOf(level.head), what.str());
             }
         }
         if (!marks.empty()) {
             for (LevelPos m : marks)
                 if (std::find(level.snake.begin() + 1, level.snake.end(), m) == level.snake.end())
-                    return Fail(lineOf(m.y), columnOf(m), "'b' is not on the snake's starting body, which the layout puts at " + BodyCells(level.snake));
+                    Fail(lineOf(m.y), columnOf(m), "'b' is not on the snake's starting body, which the layout puts at " + BodyCells(level.snake));
             for (std::size_t k = 1; k < level.snake.size(); ++k) {
                 LevelPos b = level.snake[k];
                 bool inside = b.y >= 0 && b.y < height && b.x >= 0 &&
                               b.x < static_cast<int>(level.rows[static_cast<std::size_t>(b.y)].size());
                 if (inside && level.At(b) != LevelCell::Body)
-                    return Fail(lineOf(b.y), columnOf(b), "the snake's body cell has no 'b' mark (the marks must match the body)");
+                    Fail(lineOf(b.y), columnOf(b), "the snake's body cell has no 'b' mark (the marks must match the body)");
             }
         }
         return true;
@@ -281,7 +361,8 @@ private:
 
     std::string_view path_;
     LevelParseOptions options_;
-    std::string error_;
+    std::vector<std::string> errors_;
+    bool errorsLeftOut_ = false;
 };
 
 }  // namespace
@@ -329,7 +410,10 @@ LevelParseResult ParseLevelText(std::string_view text, std::string_view displayP
 
 LevelParseResult LoadLevelFile(const std::filesystem::path& path, const LevelParseOptions& options) {
     engine::OutsideFileText file = engine::ReadOutsideFile(path, kMaxLevelFileBytes);
-    if (!file.Ok()) return {std::nullopt, engine::EscapeText(path.string()) + ": error: " + LevelFileReadError(file)};
+    if (!file.Ok()) {
+        const std::string error = engine::EscapeText(path.string()) + ": error: " + LevelFileReadError(file);
+        return {std::nullopt, error, {error}};
+    }
     return ParseLevelText(file.text, path.string(), options);
 }
 

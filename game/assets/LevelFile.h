@@ -65,6 +65,9 @@ struct LevelFile {
     std::string title;
     std::string solution;  ///< letters U, D, L, R; empty when the file has none
     std::string notes;
+    /// Apples and stones the level means as bait (`bait: 4,1 6,2`): the checker does not ask them
+    /// to be needed.
+    std::vector<LevelPos> bait;
 
     /// rows[y][x], y = 0 the bottom row; rows may differ in length.
     std::vector<std::vector<LevelCell>> rows;
@@ -91,11 +94,14 @@ struct LevelFile {
     LevelCell At(LevelPos p) const { return At(p.x, p.y); }
 };
 
-/// Either a level or the error that stopped the reader.
+/// Either a level or the errors the reader found.
 struct LevelParseResult {
     std::optional<LevelFile> level;
-    /// One line, "<path>:<line>:<column>: error: <what>", both counted from 1; empty on success.
+    /// The errors, one a line, "<path>:<line>:<column>: error: <what>" (both counted from 1) or
+    /// "<path>: error: <what>"; empty on success.
     std::string error;
+    /// The same, one entry each, at most kMaxLevelErrors (and a last line saying more follow).
+    std::vector<std::string> errors;
 
     explicit operator bool() const { return level.has_value(); }
 };
@@ -115,6 +121,8 @@ inline constexpr int kMaxLevelRows = 100;
 inline constexpr int kMaxLevelColumns = 100;
 /// Cells that are not empty (each becomes an object of the level).
 inline constexpr int kMaxLevelObjects = 2500;
+/// Errors of one file that are listed; the reader counts the rest.
+inline constexpr int kMaxLevelErrors = 20;
 
 /// Parses a level text; a leading UTF-8 byte-order mark is skipped. `displayPath` is the path named
 /// in error messages. Text from the file or its path appears in messages escaped (control

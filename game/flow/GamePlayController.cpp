@@ -203,14 +203,27 @@ void GamePlayController::OnKeyBack() { Core::Close(); }
 
 void GamePlayController::Reload() { Core::Load<GamePlayController>(NAME); }
 
+namespace {
+
+/// The presses of a replay go to the pad once the scene's transition no longer covers it.
+bool SceneUncovered() {
+    SceneManager* scenes = Core::GetSceneManager();
+    UnscaledAnimation* shield = scenes ? scenes->SceneShield() : nullptr;
+    return !shield || !shield->Object().ActiveInHierarchy();
+}
+
+}  // namespace
+
 bool GamePlayController::Undo() {
-    // The presses of the replay go to the pad once the scene's transition no longer covers it.
-    auto uncovered = [] {
-        SceneManager* scenes = Core::GetSceneManager();
-        UnscaledAnimation* shield = scenes ? scenes->SceneShield() : nullptr;
-        return !shield || !shield->Object().ActiveInHierarchy();
-    };
-    return UndoMove::Request(engine::Engine::Current(), [] { Reload(); }, uncovered);
+    return UndoMove::Request(engine::Engine::Current(), [] { Reload(); }, SceneUncovered);
+}
+
+void GamePlayController::ReloadAndReplay(std::string moves) {
+    if (moves.empty()) {
+        Reload();
+        return;
+    }
+    UndoMove::ReplayAfterRestart(engine::Engine::Current(), std::move(moves), [] { Reload(); }, SceneUncovered);
 }
 
 void GamePlayController::GoOnFromChosenLevel() {

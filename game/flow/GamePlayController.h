@@ -83,6 +83,9 @@ public:
     static void Reload();
     /// Takes back the last move of the level in play; false when none was made.
     static bool Undo();
+    /// Reloads the gameplay scene and plays `moves` on it again at once, as an undo does (a level
+    /// file edited in the window keeps the moves played so far).
+    static void ReloadAndReplay(std::string moves);
     /// After a chosen campaign level is won, the next one is chosen (a level file stays).
     static void GoOnFromChosenLevel();
 

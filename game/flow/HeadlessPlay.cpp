@@ -46,6 +46,39 @@ const char* PlayOutcomeName(PlayOutcome o) {
     return "playing";
 }
 
+namespace {
+
+const char* DeathKindName(DeathKind kind) {
+    switch (kind) {
+        case DeathKind::Hazard: return "hazard";
+        case DeathKind::Trap: return "trap";
+        case DeathKind::Fall: return "fall";
+        case DeathKind::None: break;
+    }
+    return "";
+}
+
+/// A command's result in the report's words.
+std::string CommandResultText(CommandResult r) {
+    switch (r) {
+        case CommandResult::IgnoredReverse: return "ignored reverse";
+        case CommandResult::RefusedClimb: return "refused climb";
+        case CommandResult::Moved: return "moved";
+        case CommandResult::Ate: return "ate";
+        case CommandResult::Pushed: return "pushed a stone";
+        case CommandResult::PushedTwo: return "pushed two stones";
+        case CommandResult::BlockedByGround: return "blocked by ground";
+        case CommandResult::BlockedByBody: return "blocked by its own body";
+        case CommandResult::BlockedByStone: return "blocked by a stone that cannot move";
+        case CommandResult::EnteredExit: return "entered the exit";
+        case CommandResult::Died: return "died";
+        case CommandResult::None: break;
+    }
+    return "ignored";
+}
+
+}  // namespace
+
 nlohmann::ordered_json PlayReport::ToJson() const {
     auto list = [](const std::vector<CellXY>& cells) {
         nlohmann::ordered_json out = nlohmann::ordered_json::array();
@@ -94,11 +127,18 @@ bool PlaySession::Start(const std::string& levelPath) {
 PlayReport PlaySession::Play(std::string_view moves) {
     for (char move : moves) {
         WaitForRest();
-        if (Ended()) break;
+        // A snake that ran into spikes is dead before the level is lost: nothing more is pressed.
+        if (Ended() || SnakeDead()) break;
         Press(move);
     }
     RunToEnd();
+    SettleLastPress();
     return Report();
+}
+
+bool PlaySession::SnakeDead() const {
+    const SnakeController* snake = player_.Snake();
+    return snake && (snake->IsDeath || snake->death.cause != DeathKind::None);
 }
 
 bool PlaySession::SnakeMoving() const {
@@ -108,15 +148,30 @@ bool PlaySession::SnakeMoving() const {
 
 void PlaySession::WaitForRest() {
     player_.WaitForRest([this] { return Ended(); });
+    SettleLastPress();
 }
 
 bool PlaySession::Press(char move) {
+    SettleLastPress();
     ++sent_;
     const bool locked = SnakeMoving();
+    SnakeController* snake = player_.Snake();
+    if (snake) snake->lastCommand = CommandResult::None;
     const bool started = player_.Press(move);
     if (started) ++taken_;
-    sentMoves_.push_back({move, started, locked});
+    std::string result = locked ? "ignored while locked" : snake ? CommandResultText(snake->lastCommand) : "ignored";
+    sentMoves_.push_back({move, started, locked, std::move(result)});
+    pressPending_ = !locked;
     return started;
+}
+
+void PlaySession::SettleLastPress() {
+    if (!pressPending_ || sentMoves_.empty()) return;
+    const SnakeController* snake = player_.Snake();
+    std::string& result = sentMoves_.back().result;
+    if (snake && snake->death.cause != DeathKind::None) result = std::string("died (") + DeathKindName(snake->death.cause) + ")";
+    else if (outcome_ == PlayOutcome::Won) result = "entered the exit";
+    pressPending_ = outcome_ == PlayOutcome::Playing && (!WorldAtRest(engine_) || SnakeDead());
 }
 
 void PlaySession::RestartLevel() {
@@ -145,6 +200,8 @@ PlayReport PlaySession::Report() const {
     r.movesSent = sent_;
     r.movesTaken = taken_;
     r.sent = sentMoves_;
+    if (const SnakeController* snake = player_.Snake(); snake && snake->death.cause != DeathKind::None)
+        r.death = PlayReport::Death{DeathKindName(snake->death.cause), {snake->death.cell.x, snake->death.cell.y}};
     return r;
 }
 

@@ -53,8 +53,18 @@ struct PlayReport {
         char move = 'R';
         bool taken = false;
         bool locked = false;
+        /// What the game did with it: "moved", "ate", "pushed a stone", "blocked by ground",
+        /// "died (hazard)", ... (the words of the `play` report).
+        std::string result;
     };
     std::vector<SentMove> sent;
+
+    /// How the snake died, read from the game: "hazard", "trap" or "fall", and the cell.
+    struct Death {
+        std::string cause;
+        CellXY cell;
+    };
+    std::optional<Death> death;
 
     /// One JSON object: outcome, moves_sent, moves_taken, length, snake, stones, apples_left,
     /// sim_time (cells as [x, y]), saved.
@@ -102,6 +112,8 @@ public:
 
     bool Ended() const { return outcome_ != PlayOutcome::Playing; }
     bool SnakeMoving() const;
+    /// The snake has died, though the level may not be lost yet (that follows a moment later).
+    bool SnakeDead() const;
     void WaitForRest();
     /// Presses and releases the pad button of `move`; returns whether the snake started a move.
     bool Press(char move);
@@ -130,6 +142,9 @@ private:
     int sent_ = 0, taken_ = 0;
     std::vector<PlayReport::SentMove> sentMoves_;
     engine::ScopedConnection won_, lost_;
+    /// The last press has a result still to settle (a death, the exit).
+    bool pressPending_ = false;
+    void SettleLastPress();
 };
 
 /// What became of the level in play in `engine`'s loaded scenes: outcome "playing", no move

@@ -15,7 +15,14 @@ bool UndoMove::Request(engine::Engine& engine, Restart restart, std::function<bo
     if (!history || history->Moves().empty() || !restart) return false;
     std::string moves = history->Moves();
     moves.pop_back();
-    engine::Handle<MoveHistory> old(history);
+    ReplayAfterRestart(engine, std::move(moves), std::move(restart), std::move(ready));
+    return true;
+}
+
+void UndoMove::ReplayAfterRestart(engine::Engine& engine, std::string moves, Restart restart,
+                                  std::function<bool()> ready) {
+    // The old level's history (if any) tells the restarted level's apart: it goes with the old level.
+    engine::Handle<MoveHistory> old(engine.FindFirst<MoveHistory>());
     engine.RunBeforeNextFrame([&engine, moves = std::move(moves), old, restart = std::move(restart),
                                ready = std::move(ready)] {
         SilentReplay silent;
@@ -42,7 +49,6 @@ bool UndoMove::Request(engine::Engine& engine, Restart restart, std::function<bo
         }
         player.WaitForRest();
     });
-    return true;
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // event (SilentReplay). The level ends up exactly as if the shorter list had been played. An undo
 // is not a new level start.
 #include <functional>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -29,6 +30,11 @@ public:
     /// frame; false (and nothing queued) when no move has been made yet. The replay starts once the
     /// restarted level is there and `ready` holds (a transition over it has gone).
     static bool Request(engine::Engine& engine, Restart restart, std::function<bool()> ready = {});
+
+    /// Queues a restart of the level in play followed, as for an undo, by a silent replay of
+    /// `moves` on the restarted level (a level file edited in the window keeps the moves played).
+    static void ReplayAfterRestart(engine::Engine& engine, std::string moves, Restart restart,
+                                   std::function<bool()> ready = {});
 };
 
 }  // namespace game

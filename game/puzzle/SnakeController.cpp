@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics2D.h"
+#include <cmath>
 #include "engine/render/GridLayout.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
@@ -273,9 +274,13 @@ void SnakeController::MoveRight() { TryMove(Vec2::Right()); }
 
 void SnakeController::TryMove(Vec2 newDirection) {
     if (isMoving || IsDeath || !BodyIntact()) return;
-    if (newDirection == -lastInputDirection) return;
+    if (newDirection == -lastInputDirection) {
+        lastCommand = CommandResult::IgnoredReverse;
+        return;
+    }
     direction = newDirection;
     if (newDirection == Vec2::Up() && StandsUpright()) {
+        lastCommand = CommandResult::RefusedClimb;
         RefuseClimb();
         return;
     }
@@ -319,14 +324,18 @@ void SnakeController::HandleMovement() {
     const Ahead ahead = LookAhead(direction);
     switch (ahead.kind) {
         case AheadKind::Nothing:
+            lastCommand = CommandResult::Moved;
             Move(next, false);
             break;
         case AheadKind::Apple:
+            lastCommand = CommandResult::Ate;
             EatApple(ahead.collider->Object());
             break;
         case AheadKind::Stone: {
             Stone* stone = ahead.collider->Object().GetComponent<Stone>();
-            if (stone && stone->TryPush(direction, moveDuration)) {
+            int pushed = 0;
+            if (stone && stone->TryPush(direction, moveDuration, &pushed)) {
+                lastCommand = pushed == 2 ? CommandResult::PushedTwo : CommandResult::Pushed;
                 PlaySound("move_stone");
                 Move(next, false);
                 return;
@@ -335,20 +344,26 @@ void SnakeController::HandleMovement() {
                 engine::Log::Info("Detect Stone blocked!");
             else
                 engine::Log::Warning("Collider with tag 'Stone' found, but no Stone script attached!");
+            lastCommand = CommandResult::BlockedByStone;
             OnSetMove(false);
             Vibrate();
             PlaySound("stop");
             break;
         }
         case AheadKind::Wall:
+            // The snake's own segments carry the tag "Wall" too.
+            lastCommand = ahead.collider->Object().GetComponent<BodyPartInfo>() ? CommandResult::BlockedByBody
+                                                                                 : CommandResult::BlockedByGround;
             Vibrate();
             PlaySound("stop");
             break;
         case AheadKind::Goal:
             engine::Log::Info("Hit Goal");
+            lastCommand = CommandResult::Moved;
             Move(next, false);
             break;
         case AheadKind::Mask:
+            lastCommand = CommandResult::EnteredExit;
             autoMove = true;
             if (PlayerMaskTrigger* trigger = ahead.collider->Object().GetComponent<PlayerMaskTrigger>())
                 trigger->OnEnableMask();
@@ -357,6 +372,8 @@ void SnakeController::HandleMovement() {
             StartAutoMove();
             break;
         case AheadKind::Hazard:
+            lastCommand = CommandResult::Died;
+            death = {DeathKind::Hazard, grid ? grid->WorldToCell(next) : engine::CellPos{}};
             IsDeath = true;
             Vibrate();
             PlaySound("thorn");
@@ -367,6 +384,7 @@ void SnakeController::HandleMovement() {
             Vibrate();
             PlaySound("stop");
             engine::Log::Info("Hit Wall or Self");
+            lastCommand = CommandResult::BlockedByBody;
             OnSetMove(false);
             CheckForSnakeFall();
             OnChangeEmoji();
@@ -515,6 +533,8 @@ void SnakeController::OnCheckBodyStatus() {
         const engine::SceneObject* segment = part.Get();
         const BodyPartInfo* record = segment ? FindRecord(*segment) : nullptr;
         if (record && record->isDeath && !IsDeath) {
+            if (death.cause == DeathKind::None)
+                death = {record->deathByHazard ? DeathKind::Hazard : DeathKind::Trap, record->deathCell};
             isMoving = false;
             IsDeath = true;
             GameManager::Instance().GameOver();
@@ -659,10 +679,32 @@ void SnakeController::OnFallComplete() {
     CheckCanMove();
 }
 
+engine::CellPos SnakeController::FallLandingCell() const {
+    // From where the segments are now, a cell further down at a time, until one has support below
+    // (as CheckForSnakeFall tests it) or the head is in the grid's bottom row.
+    std::vector<Vec3> at;
+    for (size_t i = 0; BodyIntact() && i < bodyParts.size(); ++i) at.push_back(SnapToGrid(Segment(i)->Position()));
+    const auto cellOf = [&](Vec3 p) {
+        return grid ? grid->WorldToCell(p) : engine::CellPos{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
+    };
+    if (at.empty()) return cellOf(GetTransform().Position());
+    for (int drop = 0; drop < 1000; ++drop) {
+        for (const Vec3& p : at) {
+            const Vec2 below = p.XY() + Vec2(0, -gridSize);
+            const engine::Collider* support = engine::Physics2D::OverlapCircle(below, gridSize * kSupportRadius, groundLayer);
+            if (support && !support->Object().CompareTag("Kill")) return cellOf(at[0]);
+        }
+        if (cellOf(at[0]).y <= 0) break;
+        for (Vec3& p : at) p = p + Vec3(0, -gridSize, 0);
+    }
+    return cellOf(at[0]);
+}
+
 engine::Routine SnakeController::FallTimeoutRoutine() {
     PlaySound("drop");
     co_await engine::WaitSeconds{kFallTimeoutFirst};
     co_await engine::WaitSeconds{kFallTimeoutSecond};
+    if (death.cause == DeathKind::None) death = {DeathKind::Fall, FallLandingCell()};
     Vibrate();
     GameManager::Instance().GameOver();
 }

@@ -23,6 +23,7 @@
 // - Traps: trigger boxes smaller than a cell on the layer "Ignore Raycast" (left out of the
 //   look-ahead).
 // The snake's `groundLayer` is "Ground" | "Stone".
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -72,6 +73,31 @@ enum class AheadKind {
     Mask,     ///< "Mask": the exit entrance, starts the automatic run
     Hazard,   ///< "Kill" or "Saw": walked into, then the game is over
     Other,    ///< any other tag: blocks
+};
+
+/// What the last move command did, as reports of play name it.
+enum class CommandResult : std::uint8_t {
+    None,
+    IgnoredReverse,
+    RefusedClimb,
+    Moved,
+    Ate,
+    Pushed,
+    PushedTwo,
+    BlockedByGround,
+    BlockedByBody,
+    BlockedByStone,
+    EnteredExit,
+    Died,
+};
+
+/// What killed the snake: spikes or a saw, a trap, or a fall too long; none while it lives.
+enum class DeathKind : std::uint8_t { None, Hazard, Trap, Fall };
+
+/// How the snake died, kept for reports: what killed it and the cell it happened in.
+struct DeathRecord {
+    DeathKind cause = DeathKind::None;
+    engine::CellPos cell{};
 };
 
 struct Ahead {
@@ -135,6 +161,10 @@ public:
     bool autoMoving = false;
     /// The snake is dead; never cleared.
     bool IsDeath = false;
+    /// What the last move command did.
+    CommandResult lastCommand = CommandResult::None;
+    /// Set once, when the snake dies.
+    DeathRecord death;
     bool isOpenMouth = false;
     engine::RoutineHandle autoMoveRoutine;
     /// The snake has entered a mask: the look-ahead, fall and body-status checks stand still.
@@ -185,6 +215,9 @@ public:
     void Initialize(engine::Vec3 startPosition, engine::Vec2 initialDirection, int initialLength);
     /// The cell anchor of the cell containing the point: corner + (w / 3, h / 1.5), depth 0.
     engine::Vec3 SnapToGrid(engine::Vec3 position) const;
+    /// Where the head of a snake falling too far ends: the cell it lands in, or the grid's bottom
+    /// row where it falls out.
+    engine::CellPos FallLandingCell() const;
     /// Entry of one move command; dropped while locked, after death, or straight back.
     void TryMove(engine::Vec2 newDirection);
     /// Looks one cell ahead and branches on the tag of what is there.

@@ -154,7 +154,7 @@ bool Stone::CanPush(Vec2 direction) const {
     return PushTarget(direction, front, ahead, aheadTarget);
 }
 
-bool Stone::TryPush(Vec2 direction, float moveDuration) {
+bool Stone::TryPush(Vec2 direction, float moveDuration, int* moved) {
     if (isMoving) return false;
     engine::Tweens::Kill(Object());
     fallCheckTimer = 0;
@@ -162,6 +162,7 @@ bool Stone::TryPush(Vec2 direction, float moveDuration) {
     Vec3 front, aheadTarget;
     engine::SceneObject* ahead = nullptr;
     if (!PushTarget(direction, front, ahead, aheadTarget)) return false;
+    if (moved) *moved = ahead ? 2 : 1;
     if (!ahead) {
         MoveSnakeOnly(front, moveDuration);
         return true;

@@ -50,8 +50,9 @@ public:
 
     /// Whether a push that way would succeed; no side effects.
     bool CanPush(engine::Vec2 direction) const;
-    /// Pushes the stone (and at most one stone ahead of it) one cell sideways when it can move.
-    bool TryPush(engine::Vec2 direction, float moveDuration);
+    /// Pushes the stone (and at most one stone ahead of it) one cell sideways when it can move;
+    /// `moved` (when given) is set to the stones pushed, 1 or 2.
+    bool TryPush(engine::Vec2 direction, float moveDuration, int* moved = nullptr);
     /// Slides this stone alone towards `targetPosition` along one axis over moveDuration x 1.5.
     void MoveSnakeOnly(engine::Vec3 targetPosition, float moveDuration);
     /// The cell anchor of the cell containing the point; with `onlyY` x stays on the cell corner.

@@ -7,6 +7,21 @@
 
 namespace game {
 
+namespace {
+
+/// Marks the segment's record as killed here: the trigger's cell, and whether the trigger belongs
+/// to spikes or a saw (its parent's tag) rather than a trap.
+void MarkDeath(BodyPartInfo& record, const Trap& trap) {
+    record.isDeath = true;
+    const engine::SceneObject* owner = trap.Object().Parent();
+    record.deathByHazard = owner && (owner->CompareTag("Kill") || owner->CompareTag("Saw"));
+    const engine::Vec3 at = trap.Object().GetTransform().Position();
+    record.deathCell = trap.grid ? trap.grid->WorldToCell(at)
+                                 : engine::CellPos{static_cast<int>(at.x), static_cast<int>(at.y)};
+}
+
+}  // namespace
+
 void Trap::OnTriggerEnter(engine::Collider& other) {
     engine::SceneObject& o = other.Object();
     if (o.CompareTag("Wall")) {
@@ -15,12 +30,12 @@ void Trap::OnTriggerEnter(engine::Collider& other) {
             engine::Log::Info("Bodypart null bodypartInfo");
             return;
         }
-        bodyPart->isDeath = true;
+        MarkDeath(*bodyPart, *this);
     } else if (o.CompareTag("Player")) {
         engine::Log::Info("IsPlayer");
         bodyPart = o.GetComponent<BodyPartInfo>();
         // The head always carries a record; a "Player" without one is only logged above.
-        if (bodyPart) bodyPart->isDeath = true;
+        if (bodyPart) MarkDeath(*bodyPart, *this);
     }
 }
 

@@ -7,6 +7,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <zlib.h>
+
+#include <iterator>
+#include <string_view>
 
 #include "engine/core/SqlitePrefsStore.h"
 #include "game/flow/GameRuntime.h"
@@ -33,7 +39,7 @@ Ran RunBurrowfig(const std::string& args, const std::string& env = "") {
 }
 
 TEST(CommandLineTest, EveryCommandAnswersHelp) {
-    for (const char* command : {"", "play", "solve", "check", "check-levels"}) {
+    for (const char* command : {"", "play", "solve", "check", "check-levels", "share"}) {
         SCOPED_TRACE(command);
         const Ran r = RunBurrowfig(std::string(command) + " --help");
         EXPECT_EQ(r.status, 0) << r.err;
@@ -112,17 +118,35 @@ TEST(CommandLineTest, SolveChecksTheSolutionLineCountsShortestAndSaysWhyItStoppe
               std::string::npos);
 }
 
+// Each move's result and the death are the game's own; moves after the death are never pressed.
 TEST(CommandLineTest, PlaySaysWhatEachMoveDidWhatKilledTheSnakeAndWhetherItCanStillWin) {
-    const Ran r = RunBurrowfig("play --headless --level-file '" + Level("trap_gap.txt") + "' --moves LDRUR");
-    ASSERT_EQ(r.status, 0) << r.err;
-    const auto out = nlohmann::json::parse(r.out);
-    EXPECT_EQ(out["outcome"], "lost");
-    std::vector<std::string> results;
-    for (const auto& m : out["moves"]) results.push_back(m["result"]);
-    EXPECT_EQ(results, (std::vector<std::string>{"ignored reverse", "blocked by ground", "moved", "moved", "died (trap)"}));
-    EXPECT_EQ(out["death"]["cause"], "trap");
-    EXPECT_EQ(out["death"]["cell"], nlohmann::json::array({4, 0}));
-    EXPECT_EQ(out["winnable"], false);
+    const struct {
+        const char* level;
+        const char* moves;
+        std::vector<std::string> results;
+        const char* cause;
+        std::vector<int> cell;
+    } cases[] = {
+        {"trap_gap.txt", "LDRURRR",
+         {"ignored reverse", "blocked by ground", "moved", "moved", "died (trap)", "not played", "not played"}, "trap", {4, 0}},
+        // The whole snake drops onto the spikes: a segment landing there dies of the spikes.
+        {"spike_bed.txt", "RRRU", {"moved", "died (hazard)", "not played", "not played"}, "hazard", {5, 1}},
+        // Too deep: the death is where the head lands, not where the fall was cut short.
+        {"deep_shaft.txt", "RDDR", {"moved", "moved", "died (fall)", "not played"}, "fall", {4, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        const Ran r = RunBurrowfig("play --headless --level-file '" + Level(c.level) + "' --moves " + c.moves);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto out = nlohmann::json::parse(r.out);
+        EXPECT_EQ(out["outcome"], "lost");
+        std::vector<std::string> results;
+        for (const auto& m : out["moves"]) results.push_back(m["result"]);
+        EXPECT_EQ(results, c.results);
+        EXPECT_EQ(out["death"]["cause"], c.cause);
+        EXPECT_EQ(out["death"]["cell"], nlohmann::json(c.cell));
+        EXPECT_EQ(out["winnable"], false);
+    }
 
     const auto playing = nlohmann::json::parse(RunBurrowfig("play --headless --level-file '" + Level("trap_gap.txt") + "' --moves R").out);
     EXPECT_EQ(playing["outcome"], "playing");
@@ -138,8 +162,8 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
     } cases[] = {
         {"good.txt", 0, "| ok |"},
         {"wrong_solution.txt", 1, "the rule model ends 'playing' with the solution"},
-        {"walled.txt", 1, "exit (3, 0): needs ground on both sides"},
-        {"short_row.txt", 0, "warning: the snake can reach 5 cell(s) past the end of a short row: (3, 2)"},
+        {"walled.txt", 1, "exit (3, 0): needs ground at (3, -1) (outside the grid)"},
+        {"short_row.txt", 0, "advice: the snake can reach 5 cell(s) past the end of a short row: (3, 2)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -149,7 +173,59 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
     }
     const Ran folder = RunBurrowfig("check '" + Level("") + "'");
     EXPECT_EQ(folder.status, 1);
-    EXPECT_NE(folder.out.find("of 6 levels pass"), std::string::npos) << folder.out;
+    EXPECT_NE(folder.out.find("of 8 levels pass"), std::string::npos) << folder.out;
+
+    // Advice fails a level only under --strict; --json says the same as the table.
+    const Ran strict = RunBurrowfig("check --strict '" + Level("short_row.txt") + "'");
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_NE(strict.out.find("| FAIL; advice: the snake can reach"), std::string::npos) << strict.out;
+    const Ran json = RunBurrowfig("check --json '" + Level("short_row.txt") + "' '" + Level("walled.txt") + "'");
+    EXPECT_EQ(json.status, 1);
+    const auto out = nlohmann::json::parse(json.out);
+    ASSERT_EQ(out["levels"].size(), 2u);
+    EXPECT_EQ(out["levels"][0]["result"], "ok");
+    EXPECT_EQ(out["levels"][0]["advice"].size(), 1u);
+    EXPECT_EQ(out["levels"][1]["result"], "fail");
+    EXPECT_EQ(out["levels"][1]["shortest"], nullptr);
+    EXPECT_EQ(out["passed"], 1);
+    // One count of states in check and solve.
+    const auto solved = nlohmann::json::parse(RunBurrowfig("solve --json --level-file '" + Level("short_row.txt") + "'").out);
+    EXPECT_EQ(out["levels"][0]["states"], solved["states"]);
+}
+
+// The link carries the file's text, raw deflate in base64url after "#level="; a broken file gets
+// no link.
+TEST(CommandLineTest, ShareMakesALinkThatCarriesTheLevel) {
+    const Ran r = RunBurrowfig("share --page 'http://127.0.0.1:9/play?x=1' '" + Level("good.txt") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string prefix = "http://127.0.0.1:9/play?x=1#level=";
+    ASSERT_EQ(r.out.rfind(prefix, 0), 0u) << r.out;
+    std::string code = r.out.substr(prefix.size());
+    code.erase(code.find_last_not_of('\n') + 1);
+    ASSERT_EQ(code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"), std::string::npos);
+    std::string packed;
+    unsigned bits = 0;
+    int count = 0;
+    for (char c : code) {
+        bits = (bits << 6) | static_cast<unsigned>(std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_").find(c));
+        if ((count += 6) >= 8) packed += static_cast<char>((bits >> (count -= 8)) & 0xFF);
+    }
+    std::string text(70000, '\0');
+    z_stream z{};
+    inflateInit2(&z, -15);
+    z.next_in = reinterpret_cast<Bytef*>(packed.data());
+    z.avail_in = static_cast<uInt>(packed.size());
+    z.next_out = reinterpret_cast<Bytef*>(text.data());
+    z.avail_out = static_cast<uInt>(text.size());
+    EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
+    text.resize(z.total_out);
+    inflateEnd(&z);
+    std::ifstream file(Level("good.txt"), std::ios::binary);
+    EXPECT_EQ(text, std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+
+    const Ran broken = RunBurrowfig("share '" + Level("") + "'");
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_EQ(broken.out, "");
 }
 
 // A level from a file or chosen by number never moves the campaign on; without --data-dir nothing

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"StoneOnSpikesHolds", ".bbH..E\n####O##\n####^##\n#######\n", "RR", SimulationOutcome::Playing, 2,
                  {{5, 3}, {4, 3}, {3, 3}}, {{4, 2}}},
         RuleCase{"SpikesDoNotHold", ".bbH...E\n###^^^##\n########\n", "RR", SimulationOutcome::Lost, 2,
-                 {{5, 1}, {4, 1}, {3, 1}}, {}, DeathCause::Trap},
+                 {{5, 1}, {4, 1}, {3, 1}}, {}, DeathCause::Hazard},
         RuleCase{"HeadIntoSpikesDies", ".bbH^..E\n########\n", "R", SimulationOutcome::Lost, 1,
                  {{4, 1}, {3, 1}, {2, 1}}, {}, DeathCause::Hazard},
         RuleCase{"HeadIntoSawDies", "....*..E\n.bbH....\n########\n", "RU", SimulationOutcome::Lost, 2,
@@ -257,12 +257,18 @@ INSTANTIATE_TEST_SUITE_P(
         PassageCase{"TunnelToTheEdge", ".....####\n.bbH.E~~\n#########\n", {}},
         PassageCase{"Downwards", ".bbH...\n####E##\n####~##\n", {}},
         PassageCase{"TooShort", ".....####~\n.bbH.E~~#\n##########\n",
-                    {"exit (5, 1): needs ground on both sides and 4 passage cells straight on (longest run 2)"}},
+                    {"exit (5, 1): the passage straight on is 2 cells, blocked at (8, 1) by '#'; a snake of up to 3 needs 4 "
+                     "passage cells ('~') or the grid's edge"}},
+        PassageCase{"WalledInOnTheBottomRow", "#####\n#bbH#\n#####\n...E.\n",
+                    {"exit (3, 0): needs ground at (3, -1) (outside the grid), on both sides of the way in; the passage "
+                     "straight on is 0 cells, blocked at (4, 0) by '.'; a snake of up to 3 needs 4 passage cells ('~') "
+                     "or the grid's edge"}},
         PassageCase{"OpenAbove", ".bbH.E~~~~\n##########\n",
-                    {"exit (5, 1): needs ground on both sides and 4 passage cells straight on (longest run 4)"}},
+                    {"exit (5, 1): needs ground at (5, 2) (outside the grid), on both sides of the way in"}},
         // Every apple makes the snake longer, so the passage must be too.
         PassageCase{"LongerWithApples", ".....#######\n.bbHA.E~~~~#\n############\n",
-                    {"exit (6, 1): needs ground on both sides and 5 passage cells straight on (longest run 4)"}}),
+                    {"exit (6, 1): the passage straight on is 4 cells, blocked at (11, 1) by '#'; a snake of up to 4 needs 5 "
+                     "passage cells ('~') or the grid's edge"}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
@@ -305,7 +311,9 @@ TEST(CampaignTest, EveryLevelIsSoundItsSolutionWinsAndEveryPartCounts) {
         if (n > kTutorialLevels) {
             EXPECT_GE(best.moves.size(), kShortestAfterTutorial) << best.moves;
         }
-        EXPECT_EQ(AssessLevel(level).problems, std::vector<std::string>{});
+        const LevelQuality quality = AssessLevel(level);
+        EXPECT_EQ(quality.errors, std::vector<std::string>{});
+        EXPECT_EQ(quality.advice, std::vector<std::string>{});
     }
 }
 

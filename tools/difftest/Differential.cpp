@@ -78,10 +78,15 @@ std::string Cells(const std::vector<game::LevelPos>& cells) {
     return s + "]";
 }
 
+/// A death as "lost (cause) at x,y".
+std::string DeathLine(const std::string& cause, game::LevelPos cell) {
+    return "lost (" + cause + ") at " + std::to_string(cell.x) + "," + std::to_string(cell.y);
+}
+
 std::string StateLine(const std::string& outcome, std::vector<game::LevelPos> snake,
                       std::vector<game::LevelPos> stones, int applesLeft) {
-    // A finished level is compared by its outcome only: the exit run and a death's last frames
-    // are the game's to draw.
+    // A finished level is compared by its outcome (and a death by its cause and cell) only: the
+    // exit run and a death's last frames are the game's to draw.
     if (outcome != "playing") return outcome;
     // Below the grid there is nothing to land on: a stone there is gone, however far it has fallen.
     std::erase_if(stones, [](game::LevelPos p) { return p.y < 0; });
@@ -97,6 +102,8 @@ std::string ModelLine(const RuleModel& model, const ModelState& s, const char* o
 }
 
 std::string GameLine(const game::PlayReport& r) {
+    if (r.outcome == game::PlayOutcome::Lost)
+        return r.death ? DeathLine(r.death->cause, {r.death->cell.x, r.death->cell.y}) : "lost (no death recorded)";
     std::vector<game::LevelPos> snake, stones;
     for (game::CellXY c : r.snake) snake.push_back({c.x, c.y});
     for (game::CellXY c : r.stones) stones.push_back({c.x, c.y});
@@ -131,9 +138,11 @@ CaseResult CompareCase(const DifferentialCase& c) {
     game::RegisterGameResources();
     if (!session.Start(game::LevelResources::RegisterLevel(*parsed.level, "differential"))) return result;
 
-    auto differ = [&](int move, const std::string& modelLine) {
+    auto differ = [&](int move, const std::string& modelLine, bool withResult = false) {
         session.WaitForRest();
-        const std::string gameLine = GameLine(session.Report());
+        const game::PlayReport report = session.Report();
+        const std::string gameLine =
+            (withResult && !report.sent.empty() ? report.sent.back().result + ": " : "") + GameLine(report);
         ++result.movesCompared;
         if (modelLine == gameLine) return false;
         result.disagreed = true;
@@ -144,11 +153,16 @@ CaseResult CompareCase(const DifferentialCase& c) {
     for (std::size_t i = 0; i < c.moves.size(); ++i) {
         Move m;
         MoveFromLetter(c.moves[i], m);
-        const StepOutcome step = model.Step(state, m);
-        const char* outcome = step == StepOutcome::Won ? "won" : step == StepOutcome::Died ? "lost" : "playing";
+        StepEvents ev;
+        const StepOutcome step = model.Step(state, m, &ev);
+        const char* outcome = step == StepOutcome::Won ? "won" : "playing";
         session.Press(c.moves[i]);
         if (step == StepOutcome::Won || step == StepOutcome::Died) session.RunToEnd();
-        if (differ(static_cast<int>(i) + 1, ModelLine(model, state, outcome))) return result;
+        const std::string modelLine = step == StepOutcome::Died ? DeathLine(DeathCauseName(ev.death), model.Pos(ev.deathCell))
+                                                                 : ModelLine(model, state, outcome);
+        // What the move did, as the model and as `play` (from the game's world) say it.
+        const std::string modelResult = StepResultText(step, ev) + ": " + modelLine;
+        if (differ(static_cast<int>(i) + 1, modelResult, true)) return result;
         if (session.Ended()) break;
     }
     return result;

@@ -1,7 +1,8 @@
 #pragma once
 // The rule model against the real game: small generated levels holding every kind of cell, random
 // move lists, both played side by side and compared after every move (snake cells, stones, apples
-// left, outcome). The first difference of a case is its disagreement.
+// left, outcome, what each move did in the words of `play`, and a death's cause and cell). The
+// first difference of a case is its disagreement.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -99,7 +99,11 @@ StateSpace ExploreStates(const game::LevelFile& level, std::int64_t maxStates) {
         for (Move m : kMoves) {
             next = current;
             std::uint32_t to = kNone;
-            const StepOutcome outcome = model.Step(next, m);
+            StepEvents ev;
+            const StepOutcome outcome = model.Step(next, m, &ev);
+            if (outcome == StepOutcome::Died && ev.death != DeathCause::Fall &&
+                space.killingMoves.size() < StateSpace::kMaxKillingMoves)
+                space.killingMoves.push_back({current, m, model.Pos(ev.deathCell)});
             if (outcome == StepOutcome::Won) {
                 wins[i] = 1;
                 const game::LevelPos from = model.Pos(current.snake[0]);

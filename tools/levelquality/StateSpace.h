@@ -3,6 +3,7 @@
 // it: the fewest moves to a win, the fewest while the snake stays inside the grid, how the exits
 // are entered, and the states from which no win is left.
 #include "game/assets/LevelFile.h"
+#include "tools/solver/RuleModel.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +11,17 @@
 
 namespace tools {
 
+/// A reachable state and the move from it that kills the snake on a spike, saw or trap cell.
+struct KillingMove {
+    ModelState before;
+    Move move = Move::Up;
+    game::LevelPos cell;  ///< the hazard or trap cell that kills
+};
+
 struct StateSpace {
+    /// Most killing moves kept (the hazard test reads them); the rest are counted only.
+    static constexpr std::size_t kMaxKillingMoves = 50'000;
+
     /// Every reachable state was visited within the limit; the figures below are exact only then.
     bool complete = false;
     std::int64_t states = 0;
@@ -23,6 +34,8 @@ struct StateSpace {
     std::int64_t deadEnds = 0;
     /// Exits entered from outside the grid or from their own passage, one line each.
     std::vector<std::string> backdoorEntries;
+    /// Moves from reachable states that end on a hazard or trap, at most kMaxKillingMoves.
+    std::vector<KillingMove> killingMoves;
     /// Grid cells some reachable state puts a segment or a stone in, row-major from y = 0.
     std::vector<std::uint8_t> touched;
 

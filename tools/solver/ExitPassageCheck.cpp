@@ -1,38 +1,73 @@
 #include "tools/solver/ExitPassageCheck.h"
 
-#include <algorithm>
+#include <optional>
 
 namespace tools {
 
+namespace {
+
+std::string Cell(game::LevelPos p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+
+/// One way into an exit: the snake comes in moving along `d` and is carried straight on.
+struct WayIn {
+    std::vector<game::LevelPos> missingGround;  ///< the exit's sides that are not ground
+    int run = 0;                                ///< passage cells (or cells past the grid) straight on
+    std::optional<game::LevelPos> blockedAt;    ///< the cell that ends a run too short
+};
+
+}  // namespace
+
 std::vector<std::string> CheckExitPassages(const game::LevelFile& level) {
     using game::LevelCell;
+    using game::LevelPos;
     std::vector<std::string> problems;
     const int maxLength = game::kLevelStartLength + static_cast<int>(level.apples.size());
+    const int needed = maxLength + 1;
     auto outside = [&](int x, int y) {
         return y < 0 || y >= level.Height() || x < 0 ||
                x >= static_cast<int>(level.rows[static_cast<std::size_t>(y)].size());
     };
     constexpr int kDirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    for (game::LevelPos e : level.exits) {
-        bool sound = false;
-        int longest = 0;
+    for (LevelPos e : level.exits) {
+        std::optional<WayIn> best;
         for (const auto& d : kDirs) {
-            if (level.At(e.x - d[0], e.y - d[1]) == LevelCell::Wall) continue;
-            int run = 0;
-            while (run < maxLength + 1) {
-                int x = e.x + d[0] * (run + 1), y = e.y + d[1] * (run + 1);
-                if (!outside(x, y) && level.At(x, y) != LevelCell::Passage) break;
-                ++run;
+            if (level.At(e.x - d[0], e.y - d[1]) == LevelCell::Wall) continue;  // no way in from there
+            WayIn way;
+            while (way.run < needed) {
+                const int x = e.x + d[0] * (way.run + 1), y = e.y + d[1] * (way.run + 1);
+                if (!outside(x, y) && level.At(x, y) != LevelCell::Passage) {
+                    way.blockedAt = LevelPos{x, y};
+                    break;
+                }
+                ++way.run;
             }
-            longest = std::max(longest, run);
-            bool walled = level.At(e.x + d[1], e.y + d[0]) == LevelCell::Wall &&
-                          level.At(e.x - d[1], e.y - d[0]) == LevelCell::Wall;
-            if (walled && run == maxLength + 1) sound = true;
+            for (LevelPos side : {LevelPos{e.x + d[1], e.y + d[0]}, LevelPos{e.x - d[1], e.y - d[0]}})
+                if (level.At(side) != LevelCell::Wall) way.missingGround.push_back(side);
+            const bool sound = way.run == needed && way.missingGround.empty();
+            if (sound) {
+                best.reset();
+                break;
+            }
+            if (!best || way.run > best->run ||
+                (way.run == best->run && way.missingGround.size() < best->missingGround.size()))
+                best = way;
         }
-        if (!sound)
-            problems.push_back("exit (" + std::to_string(e.x) + ", " + std::to_string(e.y) +
-                               "): needs ground on both sides and " + std::to_string(maxLength + 1) +
-                               " passage cells straight on (longest run " + std::to_string(longest) + ")");
+        if (!best) continue;
+        std::string what = "exit " + Cell(e) + ":";
+        if (!best->missingGround.empty()) {
+            auto named = [&](LevelPos p) { return Cell(p) + (outside(p.x, p.y) ? " (outside the grid)" : ""); };
+            what += " needs ground at " + named(best->missingGround[0]);
+            if (best->missingGround.size() > 1) what += " and " + named(best->missingGround[1]);
+            what += ", on both sides of the way in";
+        }
+        if (best->run < needed) {
+            if (!best->missingGround.empty()) what += ";";
+            what += " the passage straight on is " + std::to_string(best->run) + " cell" + (best->run == 1 ? "" : "s") +
+                    ", blocked at " + Cell(*best->blockedAt) + " by '" + game::LevelCellChar(level.At(*best->blockedAt)) +
+                    "'; a snake of up to " + std::to_string(maxLength) + " needs " + std::to_string(needed) +
+                    " passage cells ('~') or the grid's edge";
+        }
+        problems.push_back(what);
     }
     return problems;
 }

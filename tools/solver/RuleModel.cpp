@@ -5,6 +5,20 @@
 
 namespace tools {
 
+std::string StepResultText(StepOutcome outcome, const StepEvents& ev) {
+    switch (outcome) {
+        case StepOutcome::Ignored: return "ignored reverse";
+        case StepOutcome::Refused: return "refused climb";
+        case StepOutcome::Blocked: return std::string("blocked by ") + BlockedByName(ev.blockedBy);
+        case StepOutcome::Won: return "entered the exit";
+        case StepOutcome::Died: return std::string("died (") + DeathCauseName(ev.death) + ")";
+        case StepOutcome::Moved: break;
+    }
+    if (ev.ate) return "ate";
+    if (ev.pushedStones > 0) return ev.pushedStones == 1 ? "pushed a stone" : "pushed two stones";
+    return "moved";
+}
+
 namespace {
 /// Longest fall the snake survives, in cells (the fall time-out fires during the fifth).
 constexpr int kMaxSafeFall = 4;
@@ -150,13 +164,23 @@ int RuleModel::DeadlyCell(const ModelState& s) const {
     return -1;
 }
 
+int RuleModel::FallLanding(const ModelState& s) const {
+    // The fall goes on after it has killed: the snake would land where a segment first has
+    // support below, or leave the grid through its bottom row.
+    ModelState falling = s;
+    while (!SnakeSupported(falling) && Pos(falling.snake[0]).y > 0 &&
+           std::all_of(falling.snake.begin(), falling.snake.end(), [&](int c) { return c - stride_ >= 0; }))
+        for (int& c : falling.snake) c -= stride_;
+    return falling.snake[0];
+}
+
 bool RuleModel::FallSnake(ModelState& s, StepEvents& ev) const {
     int fallen = 0;
     while (!SnakeSupported(s)) {
         bool leavesRoom = std::any_of(s.snake.begin(), s.snake.end(), [&](int c) { return c - stride_ < 0; });
         if (fallen == kMaxSafeFall || leavesRoom) {
             ev.death = DeathCause::Fall;
-            ev.deathCell = s.snake[0];
+            ev.deathCell = FallLanding(s);
             return false;
         }
         for (int& c : s.snake) {
@@ -167,8 +191,8 @@ bool RuleModel::FallSnake(ModelState& s, StepEvents& ev) const {
         ++fallen;
         ev.snakeFall = std::max(ev.snakeFall, fallen);
         if (OnDeadlyCell(s)) {
-            ev.death = DeathCause::Trap;
             ev.deathCell = DeadlyCell(s);
+            ev.death = Has(ev.deathCell, kHazard) ? DeathCause::Hazard : DeathCause::Trap;
             return false;
         }
     }
@@ -278,8 +302,8 @@ StepOutcome RuleModel::Step(ModelState& s, Move m, StepEvents* events) const {
 
     if (outcome == StepOutcome::Moved) {
         if (OnDeadlyCell(s)) {
-            ev.death = DeathCause::Trap;
             ev.deathCell = DeadlyCell(s);
+            ev.death = Has(ev.deathCell, kHazard) ? DeathCause::Hazard : DeathCause::Trap;
             outcome = StepOutcome::Died;
         }
     }

@@ -20,7 +20,8 @@
 //   it falls again.
 // - The head moving into an exit wins, even when a stone was pushed into the exit's cell.
 //
-// tests/tools/DifferentialTest.cpp plays generated levels here and in the game after every move.
+// tests/tools/DifferentialTest.cpp plays generated levels here and in the game after every move, comparing
+// the world, what each move did and a death's cause and cell.
 #include "game/assets/LevelFile.h"
 
 #include <cstdint>
@@ -63,9 +64,13 @@ struct StepEvents {
     int stonesDropped = 0;   ///< stones that fell at least one cell
     bool stoneOnSnake = false;  ///< after the step some stone rests on the snake
     DeathCause death = DeathCause::None;
-    int deathCell = -1;      ///< where the snake died: the hazard or trap cell, or the head's for a fall
+    int deathCell = -1;      ///< where the snake died: the hazard or trap cell, or where the head of a fall lands
     BlockedBy blockedBy = BlockedBy::None;
 };
+
+/// What a command did in the words of the `play` report ("moved", "ate", "pushed a stone",
+/// "blocked by ground", "died (hazard)", ...); the differential test holds the game to them.
+std::string StepResultText(StepOutcome outcome, const StepEvents& events);
 
 /// A world at rest: cell indices of the model's padded raster.
 struct ModelState {
@@ -123,6 +128,9 @@ private:
     void Unmark(const ModelState& s) const;
     bool SnakeSupported(const ModelState& s) const;
     bool StoneBlocked(const ModelState& s, int index) const;
+    /// Where the head of a snake falling too far ends: the cell it lands in, or the grid's bottom
+    /// row where it falls out.
+    int FallLanding(const ModelState& s) const;
     /// Drops the snake while unsupported; false when it dies.
     bool FallSnake(ModelState& s, StepEvents& ev) const;
     /// Drops every stone that has nothing below; returns how many moved.

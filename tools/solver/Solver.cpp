@@ -16,7 +16,7 @@ SolveResult Solve(const game::LevelFile& level, const SolveOptions& options, con
         return result;
     }
     ModelState current = model.Initial();
-    for (std::size_t i = 0; i < extras.from.size(); ++i) {
+    for (std::size_t i = 0; extras.starts.empty() && i < extras.from.size(); ++i) {
         Move m;
         if (!MoveFromLetter(extras.from[i], m)) {
             result.error = "bad move '" + std::string(1, extras.from[i]) + "' at position " + std::to_string(i + 1);
@@ -31,10 +31,13 @@ SolveResult Solve(const game::LevelFile& level, const SolveOptions& options, con
     StateCodec codec(model);
     StateStore store(codec.Size());
     std::vector<std::uint8_t> key(codec.Size());
-    codec.Encode(current, key.data());
-    store.Insert(key.data(), 0, Move::Up);
     // Shortest paths from the start into each state, saturating at the count cap.
-    std::vector<std::int64_t> paths{1};
+    std::vector<std::int64_t> paths;
+    for (const ModelState& start : extras.starts.empty() ? std::vector<ModelState>{current} : extras.starts) {
+        codec.Encode(start, key.data());
+        if (store.Insert(key.data(), 0, Move::Up)) paths.push_back(1);
+    }
+    const std::size_t roots = store.Count();
     ModelState next;
     constexpr Move kMoves[] = {Move::Up, Move::Down, Move::Left, Move::Right};
     const auto cap = [&](std::int64_t n) { return std::min(n, extras.countCap); };
@@ -53,8 +56,9 @@ SolveResult Solve(const game::LevelFile& level, const SolveOptions& options, con
                 const StepOutcome outcome = model.Step(next, m);
                 if (outcome == StepOutcome::Won) {
                     if (!result.solved) {
-                        result.moves = store.PathTo(i) + MoveLetter(m);
+                        result.moves = store.PathTo(i, roots) + MoveLetter(m);
                         result.solved = true;
+                        result.statesToShortest = static_cast<std::int64_t>(store.Count());
                         winDepth = depth;
                     }
                     if (depth == winDepth) result.shortestCount = cap(result.shortestCount + paths[i]);
@@ -78,6 +82,7 @@ SolveResult Solve(const game::LevelFile& level, const SolveOptions& options, con
         layerBegin = layerEnd;
     }
     result.states = static_cast<std::int64_t>(store.Count());
+    if (!result.solved) result.statesToShortest = result.states;
     result.countCapped = result.solved && result.shortestCount >= extras.countCap;
     result.exhausted = !result.solved && !limitHit;
     return result;

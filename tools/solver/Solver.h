@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tools {
 
@@ -19,6 +20,9 @@ struct SolveExtras {
     /// Moves played from the level's start before the search begins (the search starts where they
     /// leave the snake; blocked and ignored ones change nothing).
     std::string from;
+    /// When not empty, the search starts from all of these states at once instead (`from` is not
+    /// read): whether any of them can still win, and the fewest moves from the nearest.
+    std::vector<ModelState> starts;
     /// Shortest solutions are counted up to this many.
     std::int64_t countCap = 1000;
     /// Called now and then with the states stored so far and the depth reached.
@@ -37,6 +41,9 @@ struct SolveResult {
     std::int64_t shortestCount = 0;  ///< how many shortest solutions there are, at most countCap
     bool countCapped = false;        ///< there are at least countCap
     std::int64_t states = 0;    ///< distinct states stored (explored) by the search
+    /// States stored when the first shortest solution was found: what a search that stops there
+    /// explores (equal to `states` without exploreAll); `states` when there is none.
+    std::int64_t statesToShortest = 0;
     std::string error;          ///< set when the level is beyond what the model holds or `from` is bad
     /// `from` already won or lost the level (nothing is searched then).
     std::string fromEnded;      ///< "won" or "lost"; empty when the search ran

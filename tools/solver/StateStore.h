@@ -131,9 +131,10 @@ public:
         }
     }
 
-    std::string PathTo(std::size_t i) const {
+    /// The moves from a root (the first `roots` states stored) to state i.
+    std::string PathTo(std::size_t i, std::size_t roots = 1) const {
         std::string path;
-        while (i != 0) {
+        while (i >= roots) {
             path.push_back(MoveLetter(move_[i]));
             i = parent_[i];
         }

@@ -6,9 +6,14 @@
 // hiding the page must pause the game. Prints the page's own frame-time figures. Buttons are
 // found by their object paths in what the page publishes (window.burrowfig.buttons).
 //
+// With --shared FILE --shared-link LINK (the link `burrowfig share FILE` printed), a fresh page
+// opens the link, plays the level it carries with the file's solution and must win it; a link
+// carrying that level with an unknown cell must show the level's errors on the page instead.
+//
 // usage: node play-test.mjs --url http://127.0.0.1:PORT/ --levels DIR [--screenshots DIR]
-//        [--chromium PATH] [--timeout SECONDS]
+//        [--chromium PATH] [--timeout SECONDS] [--shared FILE --shared-link LINK]
 import { readFileSync } from 'node:fs';
+import { deflateRawSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const args = Object.fromEntries(
@@ -229,10 +234,76 @@ async function main() {
       console.log(`browser test: ${when}, last ${Math.min(f.frames, 600)} frames: the game's work per frame ` +
                   `${figures(f.work)}; time between frames ${figures(f.interval)}`);
     if (problems.length) fail(`the page reported problems:\n  ${problems.join('\n  ')}`);
+    if (args['shared-link']) await playSharedLink(browser, args['shared-link'], args.shared);
     console.log('browser test: passed');
   } finally {
     clearTimeout(watchdog);
     await browser.close();
+  }
+}
+
+// Opens a link made by `burrowfig share` in a page of its own and wins the level it carries with
+// the solution of the file it was made from; then a link carrying that level broken, whose errors
+// the page must show.
+async function playSharedLink(browser, link, file) {
+  const text = readFileSync(file, 'utf8');
+  const solution = (text.split('\n').find((l) => l.startsWith('solution:')) || '').slice('solution:'.length).trim();
+  if (!solution) fail(`${file} has no solution line`);
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  try {
+    const page = await context.newPage();
+    const status = () => page.evaluate(() => {
+      const s = window.burrowfig || {};
+      return { scene: s.scene, state: s.state, level: s.level, atRest: s.atRest, buttons: s.buttons || {},
+               sharedLevel: s.sharedLevel, levelError: s.levelError, error: s.error };
+    });
+    const waitFor = async (what, predicate, ms = 30000) => {
+      for (const until = Date.now() + ms; ;) {
+        const s = await status();
+        if (s.error) fail(`the page failed: ${s.error}`);
+        if (predicate(s)) return s;
+        if (Date.now() > until) fail(`shared link: timed out waiting for ${what}; status ${JSON.stringify(s)}`);
+        await page.waitForTimeout(50);
+      }
+    };
+    await page.goto(link);
+    // The consent form of a first visit may come over the level; accept it as a player would.
+    const accept = 'ServiceOverlay/ConsentForm/Panel/AcceptButton';
+    const ready = await waitFor('the shared level in play', (s) => (s.state === 'playing' && s.atRest) || s.buttons[accept] !== undefined);
+    if (ready.buttons[accept] !== undefined) {
+      const [x, y] = await page.evaluate(([lx, ly]) => {
+        const rect = document.getElementById('canvas').getBoundingClientRect();
+        const scale = Math.min(rect.width / 720, rect.height / 1600);
+        return [rect.left + (rect.width - 720 * scale) / 2 + lx * scale, rect.top + (rect.height - 1600 * scale) / 2 + (1600 - ly) * scale];
+      }, ready.buttons[accept]);
+      await page.mouse.click(x, y);
+    }
+    const playing = await waitFor('the shared level in play', (s) => s.state === 'playing' && s.atRest && s.buttons[accept] === undefined);
+    if (playing.level !== 0 || playing.sharedLevel === undefined) fail(`the link did not start its own level: ${JSON.stringify(playing)}`);
+    for (const move of solution) {
+      await waitFor('the level at rest', (s) => s.atRest || s.state !== 'playing');
+      if ((await status()).state !== 'playing') break;
+      await page.keyboard.down(keyOf[move]);
+      await page.waitForTimeout(30);
+      await page.keyboard.up(keyOf[move]);
+      await waitFor('the move to start', (s) => !s.atRest || s.state !== 'playing', 5000);
+    }
+    await waitFor('the shared level won', (s) => s.state === 'won', 10000);
+    console.log(`browser test: the shared link (${link.length} characters) started "${playing.sharedLevel}" and its solution won it`);
+
+    // The same level with its head written as a cell the reader does not know: the page names
+    // the errors at their line and column, and the game starts from home.
+    const broken = link.slice(0, link.indexOf('#level=') + 7) +
+                   deflateRawSync(Buffer.from(text.replace('H', 'Q'))).toString('base64url');
+    await page.goto('about:blank');
+    await page.goto(broken);
+    const shown = await waitFor('the broken level\'s errors', (s) => typeof s.levelError === 'string', 20000);
+    const onPage = await page.evaluate(() => (document.getElementById('level-error') || {}).textContent || '');
+    if (!/:\d+:\d+: error: unknown cell 'Q'/.test(shown.levelError) || !onPage.includes(shown.levelError.split('\n')[0]))
+      fail(`the broken level's errors are not on the page: ${JSON.stringify(shown.levelError)} / ${onPage}`);
+    console.log(`browser test: a shared level with errors shows them: ${shown.levelError.replace(/\n/g, ' | ')}`);
+  } finally {
+    await context.close();
   }
 }
 

@@ -20,6 +20,7 @@ TEST(LevelFileTest, ReadsHeaderGridAndPositions) {
         "title: Two Apples\n"
         "solution: RRUR\n"
         "notes: first steps\n"
+        "bait: 1,3 (3, 3)\n"
         "\n"
         "---\n"
         ".a.O^*x.G,\n"
@@ -32,6 +33,7 @@ TEST(LevelFileTest, ReadsHeaderGridAndPositions) {
     EXPECT_EQ(l.title, "Two Apples");
     EXPECT_EQ(l.solution, "RRUR");
     EXPECT_EQ(l.notes, "first steps");
+    EXPECT_EQ(l.bait, (Cells{{1, 3}, {3, 3}}));
     EXPECT_EQ(l.Height(), 4);
     EXPECT_EQ(l.Width(), 10);
     EXPECT_EQ(l.head, (LevelPos{3, 1}));
@@ -100,10 +102,26 @@ struct ErrorCase {
 
 class LevelFileErrorTest : public testing::TestWithParam<ErrorCase> {};
 
+// The first error of each case (the reader goes on and may find more; see the test below).
 TEST_P(LevelFileErrorTest, NamesThePlace) {
     LevelParseResult r = ParseLevelText(GetParam().text, "assets/levels/Level_7.txt");
     EXPECT_FALSE(r);
-    EXPECT_EQ(r.error, GetParam().error);
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_EQ(r.errors.front(), GetParam().error);
+}
+
+TEST(LevelFileTest, ListsEveryErrorOfAFileUpToTwenty) {
+    const LevelParseResult r = ParseLevelText("title: t\nauthor: me\nsolution: RRx\n---\n..Q..\n.bbH.E\n######\n..H.Z.\n", "l.txt");
+    EXPECT_EQ(r.errors, (std::vector<std::string>{"l.txt:2:1: error: unknown key 'author'",
+                                                  "l.txt:3:13: error: bad move 'x' in solution (moves are U, D, L, R)",
+                                                  "l.txt:5:3: error: unknown cell 'Q'", "l.txt:8:5: error: unknown cell 'Z'",
+                                                  "l.txt:8:3: error: second snake head 'H' (the first is at 6:4)"}));
+    EXPECT_EQ(r.error.substr(0, r.error.find('\n')), r.errors.front());
+
+    const LevelParseResult many = ParseLevelText("---\n" + std::string(25, 'Q') + "\n.bbH.E\n######\n", "l.txt");
+    ASSERT_EQ(many.errors.size(), 21u);
+    EXPECT_EQ(many.errors[19], "l.txt:2:20: error: unknown cell 'Q'");
+    EXPECT_EQ(many.errors[20], "l.txt: error: more errors follow (only the first 20 are listed)");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,6 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "assets/levels/Level_7.txt:2:1: error: duplicate key 'title'"},
         ErrorCase{"BadMove", "solution:  RRuR\n---\n.H.E\n####\n",
                   "assets/levels/Level_7.txt:1:14: error: bad move 'u' in solution (moves are U, D, L, R)"},
+        ErrorCase{"BaitNotAnItem", "bait: 0,0 2,1\n---\n.H.E\nA###\n",
+                  "assets/levels/Level_7.txt:1:11: error: bait (2, 1) is not an apple or a stone: '.' is there"},
+        ErrorCase{"BadBaitCell", "bait: 1,0 apple\n---\n.H.E\nA###\n",
+                  "assets/levels/Level_7.txt:1:11: error: bad bait cell (cells as x,y, x from the left, y from the bottom row)"},
         ErrorCase{"EmptySolution", "solution:\n---\n.H.E\n####\n",
                   "assets/levels/Level_7.txt:1:1: error: empty solution"},
         ErrorCase{"MissingSeparator", "title: t\nsolution: R\n",
@@ -216,7 +238,9 @@ TEST(LevelFileTest, TextFromTheFileIsEscapedInMessages) {
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ParseLevelText(c.text, "lvl.txt").error, c.error);
+        const LevelParseResult r = ParseLevelText(c.text, "lvl.txt");
+        ASSERT_FALSE(r.errors.empty());
+        EXPECT_EQ(r.errors.front(), c.error);
     }
     EXPECT_EQ(ParseLevelText("---\n", "a\nb\x1b.txt").error, "aU+000AbU+001B.txt:2:1: error: empty grid");
     // A long key is cut with its length, before the character that would pass 200 bytes (here a
