@@ -96,8 +96,10 @@ game::LevelParseResult LevelRequest::Load() const {
 game::LevelParseResult LevelRequest::LoadForModel() const {
     game::LevelParseResult parsed = Load();
     if (!parsed) return parsed;
-    if (std::string limit = tools::RuleModel::LimitError(*parsed.level); !limit.empty())
-        return {std::nullopt, engine::EscapeText(Path().string()) + ": error: " + limit};
+    if (std::string limit = tools::RuleModel::LimitError(*parsed.level); !limit.empty()) {
+        std::string error = engine::EscapeText(Path().string()) + ": error: " + limit;
+        return {std::nullopt, error, {error}};
+    }
     return parsed;
 }
 

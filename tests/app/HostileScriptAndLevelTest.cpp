@@ -113,7 +113,7 @@ TEST(HostileLevelTest, ALevelPastTheRuleModelsLimitsIsRefusedBeforeItIsPlayed) {
     // The checker's table fails the level for the same reason, and checks nothing else of it.
     const auto r = RunBurrowfig("check " + file);
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.out.find("| FAIL: the solver handles at most 64 apples |"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("| FAIL; error: the solver handles at most 64 apples |"), std::string::npos) << r.out;
 }
 
 }  // namespace
