@@ -7,6 +7,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +29,7 @@
 #include "game/screens/SceneManager.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/UnscaledAnimation.h"
+#include "game/services/Banner.h"
 #include "game/services/BaseService.h"
 #include "game/services/Interstitials.h"
 #include "game/services/KV_Data.h"
@@ -117,8 +119,12 @@ void GamePlayController::OnLoadLevel() {
     const int level = user.CurrentLevel() > 0 ? user.CurrentLevel() : 1;
     SDKManager::Instance().PushStartLevelFirebase(level);
     Log::Info("Start_level" + std::to_string(level));
-    if (level >= KV_Data::GetIntData("level_show_banner")) BaseService::Instance().ShowBanner(true);
+    const bool bannerLevel = level >= KV_Data::GetIntData("level_show_banner");
+    if (bannerLevel) BaseService::Instance().ShowBanner(true);
     OnLoadLevelText();
+    // Where a banner may show, the controls stand above its strip whether or not it has loaded,
+    // so nothing moves under a finger when it comes.
+    const float stripPixels = bannerLevel && Banner::Allowed() ? KeepBannerStripFree() : 0;
 
     std::string path;
     if (Chosen())
@@ -126,7 +132,7 @@ void GamePlayController::OnLoadLevel() {
     else
         path = LevelManager::LevelPath(LevelManager::ChooseLevelToPlay(user, TOTAL_LEVEL));
     scene_.level = GamePlayScene::LoadLevel(path);
-    scene_.camera = &GamePlayScene::MakeCamera(scene_.level.Get());
+    scene_.camera = &GamePlayScene::MakeCamera(scene_.level.Get(), stripPixels);
     scene_.pads[GamePlayScene::kUp] = buttonUp;
     scene_.pads[GamePlayScene::kDown] = buttonDown;
     scene_.pads[GamePlayScene::kLeft] = buttonLeft;
@@ -135,6 +141,19 @@ void GamePlayController::OnLoadLevel() {
     GamePlayScene::RecordMoves(scene_);
     // Only the campaign's own levels move the stored progress on.
     if (Chosen() && GameManager::Exists()) GameManager::Instance().winAdvancesProgress = false;
+}
+
+float GamePlayController::KeepBannerStripFree() {
+    const float strip = Banner::GetBannerHeight();
+    engine::SceneObject& screen = Object();
+    for (size_t i = 0; i < screen.ChildCount(); ++i) {
+        auto* rect = screen.Child(i).GetComponent<engine::RectTransform>();
+        if (!rect || rect->anchorMax.y > 0) continue;  // anchored at the bottom edge only
+        rect->SetAnchoredPosition(rect->AnchoredPosition() + engine::Vec2{0, strip});
+    }
+    const auto* rect = screen.GetComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+    return canvas ? strip * canvas->ScaleFactor() : strip;
 }
 
 void GamePlayController::OnLoadLevelText() {

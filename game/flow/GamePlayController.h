@@ -70,6 +70,9 @@ public:
 
     void OnLoadLevel();
     void OnLoadLevelText();
+    /// Raises the controls anchored at the screen's bottom above the banner's strip; returns the
+    /// strip's height in screen pixels.
+    float KeepBannerStripFree();
     void OnCheckRatingPopup();
     void OnSettingButtonPressed();
     void ResetLevelButton();

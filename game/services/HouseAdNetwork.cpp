@@ -95,7 +95,7 @@ void HouseAdNetwork::Show(AdFormat format, const std::string& unit) {
     current_.remaining = settings.showSeconds;
     current_.root = &root;
     current_.countdown = &ServiceOverlay::Label(root, "Countdown", "", 32, {420, 60}, {0, -560}, kCream);
-    engine::Button& close = ServiceOverlay::Button(root, "CloseButton", current_.rewarded ? "Skip" : "Close", "ui.buttonRed",
+    engine::Button& close = ServiceOverlay::Button(root, "CloseButton", "Close", "ui.buttonRed",
                                                    {200, 80}, {240, 730}, [this] { Close(); });
     current_.closeButton = &close.Object();
     shown_ = true;
