@@ -13,6 +13,7 @@
 #include "engine/host/web/WebTextMeasurer.h"
 #include "engine/render/CanvasPlacement.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiCoordinates.h"
 
 namespace engine {
 
@@ -63,6 +64,7 @@ void WebHost::Frame() {
     if (beforeFrame) beforeFrame();
     if (RenderSystem* render = engine_.GetSubsystem<RenderSystem>())
         swipe_.SetCellPixels(CanvasPlacement::PixelsPerUnit(render->LastDrawList().camera) * cellWorldUnits_);
+    ApplySwipe(swipe_.Advance(static_cast<float>(realDelta)));
     engine_.Tick(realDelta);
     if (!started_) {
         // Phones report a resume right after start; the game's managers expect it.
@@ -79,7 +81,8 @@ void WebHost::OnPointer(int phase, float x, float y, int pointerId, bool touch) 
     switch (phase) {
         case kBrowserPointerDown:
             queue.Pointer({PointerPhase::Down, at, pointerId});
-            if (touch) ApplySwipe(swipe_.Down(pointerId, at));
+            // Asked before the press is taken: a touch that starts on a control belongs to it.
+            if (touch) ApplySwipe(swipe_.Down(pointerId, at, UiCoordinates::ControlAt(at)));
             break;
         case kBrowserPointerMove:
             queue.Pointer({PointerPhase::Move, at, pointerId});
@@ -96,10 +99,9 @@ void WebHost::OnPointer(int phase, float x, float y, int pointerId, bool touch) 
     }
 }
 
-void WebHost::ApplySwipe(const SwipeSteering::Change& change) {
+void WebHost::ApplySwipe(const SwipeSteering::Changes& changes) {
     InputQueue& queue = engine_.GetInputQueue();
-    if (change.release) queue.Key(*change.release, false);
-    if (change.press) queue.Key(*change.press, true);
+    for (const SwipeSteering::KeyChange& change : changes) queue.Key(change.key, change.down);
 }
 
 void WebHost::OnKey(int code, bool down) {
