@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -60,6 +61,11 @@ void HouseAdNetwork::Tick(double realSeconds) {
         current_.remaining = std::max(0.0, current_.remaining - realSeconds);
         UpdateCountdown();
     }
+    // Enter and Escape close the ad once its close button is live, as a click on it does.
+    engine::SceneObject* close = shown_ ? current_.closeButton.Get() : nullptr;
+    if (close && close->ActiveInHierarchy() &&
+        (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetKeyDown(engine::KeyCode::Return)))
+        if (engine::Button* button = close->GetComponent<engine::Button>()) button->Press();
 }
 
 void HouseAdNetwork::Impression(AdFormat format, const std::string& unit) {

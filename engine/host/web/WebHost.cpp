@@ -2,9 +2,10 @@
 
 #include <emscripten/emscripten.h>
 
-#include <optional>
+#include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/KeyMap.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/host/web/WebAudioMixer.h"
@@ -20,14 +21,6 @@ namespace engine {
 namespace {
 
 WebHost* current = nullptr;  // the page has one host; the browser's events reach it through this
-
-std::optional<KeyCode> ToKey(int code) {
-    // The order WebHost.js numbers the keys in.
-    static constexpr KeyCode kKeys[] = {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow,
-                                        KeyCode::Escape,  KeyCode::Space,     KeyCode::Return,    KeyCode::Backspace};
-    if (code < 0 || code >= int(std::size(kKeys))) return std::nullopt;
-    return kKeys[code];
-}
 
 }  // namespace
 
@@ -104,8 +97,9 @@ void WebHost::ApplySwipe(const SwipeSteering::Changes& changes) {
     for (const SwipeSteering::KeyChange& change : changes) queue.Key(change.key, change.down);
 }
 
-void WebHost::OnKey(int code, bool down) {
-    if (auto key = ToKey(code)) engine_.GetInputQueue().Key(*key, down);
+void WebHost::OnKey(int binding, bool down) {
+    const auto bindings = KeyMap::Bindings();
+    if (binding >= 0 && binding < int(bindings.size())) engine_.GetInputQueue().Key(bindings[binding].key, down);
 }
 
 void WebHost::OnVisibility(bool visible) {
@@ -132,8 +126,18 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void burrowfig_web_pointer(int phase, float x, float y, int pointerId, int touch) {
     if (engine::current) engine::current->OnPointer(phase, x, y, pointerId, touch != 0);
 }
-EMSCRIPTEN_KEEPALIVE void burrowfig_web_key(int code, int down) {
-    if (engine::current) engine::current->OnKey(code, down != 0);
+EMSCRIPTEN_KEEPALIVE void burrowfig_web_key(int binding, int down) {
+    if (engine::current) engine::current->OnKey(binding, down != 0);
+}
+/// The browser's names of the keys the game takes (engine::KeyMap), one a line, in the order
+/// burrowfig_web_key numbers them.
+EMSCRIPTEN_KEEPALIVE const char* burrowfig_web_key_names() {
+    static const std::string names = [] {
+        std::string all;
+        for (const engine::KeyBinding& b : engine::KeyMap::Bindings()) all.append(b.browserName).append("\n");
+        return all;
+    }();
+    return names.c_str();
 }
 EMSCRIPTEN_KEEPALIVE void burrowfig_web_visibility(int visible) {
     if (engine::current) engine::current->OnVisibility(visible != 0);

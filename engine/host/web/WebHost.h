@@ -49,7 +49,8 @@ public:
 
     // What the page's events call (through the burrowfig_web_* functions).
     void OnPointer(int phase, float x, float y, int pointerId, bool touch);
-    void OnKey(int code, bool down);
+    /// `binding`: the key's place in KeyMap::Bindings().
+    void OnKey(int binding, bool down);
     void OnVisibility(bool visible);
     void OnFocus(bool focused);
 

@@ -252,10 +252,15 @@ mergeInto(LibraryManager.library, {
       document.addEventListener(type, block, {passive: false});
     });
 
-    var keys = {ArrowUp: 0, ArrowDown: 1, ArrowLeft: 2, ArrowRight: 3, Escape: 4, ' ': 5, Enter: 6, Backspace: 7};
+    // The keys the game takes are the engine's key map, numbered in its order (the desktop's too).
+    var keys = {};
+    UTF8ToString(_burrowfig_web_key_names()).split('\n').forEach(function(name, i) {
+      if (name && keys[name.toLowerCase()] === undefined) keys[name.toLowerCase()] = i;
+    });
     var onKey = function(down) {
       return function(e) {
-        var code = keys[e.key];
+        if (e.ctrlKey || e.metaKey || e.altKey) return;  // the browser's own shortcuts stay its own
+        var code = keys[String(e.key).toLowerCase()];
         if (code === undefined) return;
         e.preventDefault();
         if (down && e.repeat) return;  // the game repeats a held direction itself
