@@ -319,8 +319,10 @@ mergeInto(LibraryManager.library, {
     ctx.clip();
     ctx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
     ctx.fillRect(0, 0, W.layoutWidth, W.layoutHeight);
+    // Bilinear ('low'): 'high' filters every picture through mipmaps in software and costs a phone
+    // at pixel ratio 3 two of every three frames, for no difference one can see at these scales.
     ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
+    ctx.imageSmoothingQuality = 'low';
   },
 
   burrowfig_canvas_end__deps: ['$BurrowfigWeb'],
