@@ -133,7 +133,7 @@ void GamePlayController::OnLoadLevel() {
     OnLoadLevelText();
     // Where a banner may show, the controls stand above its strip whether or not it has loaded,
     // so nothing moves under a finger when it comes.
-    const float stripPixels = bannerLevel && Banner::Allowed() ? KeepBannerStripFree() : 0;
+    const float stripPixels = bannerLevel && Banner::MayShow() ? KeepBannerStripFree() : 0;
 
     std::string path;
     if (Chosen())

@@ -46,6 +46,8 @@ void Banner::Resume() {
 
 float Banner::GetBannerHeight() { return HouseAdNetwork::kBannerHeight; }
 
+bool Banner::MayShow() { return Allowed() && !MediationManager::BANNER_ID().empty(); }
+
 bool Banner::Allowed() { return KV_Data::GetBoolData("hien_qc") && KV_Data::GetBoolData("show_banner_max"); }
 
 void Banner::OnLoaded() {

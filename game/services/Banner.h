@@ -23,6 +23,8 @@ public:
     static float GetBannerHeight();
     /// The remote switches let a banner show ("hien_qc" and "show_banner_max").
     static bool Allowed();
+    /// A banner may come: it is allowed and a banner unit is configured.
+    static bool MayShow();
 
     void OnLoaded();
     void OnLoadFailed();
