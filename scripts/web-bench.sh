@@ -19,7 +19,7 @@ done
 [ "$build" = 1 ] && bash scripts/web-build.sh --jobs "$jobs"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/page >/dev/null 2>&1 &
+python3 scripts/web-serve.py --port "$port" --dir build-web/page >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the web version into build-web/page (index.html, .js, .wasm and .data) and prints its size
-# as served compressed. Box2D and SQLite are compiled from Debian's source packages; the art and
+# Builds the web version into build-web/page (index.html, .js, .wasm and .data, the font, icon,
+# service worker and manifest, each with its gzipped copy FILE.gz) and prints its size as served. Box2D and SQLite are compiled from Debian's source packages; the art and
 # sounds come from the game's generators (a native build in build/), the sounds encoded as Ogg
 # Vorbis for the page. Options: --jobs N (default: all cores).
 set -euo pipefail
@@ -49,11 +49,16 @@ cmake --build "$out" -j "$jobs" --target burrowfig_web
 # The page's icon is the snake's head, as the desktop window's is; its texts' font is the desktop's.
 cp build/assets/sprites/snake_head_idle.png "$out/page/icon.png"
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$out/page/"
+# The service worker that keeps the page for offline reloads, and the manifest that makes it an app.
+cp web/sw.js web/manifest.webmanifest "$out/page/"
 
+# Each file precompressed beside it (FILE.gz), as scripts/web-serve.py sends it to a browser.
 total=0
 for f in "$out"/page/*; do
-  size=$(gzip -9 -c "$f" | wc -c)
+  case "$f" in *.gz) continue ;; esac
+  gzip -9 -n -k -f "$f"
+  size=$(stat -c %s "$f.gz")
   total=$((total + size))
-  printf '  %-28s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$size"
+  printf '  %-34s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$size"
 done
 awk -v t="$total" 'BEGIN { printf "web page: %d bytes served gzipped (%.2f MB)\n", t, t / 1048576 }'

@@ -10,6 +10,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/host/web/WebAudioMixer.h"
 #include "engine/host/web/WebBrowser.h"
+#include "engine/host/web/WebConnectivity.h"
 #include "engine/host/web/WebDrawListRenderer.h"
 #include "engine/host/web/WebTextMeasurer.h"
 #include "engine/render/CanvasPlacement.h"
@@ -30,6 +31,7 @@ WebHost::WebHost(Engine& engine) : engine_(engine) {
     drawer_ = std::make_unique<WebDrawListRenderer>();
     engine_.SetScreenSize(CanvasPlacement::kWidth, CanvasPlacement::kHeight);
     TextMeasurer::Install(std::make_shared<WebTextMeasurer>());
+    Reachability::Install(std::make_unique<WebConnectivity>());
     if (AudioSystem* audio = engine_.GetSubsystem<AudioSystem>()) audio->SetMixer(std::make_unique<WebAudioMixer>());
 }
 
@@ -38,6 +40,7 @@ WebHost::~WebHost() {
     burrowfig_web_sync_storage();
     if (AudioSystem* audio = engine_.GetSubsystem<AudioSystem>()) audio->SetMixer(std::make_unique<HeadlessMixer>());
     TextMeasurer::Install(nullptr);
+    Reachability::Install(nullptr);
     if (current == this) current = nullptr;
 }
 

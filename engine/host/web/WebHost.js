@@ -297,6 +297,9 @@ mergeInto(LibraryManager.library, {
   burrowfig_web_sync_storage__deps: ['$BurrowfigWeb'],
   burrowfig_web_sync_storage: function() { BurrowfigWeb.syncStorage(); },
 
+  // Connectivity (WebConnectivity.cpp): what the browser says of its connection.
+  burrowfig_web_online: function() { return navigator.onLine === false ? 0 : 1; },
+
   burrowfig_web_publish__deps: ['$BurrowfigWeb'],
   burrowfig_web_publish: function(keyPtr, jsonPtr) {
     BurrowfigWeb.status()[UTF8ToString(keyPtr)] = JSON.parse(UTF8ToString(jsonPtr));
