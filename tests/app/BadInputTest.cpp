@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/common/AssetFolders.h"
 #include "engine/core/SqlitePrefsStore.h"
 #include "game/assets/LevelFile.h"
 #include "tests/support/BinaryRun.h"
@@ -86,7 +87,7 @@ TEST_F(BadLevelFileTest, SolveWritesValidJsonWhateverTheTitleAndFileName) {
 /// The moves of campaign level 1's own solution.
 std::string LevelOneSolution() {
     game::LevelParseResult parsed =
-        game::LoadLevelFile(std::filesystem::path(BURROWFIG_ASSETS_DIR) / "levels" / "Level_1.txt");
+        game::LoadLevelFile(game::AssetFolders::Assets() / "levels" / "Level_1.txt");
     return parsed ? parsed.level->solution : std::string();
 }
 
