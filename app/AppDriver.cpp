@@ -1,6 +1,8 @@
 #include "app/AppDriver.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -9,18 +11,26 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/platform/NotificationService.h"
 #include "engine/platform/Reachability.h"
+#include "engine/platform/StoreReview.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/services/HttpClient.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiCoordinates.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/FlowScreens.h"
 #include "game/flow/GameRuntime.h"
+#include "game/flow/SaveNotice.h"
+#include "game/services/AdsConfig.h"
 
 namespace app {
 
@@ -42,6 +52,20 @@ bool ReadSeconds(const std::string& word, double& seconds) {
 bool IsPadLetter(const std::string& w) { return w == "U" || w == "D" || w == "L" || w == "R"; }
 
 }  // namespace
+
+std::optional<engine::DateTime> ParseClock(const std::string& text) {
+    engine::DateTime t;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d%n", &t.year, &t.month, &t.day, &t.hour, &t.minute, &used) != 5 ||
+        used != static_cast<int>(text.size()) || text.size() != 16)
+        return std::nullopt;
+    // A real date: it survives the round trip through the calendar unchanged.
+    const engine::DateTime back = engine::Clock::ToLocal(engine::Clock::FromLocal(t));
+    if (t.year < 1970 || t.year > 9999 || back.year != t.year || back.month != t.month || back.day != t.day ||
+        t.hour > 23 || t.minute > 59 || t.hour < 0 || t.minute < 0)
+        return std::nullopt;
+    return t;
+}
 
 ScriptParseResult ParseScript(std::istream& in, const std::string& fileName) {
     ScriptParseResult result;
@@ -68,9 +92,15 @@ ScriptParseResult ParseScript(std::istream& in, const std::string& fileName) {
                 return fail(verb + " takes a number of seconds from 0 to 86400 (" + verb + " SECONDS)");
             c.verb = verb == "wait" ? ScriptCommand::Verb::Wait : ScriptCommand::Verb::Background;
         } else if (verb == "tap") {
-            if (args != 1) return fail("tap takes one object path (tap Home/PlayButton)");
+            // One word, or a quoted path for names with spaces: tap "Screen Shield".
+            const std::string rest = Trim(text.substr(3));
+            const bool quoted = rest.size() >= 2 && rest.front() == '"' && rest.back() == '"' &&
+                                rest.find('"', 1) == rest.size() - 1;
+            if (quoted) c.target = rest.substr(1, rest.size() - 2);
+            else if (args == 1 && w[1].find('"') == std::string::npos) c.target = w[1];
+            if (c.target.empty() || c.target.find_first_not_of('/') == std::string::npos)
+                return fail("tap takes one object path, quoted when a name has a space (tap Home/PlayButton, tap \"Screen Shield\")");
             c.verb = ScriptCommand::Verb::Tap;
-            c.target = w[1];
         } else if (verb == "press") {
             if (args != 1 || !IsPadLetter(w[1])) return fail("press takes one of U, D, L, R");
             c.verb = ScriptCommand::Verb::Press;
@@ -132,6 +162,42 @@ std::vector<engine::SceneObject*> FindByPath(engine::Engine& engine, const std::
     return found;
 }
 
+/// Answers that the driver's device gives some seconds of real time late.
+struct LateAnswers : engine::Subsystem {
+    std::vector<std::pair<double, std::function<void()>>> due;
+    void OnAnimate() override {
+        const double now = engine::Time::UnscaledNow();
+        std::vector<std::function<void()>> ready;
+        std::erase_if(due, [&](auto& d) { return d.first <= now && (ready.push_back(std::move(d.second)), true); });
+        for (auto& answer : ready) answer();
+    }
+};
+
+/// The store's review service as --review says: its flow runs ("shown"), the request fails
+/// ("error", so the game falls back to its store page), or each answer comes 2 s late ("delay").
+class DriverStoreReview : public engine::StoreReview {
+public:
+    static constexpr double kDelaySeconds = 2;
+    static constexpr const char* kRequestError = "REVIEW_REQUEST_FAILED";
+    explicit DriverStoreReview(std::string mode) : mode_(std::move(mode)) {}
+
+    void RequestReviewFlow(RequestCallback done) override {
+        if (mode_ == "error") return done(std::nullopt, kRequestError);
+        Answer([done] { done(engine::ReviewTicket{"ticket"}, {}); });
+    }
+    void LaunchReviewFlow(const engine::ReviewTicket&, LaunchCallback done) override {
+        Answer([done] { done({}); });
+    }
+
+private:
+    void Answer(std::function<void()> answer) {
+        if (mode_ != "delay") return answer();
+        engine::Engine::Current().GetOrAddSubsystem<LateAnswers>().due.emplace_back(
+            engine::Time::UnscaledNow() + kDelaySeconds, std::move(answer));
+    }
+    std::string mode_;
+};
+
 class Driver {
 public:
     Driver(const AppDriverOptions& options, std::ostream* trace, std::string scriptName)
@@ -147,6 +213,8 @@ public:
                 return 1;
             }
         }
+        // Every random draw (reminder texts, house-ad fills, replay levels) follows the seed.
+        engine::Random::Seed(options.seed);
         engine::Vibrator::Install(std::make_unique<engine::RecordingVibrator>());
         // The device services answer as a script says, never as this machine happens to be: online
         // until `offline on`, links and settings recorded, reminders kept in a list.
@@ -155,18 +223,34 @@ public:
         engine::Reachability::Install(std::move(reachability));
         engine::UrlOpener::Install(std::make_unique<engine::RecordingUrlOpener>());
         engine::NotificationService::Install(std::make_unique<engine::RecordingNotificationService>());
-        // The device clock runs with the frame clock and the time spent in the background.
-        const auto start = std::chrono::system_clock::now();
+        // No store review of its own (--review prompt): the first scene installs the game's prompt.
+        if (options.review != "prompt") engine::StoreReview::Install(std::make_unique<DriverStoreReview>(options.review));
+        // The device clock starts at --clock and runs with the frame clock and the time spent in the
+        // background, so every run sees the same dates.
+        const auto start = engine::Clock::FromLocal(*ParseClock(options.clock));
         engine::Clock::SetSource([this, start] {
             return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                                std::chrono::duration<double>(engine_.GetTime().unscaledTime + backgroundSeconds_));
         });
         if (trace_)
             engine::Trace::SetSink([this](const engine::TraceRecord& record) { *trace_ << record.dump() << '\n'; });
+        for (const std::string& assignment : options.set) SetPreference(assignment);
+        if (!options.fill.empty()) {
+            game::AdsConfig ads = game::AdsConfig::Get();
+            for (const std::string& f : options.fill) {
+                const std::string format = f.substr(0, f.find('='));
+                ads.house[format] = ads.House(format);
+                ads.house[format].fill = std::stod(f.substr(f.find('=') + 1));
+            }
+            game::AdsConfig::Set(std::move(ads));
+        }
         game::RegisterGameResources();
         game::FlowScreens::RegisterScenes(engine_);
+        game::SaveNotice::Watch();
         if (engine::Trace::Enabled()) engine::Trace::Record("app.start", {{"scene", game::FlowScreens::kEntryScene}});
         engine_.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
+        // As a phone does: the app is told it resumed once its first scene is in.
+        host_.SendStartupResume();
         host_.RunFrame();
 
         int status = 0;
@@ -186,15 +270,29 @@ public:
 
     ~Driver() {
         engine::Trace::SetSink({});
+        game::CloseServices();  // an upload under way is answered before the outbox closes
         engine::Clock::ResetSource();
         engine::Vibrator::Install(nullptr);
         engine::Reachability::Install(nullptr);
         engine::UrlOpener::Install(nullptr);
         engine::NotificationService::Install(nullptr);
+        engine::StoreReview::Install(nullptr);
         if (trace_) trace_->flush();
     }
 
 private:
+    /// "KEY=VALUE": an integer is stored as an int, anything else as text.
+    static void SetPreference(const std::string& assignment) {
+        const size_t eq = assignment.find('=');
+        const std::string key = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+        int number = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error == std::errc() && end == value.data() + value.size() && !value.empty())
+            engine::Prefs::SetInt(key, number);
+        else
+            engine::Prefs::SetString(key, value);
+    }
+
     /// Empty when done, else why it could not be.
     std::string Execute(const ScriptCommand& c) {
         using V = ScriptCommand::Verb;
@@ -230,24 +328,58 @@ private:
     }
 
     std::string Tap(const std::string& path) {
-        engine::SceneObject* button = nullptr;
-        std::optional<engine::Vec2> point;
         if (auto* ui = engine::UiSystem::Current()) ui->UpdateLayout();
-        for (engine::SceneObject* o : FindByPath(engine_, path)) {
-            auto* b = o->GetComponent<engine::Button>();
-            if (!b || !b->IsInteractable()) continue;
-            // On top: a tap at its centre reaches this button and nothing above it.
-            point = engine::UiCoordinates::TapPoint(*o);
-            if (!point) continue;
-            button = o;
-            break;
+        // A live, interactable button on top comes first; then anything a tap at its centre reaches
+        // (a shield, a popup's panel).
+        const std::vector<engine::SceneObject*> found = FindByPath(engine_, path);
+        engine::SceneObject* target = nullptr;
+        std::optional<engine::Vec2> point;
+        for (int pass = 0; pass < 2 && !target; ++pass) {
+            for (engine::SceneObject* o : found) {
+                auto* b = o->GetComponent<engine::Button>();
+                if (pass == 0 && (!b || !b->IsInteractable())) continue;
+                point = pass == 0 ? engine::UiCoordinates::TapPoint(*o) : ReachablePoint(*o);
+                if (!point) continue;
+                target = o;
+                break;
+            }
         }
-        if (!button) return "no live, interactable button '" + path + "' on top";
-        if (engine::Trace::Enabled()) engine::Trace::Record("tap", {{"path", path}});
+        if (!target) return "no live, interactable button '" + path + "' on top, nor an object there that a tap reaches";
+        const engine::Graphic* hit = engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*point) : nullptr;
+        if (engine::Trace::Enabled())
+            engine::Trace::Record("tap", {{"path", path}, {"reached", hit ? ObjectPath(hit->Object()) : ObjectPath(*target)}});
         host_.PointerDown(*point);
         host_.PointerUp(*point);
         host_.RunFrame();
         return {};
+    }
+
+    /// A screen point where a tap reaches the object: its centre, else the first point of a grid
+    /// over its rectangle that nothing above covers (a shield round a popup).
+    static std::optional<engine::Vec2> ReachablePoint(const engine::SceneObject& object) {
+        if (auto centre = engine::UiCoordinates::TapPoint(object)) return centre;
+        const auto* rect = object.GetComponent<engine::RectTransform>();
+        const engine::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+        engine::UiSystem* ui = engine::UiSystem::Current();
+        if (!canvas || !ui) return std::nullopt;
+        const engine::Rect area = rect->CanvasRect();
+        constexpr int kSteps = 8;
+        for (int j = 1; j < kSteps; ++j)
+            for (int i = 1; i < kSteps; ++i) {
+                const engine::Vec2 at = canvas->CanvasToScreen(
+                    {area.x + area.width * float(i) / kSteps, area.y + area.height * float(j) / kSteps});
+                const engine::Graphic* hit = ui->Raycast(at);
+                for (const engine::SceneObject* o = hit ? &hit->Object() : nullptr; o; o = o->Parent())
+                    if (o == &object) return at;
+            }
+        return std::nullopt;
+    }
+
+    /// Where an object lies: its name after those of its parents ("GeneralManager/Canvas/...").
+    static std::string ObjectPath(const engine::SceneObject& object) {
+        std::string path = object.Name();
+        for (const engine::SceneObject* p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+        return path;
     }
 
     std::string Pad(const std::string& letter, double seconds) {
@@ -259,6 +391,12 @@ private:
             if (!o->ActiveInHierarchy()) continue;
             auto centre = engine::UiCoordinates::ScreenCentre(*o);
             if (!centre) continue;
+            // A press there must reach the button, as a finger's would.
+            if (!engine::UiCoordinates::TapPoint(*o)) {
+                const engine::Graphic* hit = engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*centre) : nullptr;
+                return "pad button " + name + " is covered: a press at its centre reaches " +
+                       (hit ? ObjectPath(hit->Object()) : std::string("nothing"));
+            }
             host_.PointerDown(*centre);
             host_.RunFrame();
             if (seconds > 0) host_.RunFor(seconds);

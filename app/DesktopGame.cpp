@@ -9,8 +9,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TextEscape.h"
 #include "engine/render/SpriteCatalog.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -127,43 +125,7 @@ void DesktopGame::ShowLevelFileError(const std::string& error) {
     shownText->text = split == std::string::npos ? error : error.substr(0, split) + "\n" + error.substr(split + 2);
 }
 
-void DesktopGame::UpdateSaveNotice() {
-    const double now = engine_.GetTime().unscaledTime;
-    if (!saveNoticeUntil_ && !engine::Prefs::Store().FlushError().empty()) {
-        saveNoticeUntil_ = now + kSaveNoticeTime;
-        ShowSaveNotice();
-    }
-    if (saveNoticeUntil_ && now >= *saveNoticeUntil_ && saveNotice_.Get()) engine::SceneObject::Destroy(saveNotice_.Get());
-}
-
-void DesktopGame::ShowSaveNotice() {
-    // Its own canvas over everything, kept across scene loads until its time is up.
-    engine::SceneObject& canvas = engine::SceneObject::Create("SaveNotice");
-    engine::SceneObject::DontDestroyOnLoad(canvas);
-    canvas.AddComponent<engine::Canvas>().sortingOrder = 2000;
-    canvas.AddComponent<engine::CanvasScaler>().MatchScreen();
-    engine::SceneObject& plate = engine::SceneObject::Create("Plate", &canvas);
-    auto& rect = plate.AddComponent<engine::RectTransform>();
-    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
-    rect.pivot = {0.5f, 1};
-    rect.sizeDelta = {680, 100};
-    rect.SetAnchoredPosition({0, -30});
-    auto& image = plate.AddComponent<engine::Image>();
-    image.sprite = "ui.levelPlate";
-    image.type = engine::Image::Type::Sliced;
-    engine::SceneObject& label = engine::SceneObject::Create("Text", &plate);
-    auto& labelRect = label.AddComponent<engine::RectTransform>();
-    labelRect.SetAnchors({0, 0}, {1, 1});
-    labelRect.sizeDelta = {-60, 0};
-    auto& text = label.AddComponent<engine::Text>();
-    text.text = kSaveNoticeText;
-    text.fontSize = 26;
-    text.color = {0.36f, 0.2f, 0.07f, 1};
-    saveNotice_ = &canvas;
-}
-
 void DesktopGame::BeforeFrame() {
-    UpdateSaveNotice();
     if (!levelFileWatch_) return;
     switch (levelFileWatch_->Poll(engine_.GetTime().unscaledTime)) {
         case game::LevelFileWatch::Change::Reloaded:

@@ -32,10 +32,6 @@ struct LevelChoice {
 
 class DesktopGame {
 public:
-    /// Seconds of real time the notice of a failed save stays on screen.
-    static constexpr double kSaveNoticeTime = 6;
-    static constexpr const char* kSaveNoticeText = "Progress cannot be saved on this device";
-
     /// Adds the game's subsystems and opens the window. Check `Error()` before going on.
     explicit DesktopGame(engine::DesktopOptions options);
     ~DesktopGame();
@@ -66,8 +62,6 @@ public:
     engine::DesktopHost& Host() { return *host_; }
     /// The gameplay scene in play (its level, camera and pad), or an empty one outside it.
     game::GamePlayScene Scene();
-    /// Whether the notice of a failed save is on screen.
-    bool SaveNoticeShown() const { return saveNotice_.Get() != nullptr; }
 
 private:
     void BeforeFrame();
@@ -78,9 +72,6 @@ private:
     bool RunToRest();
     /// Presses and releases the key of `move`; false when the window closed.
     bool PressMove(char move);
-    /// Tells the player, once, that a save failed; the game goes on.
-    void UpdateSaveNotice();
-    void ShowSaveNotice();
     /// Shows a broken level file's error over the level until the next good edit.
     void ShowLevelFileError(const std::string& error);
 
@@ -88,8 +79,6 @@ private:
     std::unique_ptr<engine::DesktopHost> host_;
     std::optional<game::LevelFileWatch> levelFileWatch_;  // with --level-file
     engine::Handle<engine::Text> levelFileError_;
-    std::optional<double> saveNoticeUntil_;  // unscaled engine time; set once, at the first failed save
-    engine::Handle<engine::SceneObject> saveNotice_;
     int levelsEnded_ = 0;
     engine::ScopedConnection sceneLoaded_, won_, lost_;
 };

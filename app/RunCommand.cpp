@@ -86,6 +86,9 @@ int Run(const RunOptions& options) {
     struct RemoveDeviceServices {
         ~RemoveDeviceServices() { engine::RemoveDesktopDeviceServices(); }
     } removeDeviceServices;
+    struct CloseServices {
+        ~CloseServices() { game::CloseServices(); }
+    } closeServices;
     game::RegisterGameResources();
     if (std::string error = desktopGame.Start({options.level.number, options.level.file}); !error.empty()) {
         std::cerr << "burrowfig: " << error << "\n";

@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang in build-fuzz/ and runs each for SECONDS
 # (default 60) from a seed corpus: the campaign's levels for the level reader and the solver's
-# set-up, stores written by the store itself for the store's opening. The corpus grows in
+# set-up, stores written by the store itself for the store's opening, answers of the kinds the
+# services read for the remote values. The corpus grows in
 # build-fuzz/corpus/ from run to run. Exits non-zero on the first crash, hang or memory blow-up;
 # the input that caused it is left in build-fuzz/findings/.
 # FUZZ_SEED=N fixes libFuzzer's random seed, so that a run repeats the same inputs in the same
 # order (a slower machine runs a prefix of them): the tests' short run uses it, and a run without
 # it explores anew.
-#   bash scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: level_file solver_setup prefs_store)
+#   bash scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: level_file solver_setup prefs_store remote_values)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(level_file solver_setup prefs_store)
+[ ${#targets[@]} -gt 0 ] || targets=(level_file solver_setup prefs_store remote_values)
 jobs=${FUZZ_JOBS:-$(nproc)}
 # The store's fuzzer writes and syncs a file per input: on a memory file system that costs little.
 [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
@@ -29,6 +30,12 @@ cp assets/levels/*.txt tests/fixtures/levels/*.txt "$seeds/levels/"
 mkdir -p "$seeds/solver"
 for f in "$seeds"/levels/*.txt; do { printf 'RRRRUUDD'; cat "$f"; } >"$seeds/solver/$(basename "$f")"; done
 build-fuzz/fuzz/fuzz_store_seeds "$seeds/stores"
+# Remote values: answers of both forms with numbers as numbers and as text, and the shipped list of
+# values (JSON of another shape).
+mkdir -p "$seeds/remote"
+cp assets/remoteconfig/RemoteConfigData.json "$seeds/remote/list.json"
+printf '{"entries": {"ads_interval": 45, "hien_qc": true, "level_show_inter": "6"}}' >"$seeds/remote/entries.json"
+printf '{"a": "0x10", "b": " 5", "c": "5 ", "d": "-0.5e3", "e": 1e400, "f": "12"}' >"$seeds/remote/numbers.json"
 
 mkdir -p build-fuzz/findings
 run_target() {
@@ -37,6 +44,7 @@ run_target() {
     level_file) seed="$seeds/levels"; extra=(-dict=fuzz/level.dict -max_len=16384) ;;
     solver_setup) seed="$seeds/solver"; extra=(-dict=fuzz/level.dict -max_len=8192) ;;
     prefs_store) seed="$seeds/stores"; extra=(-max_len=65536) ;;  # its files go to $TMPDIR
+    remote_values) seed="$seeds/remote"; extra=(-dict=fuzz/remote_values.dict -max_len=16384) ;;
     *) echo "unknown fuzz target '$target'" >&2; return 2 ;;
   esac
   [ -n "${FUZZ_SEED:-}" ] && extra+=(-seed="$FUZZ_SEED")

@@ -201,6 +201,10 @@ void Engine::Tick(double realDeltaSeconds) {
     routines_.ResumeEndOfFrame();
     Sweep();
     CompactComponents();
+    if (startupResumePending_ && !scenes_.LoadedScenes().empty()) {
+        startupResumePending_ = false;
+        SetAppPaused(false);
+    }
     current_ = outer;
 }
 

@@ -94,6 +94,10 @@ public:
     void SetAppPaused(bool paused);
     void SetAppFocused(bool focused);
     bool AppPaused() const { return paused_; }
+    /// A device's host calls this once at start: the engine then sends the resume that a phone
+    /// reports right after start (SetAppPaused(false)) at the end of the first frame that has a
+    /// scene loaded, when that scene's components are there to take it.
+    void SendResumeOnceStarted() { startupResumePending_ = true; }
     Signal<bool> appPaused;
     Signal<bool> appFocused;
 
@@ -197,6 +201,7 @@ private:
     int constructionDepth_ = 0;
     int screenWidth_ = 720, screenHeight_ = 1600;
     bool paused_ = false;
+    bool startupResumePending_ = false;
     Engine* previous_ = nullptr;
     static inline Engine* current_ = nullptr;
 

@@ -15,6 +15,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFile.h"
 #include "engine/core/TextEscape.h"
 
 namespace engine {
@@ -199,50 +200,6 @@ std::string WhyReadOnly(const std::filesystem::path& path, bool exists) {
     return {};
 }
 
-/// Where a symbolic link at path finally leads (the file itself need not exist), or path itself
-/// when it is no link.
-std::filesystem::path LinkTarget(const std::filesystem::path& path, std::error_code& ec) {
-    std::filesystem::path at = path;
-    for (int hops = 0; std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec)); ++hops) {
-        if (hops == 40) {
-            ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-            return at;
-        }
-        std::filesystem::path next = std::filesystem::read_symlink(at, ec);
-        if (ec) return at;
-        at = next.is_absolute() ? next : at.parent_path() / next;
-    }
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(at, ec);
-    return ec ? at : resolved;
-}
-
-/// Why path must not be opened: a symbolic link whose target lies outside the path's directory.
-std::string WhyNotFollowed(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return {};
-    std::filesystem::path dir = path.parent_path();
-    if (dir.empty()) dir = ".";
-    const std::filesystem::path home = std::filesystem::canonical(dir, ec);
-    if (ec) return "is a symbolic link in a directory that cannot be resolved";
-    const std::filesystem::path target = LinkTarget(path, ec);
-    if (ec) return "is a symbolic link that cannot be resolved";
-    const std::filesystem::path inside = target.lexically_relative(home);
-    if (inside.empty() || *inside.begin() == "..") return "is a symbolic link that leads out of its directory";
-    return {};
-}
-
-/// Makes an empty file readable and writable by its owner only; false when it cannot.
-bool CreatePrivateFile(const std::filesystem::path& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST) return true;
-        error = std::string("cannot create it: ") + std::strerror(errno);
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
 }  // namespace
 
 SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::path& path,
@@ -406,12 +363,21 @@ void SqlitePrefsStore::Open(std::chrono::milliseconds busyTimeout) {
         Log::Error(name + " " + why + "; it is not opened and preferences will not be saved");
         return StayInMemory("it " + why);
     }
+    // SQLite writes its journal beside the file without asking: a link there must not lead out.
+    const std::filesystem::path journal = WithSuffix(path_, "-journal");
+    if (std::string why = WhyNotFollowed(journal); !why.empty()) {
+        Log::Error(name + ": its journal " + Quoted(journal) + " " + why + "; it is not opened and preferences will not be saved");
+        return StayInMemory("its journal " + why);
+    }
     // A link that stays in the directory is followed; the file it names is created when missing.
     std::error_code ec;
     const std::filesystem::path file = LinkTarget(path_, ec);
     const bool exists = PathTaken(file);
     const std::string readOnly = WhyReadOnly(file, exists);
     std::string error;
+    // A store an older version left readable by others becomes the player's only (a file that is
+    // not ours to change keeps its mode).
+    if (std::string ignored; readOnly.empty() && exists) MakePrivate(file, ignored);
     if (readOnly.empty() && !CreatePrivateFile(file, error)) {
         Log::Error("Cannot open preferences store " + Quoted(path_) + ": " + error + "; preferences will not be saved");
         return StayInMemory(error);

@@ -1,19 +1,25 @@
 #include "engine/services/AnalyticsService.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #if !defined(__EMSCRIPTEN__)
 #include <zlib.h>
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFile.h"
+#include "engine/core/TextEscape.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
@@ -57,12 +63,33 @@ std::unique_ptr<AnalyticsService> AnalyticsService::Install(std::unique_ptr<Anal
 AnalyticsService::AnalyticsService(std::unique_ptr<EventOutbox> outbox, EventDeliverySettings settings)
     : outbox_(std::move(outbox)), settings_(std::move(settings)) {}
 
+AnalyticsService::~AnalyticsService() { FinishUpload(std::min(kQuitWaitSeconds, settings_.timeoutSeconds)); }
+
+void AnalyticsService::FinishUpload(double waitSeconds) {
+    if (!transfer_) return;
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point until =
+        Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(waitSeconds));
+    while (!transfer_->Done() && Steady::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (transfer_->Done()) {
+        Upload(0);  // acts on the answer
+        return;
+    }
+    Log::Warning("events upload to " + RedactedUrl(settings_.collectorUrl) + " unanswered at quit: its " +
+                 std::to_string(batch_.size()) + " events stay in the outbox and are sent again");
+    transfer_.reset();
+    batch_.clear();
+}
+
 std::unique_ptr<AnalyticsService> AnalyticsService::Open(const std::string& outboxFile, EventDeliverySettings settings,
                                                          std::string& error) {
     std::unique_ptr<EventOutbox> outbox = EventOutbox::Open(outboxFile, error);
     if (!outbox) return nullptr;
     std::unique_ptr<AnalyticsService> service(new AnalyticsService(std::move(outbox), std::move(settings)));
-    if (!service->RepairExportFile(error)) return nullptr;
+    // An export file that cannot be repaired now (or written later) keeps the events in the outbox
+    // until it can: Export says so and tries again.
+    std::string exportError;
+    if (service->settings_.exportFile.empty() || service->RepairExportFile(exportError)) service->exportRepaired_ = true;
     return service;
 }
 
@@ -73,26 +100,38 @@ std::int64_t AnalyticsService::Record(const std::string& service, const std::str
 
 bool AnalyticsService::RepairExportFile(std::string& error) {
     const auto& file = settings_.exportFile;
-    if (file.empty()) return true;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return true;
-    const auto size = static_cast<long long>(std::filesystem::file_size(file, ec));
-    if (ec) {
-        error = file.string() + ": " + ec.message();
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return true;
+    const int fd = OpenPrivateFile(file, O_RDWR, error);
+    if (fd < 0) return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = std::strerror(errno);
         return false;
     }
+    const long long size = info.st_size;
     // Only the tail matters: the last complete line says how far the export got.
-    std::ifstream in(file, std::ios::binary);
     const long long tailStart = std::max(0LL, size - 65536);
-    in.seekg(tailStart);
-    std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string tail(static_cast<size_t>(size - tailStart), '\0');
+    for (size_t done = 0; done < tail.size();) {
+        const ssize_t n = ::pread(fd, tail.data() + done, tail.size() - done, static_cast<off_t>(tailStart + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? std::strerror(errno) : "shorter than its size";
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
     const auto lastNewline = tail.rfind('\n');
     const long long complete = lastNewline == std::string::npos ? tailStart : tailStart + static_cast<long long>(lastNewline) + 1;
     if (complete < size) {
         Log::Warning(file.string() + ": dropped an unfinished last line (" + std::to_string(size - complete) + " bytes)");
-        std::filesystem::resize_file(file, static_cast<std::uintmax_t>(complete), ec);
-        if (ec) {
-            error = file.string() + ": " + ec.message();
+        if (::ftruncate(fd, static_cast<off_t>(complete)) != 0) {
+            error = std::strerror(errno);
             return false;
         }
     }
@@ -104,23 +143,40 @@ bool AnalyticsService::RepairExportFile(std::string& error) {
     return true;
 }
 
+bool AnalyticsService::AppendToExportFile(const std::string& text, std::string& error) {
+    if (!exportRepaired_) {
+        if (!RepairExportFile(error)) return false;
+        exportRepaired_ = true;
+    }
+    const int fd = OpenPrivateFile(settings_.exportFile, O_WRONLY | O_CREAT | O_APPEND, error);
+    if (fd < 0) return false;
+    bool written = true;
+    for (size_t done = 0; written && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? std::strerror(errno) : "nothing written";
+            written = false;
+        } else {
+            done += static_cast<size_t>(n);
+        }
+    }
+    ::close(fd);
+    return written;
+}
+
 void AnalyticsService::Export() {
     std::vector<AnalyticsEvent> fresh = outbox_->Read(false, 1000);
     if (fresh.empty()) return;
     if (!settings_.exportFile.empty()) {
         std::string text;
         for (const AnalyticsEvent& e : fresh) text += e.ToJson().dump() + "\n";
-        const int fd = ::open(settings_.exportFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        bool written = fd >= 0;
-        for (size_t done = 0; written && done < text.size();) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n <= 0) written = false;
-            else done += static_cast<size_t>(n);
-        }
-        if (fd >= 0) ::close(fd);
-        if (!written) {
+        std::string error;
+        if (!AppendToExportFile(text, error)) {
             // The events stay in the outbox; the next frame tries again. Said once, not every frame.
-            if (!exportFailing_) Log::Error(settings_.exportFile.string() + ": cannot export events; they wait in the outbox");
+            if (!exportFailing_)
+                Log::Error(EscapeText(settings_.exportFile.string()) + ": cannot export events (" + error +
+                           "); they wait in the outbox");
             exportFailing_ = true;
             return;
         }
@@ -164,7 +220,7 @@ void AnalyticsService::Upload(double realSeconds) {
     if (batch.empty()) return;
     std::string lines;
     for (const AnalyticsEvent& e : batch) {
-        lines += e.ToJson().dump() + "\n";
+        lines += e.ToUploadJson().dump() + "\n";
         batch_.push_back(e.id);
     }
     HttpRequest request;
@@ -196,6 +252,12 @@ void AnalyticsService::Pump(double realSeconds) {
 
 std::vector<AnalyticsEvent> AnalyticsService::ReadExportFile(const std::filesystem::path& file, std::vector<std::string>& problems) {
     std::vector<AnalyticsEvent> events;
+    // Looked at before it is opened: a FIFO or a device in its place would block or never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (std::filesystem::exists(file, ec)) problems.push_back(EscapeText(file.string()) + ": not a regular file");
+        return events;
+    }
     std::ifstream in(file, std::ios::binary);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {

@@ -2,7 +2,8 @@
 // Where every analytics, attribution and game-analytics event goes: first into the durable outbox
 // (EventOutbox), then, pumped once a frame, appended to a JSON-lines export file in the data
 // directory and, when a collector URL is set, uploaded in batches as gzip-compressed JSON lines
-// over HTTP POST (the form ClickHouse's "INSERT ... FORMAT JSONEachRow" and log shippers ingest).
+// over HTTP POST, each a row of the collector's table (AnalyticsEvent::ToUploadJson, the form
+// ClickHouse's "INSERT ... FORMAT JSONEachRow" ingests).
 // A failed upload is retried after a back-off in real time that doubles per failure, up to a
 // ceiling. An event leaves the outbox only once delivered: exported when there is no collector,
 // exported and accepted (2xx) by the collector otherwise. Main thread only, except the upload
@@ -47,6 +48,19 @@ public:
     /// One frame's delivery work; `realSeconds` is the frame's unscaled time (for the back-off).
     void Pump(double realSeconds);
 
+    /// Finishes an upload under way before the outbox closes (see FinishUpload).
+    ~AnalyticsService();
+    AnalyticsService(const AnalyticsService&) = delete;
+    AnalyticsService& operator=(const AnalyticsService&) = delete;
+
+    /// Real seconds a quit waits for the answer of an upload under way.
+    static constexpr double kQuitWaitSeconds = 3;
+    /// Waits up to `waitSeconds` of real time for the upload under way and acts on its answer, so
+    /// that a batch the collector accepted leaves the outbox. A batch still unanswered then is
+    /// abandoned: it stays in the outbox and goes again with the next launch (the collector's key
+    /// drops the repeat).
+    void FinishUpload(double waitSeconds);
+
     EventOutbox& Outbox() { return *outbox_; }
     const EventDeliverySettings& Settings() const { return settings_; }
     /// Failed uploads in a row (0 after a success).
@@ -56,7 +70,8 @@ public:
     bool Uploading() const { return transfer_ != nullptr; }
 
     /// Every event of an export file, in order; a line that cannot be read is reported in
-    /// `problems` as "<file>:<line>: <why>" and skipped.
+    /// `problems` as "<file>:<line>: <why>" and skipped, a path that is no regular file as
+    /// "<file>: not a regular file".
     static std::vector<AnalyticsEvent> ReadExportFile(const std::filesystem::path& file, std::vector<std::string>& problems);
     /// gzip (RFC 1952) of `data`.
     static std::string Gzip(const std::string& data);
@@ -65,6 +80,9 @@ private:
     AnalyticsService(std::unique_ptr<EventOutbox> outbox, EventDeliverySettings settings);
     /// Drops a torn last line left by a crash and marks what the file already holds as exported.
     bool RepairExportFile(std::string& error);
+    /// Appends `text` to the export file (repairing it first, once); false with `error` when it
+    /// cannot be written.
+    bool AppendToExportFile(const std::string& text, std::string& error);
     void Export();
     void Upload(double realSeconds);
 
@@ -75,6 +93,7 @@ private:
     int failedUploads_ = 0;
     double retryWait_ = 0;
     bool exportFailing_ = false;
+    bool exportRepaired_ = false;  // the export file's tail was checked (RepairExportFile)
     bool workWaiting_ = true;  // the outbox may hold events (cleared when found empty)
 };
 

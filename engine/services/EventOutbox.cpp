@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+#include <filesystem>
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrivateFile.h"
+#include "engine/core/TextEscape.h"
 
 namespace engine {
 
@@ -50,6 +54,18 @@ nlohmann::ordered_json AnalyticsEvent::ToJson() const {
             {"service", service}, {"name", name}, {"params", params}};
 }
 
+nlohmann::ordered_json AnalyticsEvent::ToUploadJson() const {
+    // "YYYY-MM-DD hh:mm:ss.mmm": the seconds, then the milliseconds (0 when the time has none).
+    const std::string seconds = time.substr(0, time.find('.'));
+    int milliseconds = 0;
+    if (seconds.size() < time.size()) {
+        const std::string fraction = (time.substr(seconds.size() + 1) + "000").substr(0, 3);
+        std::from_chars(fraction.data(), fraction.data() + fraction.size(), milliseconds);
+    }
+    return {{"event_id", id}, {"install_id", installId}, {"session", session}, {"time", seconds},
+            {"time_ms", milliseconds}, {"service", service}, {"name", name}, {"params", params.dump()}};
+}
+
 std::optional<AnalyticsEvent> AnalyticsEvent::FromJson(const nlohmann::json& line) {
     if (!line.is_object()) return std::nullopt;
     auto has = [&](const char* key, auto check) { return line.contains(key) && check(line[key]); };
@@ -71,9 +87,30 @@ std::optional<AnalyticsEvent> AnalyticsEvent::FromJson(const nlohmann::json& lin
 }
 
 std::unique_ptr<EventOutbox> EventOutbox::Open(const std::string& file, std::string& error, Mode mode) {
+    std::string opened = file;
+    if (file != ":memory:") {
+        // In the data directory: never through a link that leads out of it, readable by the player
+        // only (SQLite gives its journal files the mode of the database).
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            if (std::string why = WhyNotFollowed(file + suffix); !why.empty()) {
+                error = EscapeText(file + suffix) + ": cannot open the event outbox: it " + why;
+                return nullptr;
+            }
+        }
+        std::error_code ec;
+        opened = LinkTarget(file, ec).string();
+        if (mode == Mode::Record && !CreatePrivateFile(opened, error)) {
+            error = EscapeText(file) + ": cannot open the event outbox: " + error;
+            return nullptr;
+        }
+        if (mode == Mode::Record && !MakePrivate(opened, error)) {
+            error = EscapeText(file) + ": " + error;
+            return nullptr;
+        }
+    }
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Record ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | (mode == Mode::Record ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(opened.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         error = file + ": cannot open the event outbox: " + (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return nullptr;
@@ -116,7 +153,15 @@ bool EventOutbox::Setup(std::string& error, Mode mode) {
     }
     {
         Statement get(db_, "SELECT value FROM meta WHERE key = 'sessions'");
-        if (sqlite3_step(*get) == SQLITE_ROW) session_ = std::stoll(get.ColumnText(0));
+        if (sqlite3_step(*get) == SQLITE_ROW) {
+            const std::string text = get.ColumnText(0);
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), session_);
+            if (ec != std::errc() || end != text.data() + text.size() || session_ < 0) {
+                error = "the session count '" + EscapeText(text) + "' is no number";
+                Exec("ROLLBACK");
+                return false;
+            }
+        }
     }
     if (mode == Mode::Inspect) return Exec("COMMIT", &error);
     if (installId_.empty()) installId_ = NewInstallId();

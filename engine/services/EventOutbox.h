@@ -27,6 +27,10 @@ struct AnalyticsEvent {
 
     /// One JSON line's object: event_id, install_id, session, time, service, name, params.
     nlohmann::ordered_json ToJson() const;
+    /// The same event as a row of the collector's table (JSONEachRow): `time` in whole seconds
+    /// ("YYYY-MM-DD hh:mm:ss") with its milliseconds apart in `time_ms`, and `params` as JSON
+    /// text, the forms every ClickHouse version reads into DateTime, UInt16 and String columns.
+    nlohmann::ordered_json ToUploadJson() const;
     /// The inverse of ToJson; none when a member is missing or has the wrong type.
     static std::optional<AnalyticsEvent> FromJson(const nlohmann::json& line);
 };

@@ -1,11 +1,28 @@
 #include "engine/services/HttpClient.h"
 
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
+
+#include "engine/core/OutsideFile.h"
+#include "engine/core/TextEscape.h"
+#include "engine/platform/Reachability.h"
+
+namespace engine {
+namespace {
+/// Sends an http(s) request: the host's own client. Every client keeps the request's limits: at
+/// most `maxResponseBytes` of answer (a longer one fails with TooLargeError and keeps nothing) and
+/// `timeoutSeconds` for the whole transfer.
+HttpResponse PerformHttp(const HttpRequest& request);
+}  // namespace
+}  // namespace engine
 
 #if defined(__EMSCRIPTEN__)
 namespace engine {
-HttpResponse HttpTransfer::Perform(const HttpRequest&) { return {0, {}, "no HTTP client on this host"}; }
+namespace {
+HttpResponse PerformHttp(const HttpRequest&) { return {0, {}, "no HTTP client on this host"}; }
+}  // namespace
 }  // namespace engine
 #else
 #include <curl/curl.h>
@@ -16,14 +33,23 @@ namespace {
 
 std::once_flag curlInit;
 
+struct Body {
+    std::string& text;
+    std::size_t maxBytes;
+    bool tooLarge = false;
+};
+
 size_t Append(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
+    Body& body = *static_cast<Body*>(out);
+    if (size * count > body.maxBytes - body.text.size()) {
+        body.tooLarge = true;
+        return 0;  // ends the transfer
+    }
+    body.text.append(data, size * count);
     return size * count;
 }
 
-}  // namespace
-
-HttpResponse HttpTransfer::Perform(const HttpRequest& request) {
+HttpResponse PerformHttp(const HttpRequest& request) {
     std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     HttpResponse response;
     CURL* curl = curl_easy_init();
@@ -33,15 +59,18 @@ HttpResponse HttpTransfer::Perform(const HttpRequest& request) {
     for (const std::string& h : request.headers) headers = curl_slist_append(headers, h.c_str());
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     // Only what the settings may name: no redirect to another scheme, no other protocol.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM on a worker thread
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    Body body{response.body, request.maxResponseBytes};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    // An answer that announces its length is refused before its body comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "burrowfig/" BURROWFIG_VERSION);
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (request.method == "POST") {
@@ -50,16 +79,21 @@ HttpResponse HttpTransfer::Perform(const HttpRequest& request) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
     const CURLcode code = curl_easy_perform(curl);
-    if (code != CURLE_OK) {
+    if (body.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        response.error = TooLargeError(request.maxResponseBytes);
+        response.body.clear();
+    } else if (code != CURLE_OK) {
         response.error = errorText[0] ? errorText : curl_easy_strerror(code);
         response.body.clear();
-    } else if (request.url.rfind("file:", 0) != 0) {
+    } else {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     return response;
 }
+
+}  // namespace
 
 }  // namespace engine
 #endif
@@ -80,6 +114,60 @@ std::string RedactedUrl(std::string_view url) {
     return std::string(url.substr(0, scheme + 3)) + std::string(host) + (more ? "/…" : "");
 }
 
+std::string TooLargeError(std::size_t maxBytes) { return "the answer is larger than " + std::to_string(maxBytes) + " bytes"; }
+
+namespace {
+
+/// The local path of a file:// URL ("file:///path" or "file://localhost/path", %XX decoded), or
+/// none when it names another host or no absolute path.
+std::optional<std::string> FileUrlPath(std::string_view url) {
+    url.remove_prefix(std::string_view("file://").size());
+    if (url.starts_with("localhost/")) url.remove_prefix(std::string_view("localhost").size());
+    if (!url.starts_with('/')) return std::nullopt;
+    url = url.substr(0, url.find_first_of("?#"));
+    std::string path;
+    for (size_t i = 0; i < url.size(); ++i) {
+        if (url[i] != '%') {
+            path += url[i];
+            continue;
+        }
+        auto hex = [](char c) {
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+            return -1;
+        };
+        if (i + 2 >= url.size() || hex(url[i + 1]) < 0 || hex(url[i + 2]) < 0) return std::nullopt;
+        const char c = static_cast<char>(hex(url[i + 1]) * 16 + hex(url[i + 2]));
+        if (c == '\0') return std::nullopt;
+        path += c;
+        i += 2;
+    }
+    return path;
+}
+
+HttpResponse ReadFileUrl(const HttpRequest& request) {
+    const std::optional<std::string> path = FileUrlPath(request.url);
+    if (!path) return {0, {}, "a file:// URL names a path on this machine (file:///path)"};
+    OutsideFileText file = ReadOutsideFile(*path, request.maxResponseBytes);
+    if (file.failure == OutsideFileText::Failure::TooLarge) return {0, {}, TooLargeError(request.maxResponseBytes)};
+    if (!file.Ok()) return {0, {}, "cannot read " + EscapeText(*path) + ": " + file.error};
+    return {0, std::move(file.text), {}};
+}
+
+}  // namespace
+
+HttpResponse HttpTransfer::Perform(const HttpRequest& request) {
+    if (request.url.starts_with("file://")) {
+        // Nothing is delivered to a file: an upload there must not pass for one that arrived.
+        if (request.method != "GET") return {0, {}, "a file:// URL can only be read"};
+        return ReadFileUrl(request);
+    }
+    if (!request.url.starts_with("http://") && !request.url.starts_with("https://"))
+        return {0, {}, "only http://, https:// and file:// URLs are fetched"};
+    return PerformHttp(request);
+}
+
 std::string HttpResponse::Describe() const {
     if (!error.empty()) return error;
     return status ? "HTTP " + std::to_string(status) : "read";
@@ -89,6 +177,13 @@ void HttpTransfer::SetInline(bool value) { runInline = value; }
 
 std::shared_ptr<HttpTransfer> HttpTransfer::Start(HttpRequest request) {
     auto transfer = std::make_shared<HttpTransfer>();
+    // Without a connection a network request fails at once, as the device's own would; a file
+    // still reads.
+    if (!request.url.starts_with("file://") && !Reachability::IsConnected()) {
+        transfer->response_.error = kOffline;
+        transfer->done_.store(true, std::memory_order_release);
+        return transfer;
+    }
 #if defined(__EMSCRIPTEN__)
     const bool inlineHere = true;  // no worker threads on the page (and no client: Perform says so)
 #else

@@ -1,9 +1,12 @@
 #pragma once
-// HTTP(S) and file:// requests with a time-out, over libcurl. A transfer runs on a worker thread so
+// HTTP(S) and file:// requests with a time-out and a size cap, over libcurl (file:// is read by
+// the outside-file reader: a regular file only, never past the cap). A transfer runs on a worker thread so
 // that no frame ever waits on the network; the frame loop polls `Done` and takes the response.
 // `SetInline(true)` makes transfers run inside `Start` instead (tests: the result is there on the
-// next poll, in the same frame order every run).
+// next poll, in the same frame order every run). Without a connection (Reachability) a network
+// request fails at once.
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,12 +14,17 @@
 
 namespace engine {
 
+/// The largest answer a transfer keeps (1 MiB): a larger one fails, whatever the server or file
+/// sends, so no answer fills the memory.
+inline constexpr std::size_t kMaxResponseBytes = 1024 * 1024;
+
 struct HttpRequest {
     std::string method = "GET";  ///< "GET" or "POST"
     std::string url;             ///< http://, https:// or file://; other schemes are refused
     std::vector<std::string> headers;  ///< "Name: value"
     std::string body;                  ///< sent with POST
     double timeoutSeconds = 10;        ///< the whole transfer, connecting included
+    std::size_t maxResponseBytes = kMaxResponseBytes;  ///< a longer answer fails (TooLargeError)
 };
 
 struct HttpResponse {
@@ -30,12 +38,17 @@ struct HttpResponse {
     std::string Describe() const;
 };
 
+/// The error of an answer longer than `maxBytes`: "the answer is larger than N bytes".
+std::string TooLargeError(std::size_t maxBytes);
+
 /// The URL as logs may show it: scheme and host only, no credentials, path or query
 /// ("https://collector.example:8123/…").
 std::string RedactedUrl(std::string_view url);
 
 class HttpTransfer {
 public:
+    /// The error of a network request made while the device has no connection.
+    static constexpr const char* kOffline = "no connection";
     /// Starts the request (on a worker thread unless inline mode is on).
     static std::shared_ptr<HttpTransfer> Start(HttpRequest request);
     /// Runs the request on the calling thread and returns its response.

@@ -1,12 +1,6 @@
 #include "game/assets/LevelFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <sstream>
 
 #include "engine/core/TextEscape.h"
@@ -334,35 +328,14 @@ LevelParseResult ParseLevelText(std::string_view text, std::string_view displayP
 }
 
 LevelParseResult LoadLevelFile(const std::filesystem::path& path, const LevelParseOptions& options) {
-    auto fail = [&](const std::string& what) {
-        return LevelParseResult{std::nullopt, engine::EscapeText(path.string()) + ": error: " + what};
-    };
-    // Non-blocking, so that opening a FIFO with no writer returns at once; it is refused below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return fail(std::string("cannot read the level file: ") + std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return fail(std::string("cannot read the level file: ") + std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return fail("cannot read the level file: not a regular file");
-    const std::string tooLarge = "the file is larger than " + std::to_string(kMaxLevelFileBytes) + " bytes";
-    if (static_cast<std::uintmax_t>(info.st_size) > kMaxLevelFileBytes) return fail(tooLarge);
+    engine::OutsideFileText file = engine::ReadOutsideFile(path, kMaxLevelFileBytes);
+    if (!file.Ok()) return {std::nullopt, engine::EscapeText(path.string()) + ": error: " + LevelFileReadError(file)};
+    return ParseLevelText(file.text, path.string(), options);
+}
 
-    // The size may change between the check and the read: never read past the limit.
-    std::string text(kMaxLevelFileBytes + 1, '\0');
-    std::size_t size = 0;
-    while (size < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + size, text.size() - size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(std::string("cannot read the level file: ") + std::strerror(errno));
-        if (n == 0) break;
-        size += static_cast<std::size_t>(n);
-    }
-    if (size > kMaxLevelFileBytes) return fail(tooLarge);
-    text.resize(size);
-    return ParseLevelText(text, path.string(), options);
+std::string LevelFileReadError(const engine::OutsideFileText& file) {
+    if (file.failure == engine::OutsideFileText::Failure::TooLarge) return "the file is " + file.error;
+    return "cannot read the level file: " + file.error;
 }
 
 }  // namespace game

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/OutsideFile.h"
+
 namespace game {
 
 /// A cell of the level grid; y = 0 is the bottom row.
@@ -123,6 +125,8 @@ LevelParseResult ParseLevelText(std::string_view text, std::string_view displayP
 /// Reads and parses a level file. Only a regular file is read, and never more than
 /// kMaxLevelFileBytes of it; a file that cannot be read is reported as "<path>: error: ...".
 LevelParseResult LoadLevelFile(const std::filesystem::path& path, const LevelParseOptions& options = {});
+/// Why a level file could not be read, as LoadLevelFile says it after "<path>: error: ".
+std::string LevelFileReadError(const engine::OutsideFileText& file);
 
 /// Whether c is one of the move letters U, D, L, R.
 bool IsMoveLetter(char c);

@@ -48,9 +48,12 @@ std::optional<std::string> LevelResources::RegisterLevelFile(const std::filesyst
         engine::Log::Error(parsed.error);
         return std::nullopt;
     }
+    return RegisterLevelFile(file, std::move(*parsed.level));
+}
+
+std::string LevelResources::RegisterLevelFile(const std::filesystem::path& file, LevelFile level) {
     const std::string path = kFilePrefix + file.string();
-    engine::ObjectTemplate made =
-        LevelTemplate::Make(std::make_shared<const LevelFile>(std::move(*parsed.level)), file.stem().string());
+    engine::ObjectTemplate made = LevelTemplate::Make(std::make_shared<const LevelFile>(std::move(level)), file.stem().string());
     engine::Resources::RegisterTemplate(path, made.name, made.build);
     return path;
 }

@@ -24,6 +24,9 @@ public:
     /// Parses the file now and registers its template; returns its resource path, or none after
     /// logging the error line.
     static std::optional<std::string> RegisterLevelFile(const std::filesystem::path& file);
+    /// Registers `level`, already read from `file`, as RegisterLevelFile(file) would; returns its
+    /// resource path.
+    static std::string RegisterLevelFile(const std::filesystem::path& file, LevelFile level);
     /// Registers the template of an already parsed level under kFilePrefix + `name`; returns that
     /// resource path.
     static std::string RegisterLevel(LevelFile level, const std::string& name);

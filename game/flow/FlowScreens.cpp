@@ -30,6 +30,7 @@
 #include "game/flow/NoInternetPopUpController.h"
 #include "game/flow/RatingPopUpController.h"
 #include "game/flow/ReviewPromptController.h"
+#include "game/flow/SaveNotice.h"
 #include "game/flow/ScaleButtonAuto.h"
 #include "game/flow/ScreenCanvasGameplay.h"
 #include "game/flow/SelectLevelController.h"
@@ -190,6 +191,7 @@ std::string FlowScreens::ChooseCampaignLevel(int level) {
 
 void FlowScreens::StartApp(engine::Engine& engine) {
     RegisterScenes(engine, GamePlayController::Chosen() ? GamePlayController::NAME : LoadataSceneController::NAME);
+    SaveNotice::Watch();
     engine.Scenes().LoadSceneAsync(kEntryScene);
 }
 

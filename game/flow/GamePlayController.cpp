@@ -148,8 +148,13 @@ void GamePlayController::OnLoadLevel() {
     scene_.pads[GamePlayScene::kRight] = buttonRight;
     GamePlayScene::ConnectRequests(scene_.level.Get());
     GamePlayScene::RecordMoves(scene_);
-    // Only the campaign's own levels move the stored progress on.
-    if (Chosen() && GameManager::Exists()) GameManager::Instance().winAdvancesProgress = false;
+    if (GameManager::Exists()) {
+        GameManager& manager = GameManager::Instance();
+        // The level its win reports: the campaign's (or replay's) number, or the one chosen.
+        manager.level = Chosen() ? Chosen()->number : level;
+        // Only the campaign's own levels move the stored progress on.
+        if (Chosen()) manager.winAdvancesProgress = false;
+    }
 }
 
 float GamePlayController::KeepBannerStripFree() {

@@ -49,9 +49,18 @@ void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly) {
     delivery.retryMaxSeconds = a.retryMaxSeconds;
     std::string error;
     auto service = readOnly ? nullptr : engine::AnalyticsService::Open((dataDirectory / "events.sqlite").string(), delivery, error);
-    // Without a writable outbox events live in memory for this run: the game plays on.
-    if (!service && !readOnly) engine::Log::Error(error + "; events are kept in memory for this run");
+    if (!service && !readOnly) {
+        // Without a writable outbox events live in memory for this run, and are still exported
+        // and uploaded: the game plays on.
+        engine::Log::Error(error + "; events are kept in memory for this run");
+        service = engine::AnalyticsService::Open(":memory:", delivery, error);
+    }
     engine::AnalyticsService::Install(std::move(service));
+}
+
+void CloseServices() {
+    // The outbox closes once an upload under way has been answered (or given up on).
+    engine::AnalyticsService::Install(nullptr);
 }
 
 DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath) {

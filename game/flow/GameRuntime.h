@@ -24,6 +24,8 @@ struct DataDirectoryResult {
 /// Loads the service settings (the shipped file, or "services.json" in the data directory) and opens
 /// the event outbox ("events.sqlite") and export file there.
 void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly);
+/// At quit: finishes the upload under way (AnalyticsService::FinishUpload) and closes the outbox.
+void CloseServices();
 DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath);
 
 /// The folder of the level files: the BURROWFIG_ASSETS_DIR environment variable + "/levels", else

@@ -2,10 +2,17 @@
 
 #include "engine/ui/PointerHandler.h"
 #include "game/puzzle/ListenGamePad.h"
+#include "game/screens/Core.h"
+#include "game/screens/ScreenManager.h"
 
 namespace game {
 
 void KeyboardPad::Update() {
+    // Under a full-screen ad no key reaches the level or its popups.
+    if (const ScreenManager* screens = Core::GetScreenManager(); screens && screens->KeysTaken()) {
+        for (size_t i = 0; i < pads.size(); ++i) Release(i);
+        return;
+    }
     if ((engine::Input::GetKeyDown(engine::KeyCode::Z) || engine::Input::GetKeyDown(engine::KeyCode::Backspace)) && onUndo)
         onUndo();
     if (covered && covered()) {

@@ -16,7 +16,7 @@ public:
     enum class Change {
         None,      ///< the file reads as it did
         Reloaded,  ///< a good edit: the template at ResourcePath() is the new level
-        Broken,    ///< a bad edit (or the file went): Error() says why; the old template stays
+        Broken,    ///< a bad edit, or the path gives no level file: Error() says why; the old template stays
     };
 
     /// Starts from the file as it is now, whose template is registered at `resourcePath`.
@@ -27,11 +27,15 @@ public:
     Change Poll(double now);
 
     const std::string& ResourcePath() const { return resourcePath_; }
-    /// The parse error of the last broken edit ("<path>:<line>:<column>: error: ..."); empty after a
-    /// good one.
+    /// Why the file gives no level: the parse error of the last broken edit
+    /// ("<path>:<line>:<column>: error: ...") or why it cannot be read ("<path>: error: cannot read
+    /// the level file: not a regular file", "... is larger than 65536 bytes"); empty after a good one.
     const std::string& Error() const { return error_; }
 
 private:
+    /// Reports `error` unless it is the one reported last.
+    Change Broken(std::string error);
+
     std::filesystem::path file_;
     std::string resourcePath_;
     std::string contents_;

@@ -21,6 +21,7 @@ engine::Button* MainButtonOf(const engine::SceneObject& root) {
 void MainButtonKey::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Return)) return;
     if (const ScreenManager* screens = Core::GetScreenManager()) {
+        if (screens->KeysTaken()) return;  // a full-screen ad above everything
         if (screens->IsAnyScreenAnimating() || screens->IsAnyScreenLoading()) return;  // not yet touchable either
         if (const engine::Component* top = screens->GetTopScreen()) {
             if (engine::Button* button = MainButtonOf(top->Object())) button->Press();

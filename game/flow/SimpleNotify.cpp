@@ -1,6 +1,7 @@
 #include "game/flow/SimpleNotify.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -23,6 +24,7 @@ void SimpleNotify::Notify(const std::string& text) {
     StopRoutine(currentNotifyRoutine);
     engine::CanvasGroup* group = objNotify.Get();
     if (!group) return;  // a bare instance has nothing to show on
+    if (engine::Trace::Enabled()) engine::Trace::Record("notice", {{"text", text}});
     engine::Tweens::Kill(*group);
     engine::Tweens::Kill(group->Object());
     group->alpha = 1;

@@ -48,7 +48,9 @@ void WinPopupController::OnHomeButtonPressed() { Core::Load<HomeController>(Home
 
 void WinPopupController::OnKeyBack() { Core::Close(); }
 
-void LoseController::OnEnable() { SoundManager::Instance().PlaySound("lose"); }
+void LoseController::OnEnable() {
+    if (!std::exchange(appeared_, true)) SoundManager::Instance().PlaySound("lose");
+}
 
 void LoseController::ResetLevelButton() {
     SoundManager::Instance().PlaySound("clickbutton");

@@ -1,6 +1,8 @@
 #pragma once
 // The win popup over the frozen level: "<level>完成!", next level (an interstitial from the
 // configured level on) or home.
+#include <utility>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/screens/IKeyBack.h"
@@ -24,7 +26,14 @@ public:
     void OnKeyBack() override;
 
 protected:
-    void OnEnable() override { OnWinPopUpAppear(); }
+    /// Once per opening: shown again (uncovered when the no-internet popup closes) it neither plays
+    /// "win" again nor reports the level a second time.
+    void OnEnable() override {
+        if (!std::exchange(appeared_, true)) OnWinPopUpAppear();
+    }
+
+private:
+    bool appeared_ = false;
 };
 
 /// The lose popup: retry the same level, or skip it after a rewarded ad.
@@ -39,7 +48,11 @@ public:
     void OnKeyBack() override;
 
 protected:
+    /// Plays "lose" once per opening, not again when the popup is shown again.
     void OnEnable() override;
+
+private:
+    bool appeared_ = false;
 };
 
 }  // namespace game

@@ -42,7 +42,7 @@ void GameManager::LevelComplete() {
     MediationManager::SetGameTimeScale(0);
     UserInfo& user = UserInfo::Instance();
     if (winAdvancesProgress) user.AdvanceToNextLevel();
-    SDKManager::Instance().PushAFEventAchieved(level + 1);
+    SDKManager::Instance().PushAFEventAchieved(level);
     engine::Log::Info("   UserInfor.Instance.CurrentLevel=" + std::to_string(user.CurrentLevel()));
     // The gameplay scene answers with the popup "WinPopup".
     levelCompleteSignal_.Emit();

@@ -24,7 +24,8 @@ public:
     std::vector<engine::Handle<GridGravity>> gravityObjects;
     /// The level's cell raster; looked up in the loaded scenes on creation when not set.
     engine::Handle<engine::GridLayout> grid;
-    /// Only used for the achieved-level event (it sends level + 1).
+    /// The level being played, which the achieved-level event reports when it is won; set by the
+    /// gameplay screen as it loads the level.
     int level = 1;
     /// Whether a win moves the player's campaign on. Clear for a level played from a file or
     /// chosen by number on the command line: those never touch the stored progress.

@@ -414,6 +414,10 @@ void ScreenManager::HideScreenShield(ShieldController* shield) {
 // Back key.
 
 void ScreenManager::HandleEscapeKey() {
+    if (KeysTaken()) {
+        engine::Log::Info("==> back key: kept by the full-screen ad");
+        return;
+    }
     if (IsLoadingVisible() || _screenList.empty()) return;
     if (!TryHandleKeyBack(GetTopScreen())) Close({}, std::nullopt);
 }

@@ -137,6 +137,10 @@ public:
     /// The back key: nothing while the loading overlay shows or the stack is empty; an IKeyBack
     /// top screen handles it; otherwise the top screen closes with its own hide clip.
     virtual void HandleEscapeKey();
+    /// While this answers true something above every screen (a full-screen ad) has the keys: the
+    /// back key, and the keyboard's main-button, undo and pad keys, reach no screen or level.
+    std::function<bool()> keysTaken;
+    bool KeysTaken() const { return keysTaken && keysTaken(); }
     virtual bool TryHandleKeyBack(engine::Component* screen);
 
     /// Parents an object under a container, stretched to it.

@@ -1,9 +1,7 @@
 #include "game/services/FirebaseManager.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -12,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Reachability.h"
 #include "engine/services/AnalyticsService.h"
 #include "game/services/KV_Data.h"
 #include "game/services/KV_Utils.h"
@@ -28,21 +27,11 @@ namespace {
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
-/// A NUMBER value as the int it is stored as: truncated toward zero, kept inside 32 bits.
+/// A NUMBER value as the int it is stored as: a number, or a text that is one (KV_Utils' rule).
 std::optional<int> ToInt(const nlohmann::json& v) {
-    double d;
-    if (v.is_number()) d = v.get<double>();
-    else if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        char* end = nullptr;
-        d = std::strtod(s.c_str(), &end);
-        if (s.empty() || end != s.c_str() + s.size()) return std::nullopt;
-    } else return std::nullopt;
-    if (!std::isfinite(d)) return std::nullopt;
-    d = std::trunc(d);
-    if (d > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (d < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(d);
+    if (v.is_number()) return KV_Utils::NumberToInt(v.get<double>());
+    if (v.is_string()) return KV_Utils::TextToInt(v.get<std::string>());
+    return std::nullopt;
 }
 
 std::optional<bool> ToBool(const nlohmann::json& v) {
@@ -100,6 +89,14 @@ engine::Routine FirebaseManager::WaitForServices() {
     std::snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %02d:%02d:%02d", now.month, now.day, now.year, now.hour, now.minute,
                   now.second);
     Log::Info(std::string("______Firebase; ") + stamp);
+    // Nothing starts without a connection: checked once a frame, however long it takes (the
+    // loading scene ends by its own time-out meanwhile).
+    if (!engine::Reachability::IsConnected()) {
+        Log::Info("==> services: waiting for a connection");
+        if (engine::Trace::Enabled()) engine::Trace::Record("services.waiting");
+        while (!engine::Reachability::IsConnected()) co_await engine::NextFrame{};
+        Log::Info("==> services: connected, starting");
+    }
     // Our services depend on nothing that can be missing (the outbox falls back to memory when
     // its file cannot be opened); they answer on the next frame, as a completion callback would.
     co_await engine::NextFrame{};

@@ -61,9 +61,10 @@ void HouseAdNetwork::Tick(double realSeconds) {
         current_.remaining = std::max(0.0, current_.remaining - realSeconds);
         UpdateCountdown();
     }
-    // Enter and Escape close the ad once its close button is live, as a click on it does.
+    // Enter and Escape close the ad once its close button is live, as a click on it does; a
+    // rewarded ad's only once its reward is given (a key never throws the reward away).
     engine::SceneObject* close = shown_ ? current_.closeButton.Get() : nullptr;
-    if (close && close->ActiveInHierarchy() &&
+    if (close && close->ActiveInHierarchy() && (!current_.rewarded || current_.rewardGiven) &&
         (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetKeyDown(engine::KeyCode::Return)))
         if (engine::Button* button = close->GetComponent<engine::Button>()) button->Press();
 }

@@ -19,10 +19,17 @@ std::optional<std::string>& RegionChoice() {
     return region;
 }
 
+std::optional<HouseConsent::Outcome>& OutcomeChoice() {
+    static std::optional<HouseConsent::Outcome> outcome;
+    return outcome;
+}
+
 constexpr engine::Color kInk{0.22f, 0.16f, 0.10f, 1};
 }  // namespace
 
 void HouseConsent::OverrideRegion(std::optional<std::string> region) { RegionChoice() = std::move(region); }
+
+void HouseConsent::OverrideOutcome(std::optional<Outcome> outcome) { OutcomeChoice() = outcome; }
 
 bool HouseConsent::Required() {
     AdsConfig config = AdsConfig::Get();
@@ -37,15 +44,18 @@ HouseConsent::Status HouseConsent::Stored() {
 
 void HouseConsent::RequestInfoUpdate(bool debugGeography, std::function<void(const std::string&)> done) {
     debugGeography_ = debugGeography;
-    done("");
+    done(OutcomeChoice() == Outcome::Failed ? kUpdateFailed : "");
 }
 
-bool HouseConsent::CanRequestAds() const { return !(Required() || debugGeography_) || Stored() != Unknown; }
+bool HouseConsent::CanRequestAds() const {
+    if (OutcomeChoice() == Outcome::AdsNotAllowed) return false;
+    return !(Required() || debugGeography_) || Stored() != Unknown;
+}
 
 bool HouseConsent::Personalised() const { return !(Required() || debugGeography_) || Stored() == Accepted; }
 
 void HouseConsent::LoadAndShowFormIfRequired(std::function<void(const std::string&)> done) {
-    if (!(Required() || debugGeography_) || Stored() != Unknown) {
+    if (!(Required() || debugGeography_) || Stored() != Unknown || OutcomeChoice() == Outcome::AdsNotAllowed) {
         done("");
         return;
     }

@@ -18,8 +18,15 @@ public:
     /// The form's object on the service overlay.
     static constexpr const char* kFormName = "ConsentForm";
 
+    /// What the consent service itself may answer instead of the form (the app driver's --consent):
+    /// the information update fails, or the step settles with ads not allowed.
+    enum class Outcome { Failed, AdsNotAllowed };
+    static constexpr const char* kUpdateFailed = "CONSENT_INFO_UPDATE_FAILED";
+
     /// Replaces the settings' region for this process (the command line's `--region`); none: the settings'.
     static void OverrideRegion(std::optional<std::string> region);
+    /// Sets the service's outcome for this process; none: the form as the region says.
+    static void OverrideOutcome(std::optional<Outcome> outcome);
     static bool Required();
     static Status Stored();
 

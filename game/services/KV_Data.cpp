@@ -1,7 +1,5 @@
 #include "game/services/KV_Data.h"
 
-#include <charconv>
-
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "game/services/KV_Config.h"
@@ -20,10 +18,7 @@ const RemoteConfigData* KV_Data::Entry(const std::string& key) {
 int KV_Data::GetIntData(const std::string& key) {
     const RemoteConfigData* entry = Entry(key);
     if (!entry) return 0;
-    int fallback = 0;
-    const std::string& d = entry->DefaultValue;
-    std::from_chars(d.data(), d.data() + d.size(), fallback);
-    return engine::Prefs::GetInt(entry->VariableName, fallback);
+    return engine::Prefs::GetInt(entry->VariableName, KV_Utils::TextToInt(entry->DefaultValue).value_or(0));
 }
 
 bool KV_Data::GetBoolData(const std::string& key) {

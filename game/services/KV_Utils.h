@@ -1,6 +1,8 @@
 #pragma once
 // The ads layer's log line and small conversions.
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -17,6 +19,15 @@ public:
     static int BoolToInt(bool input) { return input ? 1 : 0; }
     /// The input in lower case equals "true".
     static bool StringToBool(const std::string& input);
+    /// A number given as text, read by one rule wherever the game takes one (remote values, their
+    /// listed defaults): the text is a JSON number and nothing else ("12", "-3", "4.5", "1e3"; not
+    /// "0x10", " 5", "5 ", "+5", "05", "inf" or ""); none otherwise.
+    static std::optional<double> TextToNumber(std::string_view text);
+    /// A number as the int it is stored as: truncated toward zero, kept inside 32 bits; none when
+    /// it is not finite.
+    static std::optional<int> NumberToInt(double value);
+    /// TextToNumber, then NumberToInt.
+    static std::optional<int> TextToInt(std::string_view text);
 };
 
 }  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "game/progress/ProgressStore.h"
+#include "game/screens/Core.h"
+#include "game/screens/ScreenManager.h"
 #include "game/services/AdTrace.h"
 #include "game/services/AdsConfig.h"
 #include "game/services/AppOpenAdManager.h"
@@ -77,6 +79,8 @@ void MediationManager::Awake() {
     _mrecAd = &self.AddComponent<Mrec>();
     // The screens reach the interstitial format as Interstitials::Instance(): this one.
     detail::RecordedInstance<Interstitials>() = _interAd;
+    // A full-screen ad lies above every screen: the keys are the ad's, not theirs.
+    if (ScreenManager* screens = Core::GetScreenManager()) screens->keysTaken = [] { return State().IsShowingAds; };
 }
 
 void MediationManager::UseNetwork(std::unique_ptr<AdNetwork> network) { network_ = std::move(network); }

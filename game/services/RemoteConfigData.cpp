@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TextEscape.h"
+#include "game/services/KV_Utils.h"
 
 namespace game {
 
@@ -44,6 +46,12 @@ std::optional<KV_RemoteConfig> KV_RemoteConfig::Parse(const std::string& text, s
             return std::nullopt;
         }
         entry.DefaultValue = e["DefaultValue"].get<std::string>();
+        // A decimal integer, read by the rule every number sent as text follows.
+        if (entry.Type == DATA_TYPE::NUMBER && (!KV_Utils::TextToNumber(entry.DefaultValue) ||
+                                                entry.DefaultValue.find_first_of(".eE") != std::string::npos)) {
+            error = where + ".DefaultValue: '" + engine::EscapeText(entry.DefaultValue) + "' is not a decimal integer";
+            return std::nullopt;
+        }
         config.Data.push_back(std::move(entry));
     }
     return config;

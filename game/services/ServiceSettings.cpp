@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideFile.h"
+#include "engine/core/TextEscape.h"
 #include "engine/services/HttpClient.h"
 
 namespace game {
@@ -76,15 +76,15 @@ private:
     std::string& error_;
 };
 
+/// A name that stays in the directory it is joined to: not empty, no folder, not "." or "..".
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
 std::optional<ServiceSettings>& Current() {
     static std::optional<ServiceSettings> settings;
     return settings;
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -107,6 +107,8 @@ std::optional<ServiceSettings> ServiceSettings::Parse(const std::string& text, s
         Reader r(*o, "analytics", error);
         r.Text("collectorUrl", s.analytics.collectorUrl);
         r.Text("exportFile", s.analytics.exportFile);
+        if (r.Ok() && !IsPlainFileName(s.analytics.exportFile))
+            error = "analytics.exportFile: must be a file name in the data directory, without a folder";
         r.Integer("batchSize", s.analytics.batchSize, 1, 100000);
         r.Number("timeoutSeconds", s.analytics.timeoutSeconds, 0.1, 600);
         r.Number("retryBaseSeconds", s.analytics.retryBaseSeconds, 0.01, 86400);
@@ -124,16 +126,21 @@ std::optional<ServiceSettings> ServiceSettings::Parse(const std::string& text, s
 }
 
 ServiceSettings ServiceSettings::Load(const std::string& shippedFile, const std::string& dataDirectory) {
-    std::vector<std::filesystem::path> candidates;
-    if (const char* env = std::getenv("BURROWFIG_SERVICES"); env && *env) candidates.emplace_back(env);
-    if (!dataDirectory.empty()) candidates.push_back(std::filesystem::path(dataDirectory) / "services.json");
-    candidates.emplace_back(shippedFile);
-    for (const auto& file : candidates) {
-        const std::optional<std::string> text = ReadFile(file);
-        if (!text) continue;
+    struct Candidate {
+        std::filesystem::path file;
+        bool named;  // by $BURROWFIG_SERVICES: missing it is worth a message
+    };
+    std::vector<Candidate> candidates;
+    if (const char* env = std::getenv("BURROWFIG_SERVICES"); env && *env) candidates.push_back({env, true});
+    if (!dataDirectory.empty()) candidates.push_back({std::filesystem::path(dataDirectory) / "services.json", false});
+    candidates.push_back({shippedFile, false});
+    for (const auto& [file, named] : candidates) {
+        const engine::OutsideFileText read = engine::ReadOutsideFile(file, kMaxFileBytes);
+        if (read.failure == engine::OutsideFileText::Failure::Missing && !named) continue;
         std::string error;
-        if (std::optional<ServiceSettings> parsed = Parse(*text, error)) return std::move(*parsed);
-        engine::Log::Error(file.string() + ": " + error);
+        if (!read.Ok()) error = "cannot read the settings: " + read.error;
+        else if (std::optional<ServiceSettings> parsed = Parse(read.text, error)) return std::move(*parsed);
+        engine::Log::Error(engine::EscapeText(file.string()) + ": " + error);
     }
     engine::Log::Warning("no readable service settings: the services run with their built-in defaults");
     return {};

@@ -4,6 +4,7 @@
 // object, which the ads layer parses). One JSON file; the shipped default is assets/services/ServiceSettings.json, replaced whole by
 // "services.json" in the data directory or by the file named in $BURROWFIG_SERVICES.
 // Identifiers and keys are never logged in full: log `Redacted(id)`.
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ struct AttributionSettings {
 };
 
 struct ServiceSettings {
+    /// A settings file larger than this is refused unread.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
     RemoteValueSettings remoteValues;
     AnalyticsSettings analytics;
     AttributionSettings attribution;
@@ -45,7 +49,8 @@ struct ServiceSettings {
     /// Missing keys keep their defaults.
     static std::optional<ServiceSettings> Parse(const std::string& text, std::string& error);
     /// The first readable of: $BURROWFIG_SERVICES, dataDirectory/services.json, shippedFile. A file
-    /// that exists but cannot be parsed logs "<file>: <where>: <why>" and the next one is tried.
+    /// that exists but cannot be read (not a regular file, over kMaxFileBytes) or parsed logs
+    /// "<file>: <where>: <why>" and the next one is tried.
     static ServiceSettings Load(const std::string& shippedFile, const std::string& dataDirectory);
 
     /// The settings in force: what Set put (the start-up loads them from the data directory), else

@@ -135,7 +135,9 @@ TEST(AppDriverScript, BadLinesAreNamedByFileAndLineBeforeAnythingRuns) {
         {"# c\n\npress X\n", "s.txt:3: error: press takes one of U, D, L, R"},
         {"hold R\n", "s.txt:1: error: hold takes one of U, D, L, R and a number of seconds (hold R 0.5)"},
         {"key home\n", "s.txt:1: error: the only key is back (key back)"},
-        {"tap\n", "s.txt:1: error: tap takes one object path (tap Home/PlayButton)"},
+        {"tap\n", "s.txt:1: error: tap takes one object path, quoted when a name has a space (tap Home/PlayButton, tap \"Screen Shield\")"},
+        {"tap Screen Shield\n", "s.txt:1: error: tap takes one object path, quoted when a name has a space (tap Home/PlayButton, tap \"Screen Shield\")"},
+        {"tap \"Screen Shield\n", "s.txt:1: error: tap takes one object path, quoted when a name has a space (tap Home/PlayButton, tap \"Screen Shield\")"},
         {"quit now  # really\n", "s.txt:1: error: quit takes nothing"},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -150,6 +151,26 @@ TEST(PlayReportSavedTest, AWinThatIsSavedSaysSo) {
     EXPECT_EQ(report["saved"], true);
 }
 
+/// The binary laid out as installed (bin/burrowfig beside share/burrowfig/assets) under `prefix`,
+/// with the quiet service settings beside it, all readable by anyone: a user who cannot enter the
+/// build tree (a clone under a folder only root may open) can still run it. Returns the binary.
+std::filesystem::path InstalledCopy(const std::filesystem::path& prefix) {
+    namespace fs = std::filesystem;
+    const auto assets = prefix / "share" / "burrowfig" / "assets";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(assets);
+    // The build's assets folder links the source tree's folders: the copy follows the links.
+    fs::copy(game::AssetFolders::Assets(), assets, fs::copy_options::recursive);
+    fs::copy_file(std::string(BURROWFIG_TESTS_DIR) + "/fixtures/services/quiet.json", prefix / "quiet.json");
+    fs::copy_file(BURROWFIG_BINARY, prefix / "bin" / "burrowfig");
+    fs::permissions(prefix, fs::perms(0755));
+    for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
+        fs::permissions(entry.path(), entry.is_directory() ? fs::perms(0755) : fs::perms(0644));
+    }
+    fs::permissions(prefix / "bin" / "burrowfig", fs::perms(0755));
+    return prefix / "bin" / "burrowfig";
+}
+
 TEST(PlayReportSavedTest, ReadOnlyDataDirectoryPlaysAndKeepsTheProgress) {
     const TempDir temp;
     const auto data = temp.path / "data";
@@ -160,16 +181,23 @@ TEST(PlayReportSavedTest, ReadOnlyDataDirectoryPlaysAndKeepsTheProgress) {
         ASSERT_TRUE(store.Flush());
     }
     // Root may write anywhere: the binary then runs as the unprivileged "nobody", who owns the
-    // directory but has no write permission on it.
+    // directory but has no write permission on it, from a copy of the binary it can reach.
     std::string prefix;
+    std::string binary = BURROWFIG_BINARY;
+    const TempDir install("burrowfig-install");
     if (::geteuid() == 0) {
-        for (const auto& path : {temp.path, data, data / "prefs.sqlite"}) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
-        prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) GTEST_SKIP() << "setpriv is missing: cannot drop root";
+        binary = InstalledCopy(install.path / "prefix").string();
+        for (const auto& path : {install.path, temp.path, data, data / "prefs.sqlite"}) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        prefix = "BURROWFIG_SERVICES=" + ShellQuoted((install.path / "prefix" / "quiet.json").string()) +
+                 " setpriv --reuid=65534 --regid=65534 --clear-groups";
+        const auto probe = RunBurrowfig("--help", 60, prefix, binary);
+        if (probe.status != 0) GTEST_SKIP() << "the unprivileged user cannot run a copy of the binary: " << probe.err;
     }
     ASSERT_EQ(::chmod(data.c_str(), 0500), 0);
     const auto r = RunBurrowfig("play --headless --level 1 --moves " + LevelOneSolution() + " --data-dir " +
                                     ShellQuoted(data.string()),
-                                60, prefix);
+                                60, prefix, binary);
     ::chmod(data.c_str(), 0700);
     EXPECT_EQ(r.status, 0) << r.err;
     const auto report = nlohmann::json::parse(r.out, nullptr, false);

@@ -55,6 +55,14 @@ TEST(CommandLineTest, BadArgumentsHaveOneFormAndStatusTwo) {
         {"check-levels extra", "burrowfig check-levels: error:"},
         {"play --headless --level 1 --level-file x.txt", "burrowfig play: error: --level excludes --level-file"},
         {"frobnicate", "burrowfig: error:"},
+        {"app --headless --clock '2027-02-30 10:00'", "burrowfig app: error: --clock takes a local date and time \"YYYY-MM-DD hh:mm\", not '2027-02-30 10:00'"},
+        {"app --headless --clock 10:00", "burrowfig app: error: --clock takes a local date and time"},
+        {"app --headless --set CurrentLevel", "burrowfig app: error: --set takes KEY=VALUE, not 'CurrentLevel'"},
+        {"app --headless --fill rewarded=2", "burrowfig app: error: --fill takes FORMAT=FILL"},
+        {"app --headless --fill popup=0.5", "burrowfig app: error: --fill takes FORMAT=FILL"},
+        {"app --headless --consent maybe", "burrowfig app: error: --consent takes settings, form, none, accepted, declined, failed or no-ads, not 'maybe'"},
+        {"app --headless --review never", "burrowfig app: error: --review takes prompt, shown, error or delay, not 'never'"},
+        {"app --headless --seed x", "burrowfig app: error:"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -59,7 +59,7 @@ TEST(ServicesScriptTest, RemoteValuesArriveDuringLoadingAndTheTraceAndTheEventSu
     EXPECT_EQ(sent, (std::map<std::string, int>{{"start_level_001", 1}, {"win_level_001", 1}, {"start_level_002", 1}}));
     const auto achieved = ofKind("attribution.event");
     ASSERT_EQ(achieved.size(), 1u);
-    EXPECT_EQ(achieved[0]["values"], (nlohmann::json{{"complete_level", "2"}}));
+    EXPECT_EQ(achieved[0]["values"], (nlohmann::json{{"complete_level", "1"}})) << "the level won";
 
     const auto summary = RunBurrowfig("events --summary --data-dir " + dataDir);
     ASSERT_EQ(summary.status, 0) << summary.err;

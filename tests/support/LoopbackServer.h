@@ -3,6 +3,7 @@
 // Register handlers on `server` before the first request.
 #include <httplib.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -10,9 +11,15 @@ namespace testing_support {
 
 class LoopbackServer {
 public:
+    /// Returns once the server's loop runs: httplib's stop() does nothing before that, so a server
+    /// destroyed at once would otherwise wait for ever on its thread.
     LoopbackServer() {
         port = server.bind_to_any_port("127.0.0.1");  // listening from here on: requests queue
-        thread = std::thread([this] { server.listen_after_bind(); });
+        thread = std::thread([this] {
+            server.listen_after_bind();
+            loopEnded = true;
+        });
+        while (!server.is_running() && !loopEnded) std::this_thread::yield();
     }
     ~LoopbackServer() {
         server.stop();
@@ -27,6 +34,7 @@ public:
     int port = 0;
 
 private:
+    std::atomic<bool> loopEnded{false};
     std::thread thread;
 };
 

@@ -1,5 +1,6 @@
 // The rule model and the real game played side by side. The generated run is bounded for CI (2,000
-// cases, a few seconds); a longer run (20,000 cases take about 40 s):
+// cases, a few seconds; a sample of 100 in a sanitizer build, which runs the game about fifteen
+// times slower); a longer run (20,000 cases take about 40 s):
 //   BURROWFIG_DIFFERENTIAL_CASES=20000 ./build/burrowfig_tests --gtest_filter='DifferentialTest.*'
 
 #include "tools/difftest/Differential.h"
@@ -21,7 +22,11 @@ protected:
 
 int CaseCount() {
     if (const char* env = std::getenv("BURROWFIG_DIFFERENTIAL_CASES"); env && *env) return std::atoi(env);
+#ifdef BURROWFIG_SANITIZED
+    return 100;
+#else
     return 2000;
+#endif
 }
 
 TEST_F(DifferentialTest, GeneratedLevelsPlayAlikeAfterEveryMove) {

@@ -41,6 +41,8 @@ static void QuietAlsa() {
 }
 
 DesktopHost::DesktopHost(Engine& engine, DesktopOptions options) : engine_(engine), options_(std::move(options)) {
+    // Phones report a resume right after start; the game's managers expect it.
+    engine_.SendResumeOnceStarted();
     QuietAlsa();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -157,11 +159,6 @@ bool DesktopHost::PumpEvents() {
 void DesktopHost::Frame(double realDelta) {
     if (beforeFrame) beforeFrame();
     engine_.Tick(realDelta);
-    if (!started_) {
-        // Phones report a resume right after start; the game's managers expect it.
-        started_ = true;
-        engine_.SetAppPaused(false);
-    }
     Present();
 }
 

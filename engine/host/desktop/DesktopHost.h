@@ -81,7 +81,6 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlDrawListRenderer> drawer_;
     bool ok_ = false;
-    bool started_ = false;
     bool syncApplied_ = true;  // the renderer is made with vertical sync
     std::string error_;
 };

@@ -36,6 +36,9 @@ public:
     void PointerUp(Vec2 position, int id = 0) { engine_.GetInputQueue().Pointer({PointerPhase::Up, position, id}); }
     void SetAppPaused(bool paused) { engine_.SetAppPaused(paused); }
     void SetAppFocused(bool focused) { engine_.SetAppFocused(focused); }
+    /// The resume a phone reports right after start, sent once the first scene is in (the app
+    /// driver runs the app as a device does; plain tests leave it out).
+    void SendStartupResume() { engine_.SendResumeOnceStarted(); }
 
 private:
     Engine& engine_;

@@ -27,6 +27,8 @@ WebHost* current = nullptr;  // the page has one host; the browser's events reac
 
 WebHost::WebHost(Engine& engine) : engine_(engine) {
     current = this;
+    // Phones report a resume right after start; the game's managers expect it.
+    engine_.SendResumeOnceStarted();
     burrowfig_web_init(kDataFolder);
     drawer_ = std::make_unique<WebDrawListRenderer>();
     engine_.SetScreenSize(CanvasPlacement::kWidth, CanvasPlacement::kHeight);
@@ -62,11 +64,6 @@ void WebHost::Frame() {
         swipe_.SetCellPixels(CanvasPlacement::PixelsPerUnit(render->LastDrawList().camera) * cellWorldUnits_);
     ApplySwipe(swipe_.Advance(static_cast<float>(realDelta)));
     engine_.Tick(realDelta);
-    if (!started_) {
-        // Phones report a resume right after start; the game's managers expect it.
-        started_ = true;
-        engine_.SetAppPaused(false);
-    }
     if (RenderSystem* render = engine_.GetSubsystem<RenderSystem>()) drawer_->Draw(render->LastDrawList());
     burrowfig_web_end_frame(emscripten_get_now() - start);
 }

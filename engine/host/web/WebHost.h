@@ -63,7 +63,6 @@ private:
     SwipeSteering swipe_;
     float cellWorldUnits_ = 1;
     double lastFrameMs_ = 0;
-    bool started_ = false;
     bool visible_ = true;
 };
 

@@ -654,6 +654,22 @@ TEST_F(SqlitePrefsTest, SymbolicLinkLeavingTheDirectoryIsNotFollowed) {
     EXPECT_EQ(ReadBytes(target), original);
     EXPECT_TRUE(std::filesystem::is_symlink(file));
 
+    // Nor is its journal's, which SQLite would write through.
+    std::filesystem::remove(file);
+    const auto journal = std::filesystem::path(file.string() + "-journal");
+    std::filesystem::create_symlink(target, journal);
+    log.Clear();
+    {
+        SqlitePrefsStore store(file);
+        EXPECT_FALSE(store.IsOpen());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("journal"), std::string::npos) << log.Lines()[0].text;
+        store.SetInt("CurrentLevel", 5);
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(ReadBytes(target), original);
+    std::filesystem::remove(journal);
+
     // A link to a file in the same directory is followed.
     std::filesystem::remove(file);
     std::filesystem::create_symlink("real.db", file);

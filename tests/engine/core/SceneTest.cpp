@@ -12,6 +12,13 @@ namespace {
 
 class Marker : public Component {};
 
+/// Counts the resumes it is told of.
+class ResumeCounter : public Component {
+public:
+    static inline int resumes = 0;
+    void OnAppPause(bool paused) override { resumes += paused ? 0 : 1; }
+};
+
 class SceneTest : public testing_support::EngineTest {
 protected:
     SceneTest() {
@@ -93,6 +100,21 @@ TEST_F(SceneTest, PersistentObjectsSurviveAndUnknownSceneIsAnError) {
     EXPECT_TRUE(h);
     EXPECT_EQ(engine.Scenes().LoadSceneAsync("Nowhere"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene 'Nowhere' couldn't be loaded because it has not been registered"));
+}
+
+TEST_F(SceneTest, TheStartUpResumeComesOnceTheFirstSceneIsInNotBefore) {
+    // A host of a device asks for it before the first frame; the first scene loads over frames.
+    engine.Scenes().RegisterScene("Entry", [](Scene&) { SceneObject::Create("Entry").AddComponent<ResumeCounter>(); });
+    ResumeCounter::resumes = 0;
+    engine.SendResumeOnceStarted();
+    auto op = engine.Scenes().LoadSceneAsync("Entry");
+    host.RunFrame();
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_FALSE(engine.AppPaused());
+    host.RunUntil([&] { return op->IsDone(); }, 1);
+    EXPECT_EQ(ResumeCounter::resumes, 1) << "the scene's components take the resume";
+    host.RunFrames(5);
+    EXPECT_EQ(ResumeCounter::resumes, 1) << "once";
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // process is killed in the middle of a burst or the collector fails for a while.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -34,11 +36,12 @@ struct Delivery {
     std::string outboxFile() const { return (dir.path / "events.sqlite").string(); }
     std::filesystem::path exportFile() const { return dir.path / "events.jsonl"; }
 
-    std::unique_ptr<AnalyticsService> Open(std::string collector = {}) const {
+    std::unique_ptr<AnalyticsService> Open(std::string collector = {}, double timeoutSeconds = 15) const {
         EventDeliverySettings settings;
         settings.exportFile = exportFile();
         settings.collectorUrl = std::move(collector);
         settings.batchSize = 3;
+        settings.timeoutSeconds = timeoutSeconds;
         std::string error;
         auto service = AnalyticsService::Open(outboxFile(), settings, error);
         EXPECT_TRUE(service) << error;
@@ -142,6 +145,35 @@ TEST(EventDeliveryTest, AnUnfinishedLastLineIsDroppedAndTheExportGoesOnWithoutRe
     EXPECT_EQ(exported.front().installId, service->Outbox().InstallId());
 }
 
+TEST(EventDeliveryTest, EventsWaitInTheOutboxWhileTheExportFileCannotBeWrittenAndReachItLater) {
+    Delivery d;
+    std::filesystem::create_directory(d.exportFile());  // in the way of the file
+    engine::LogCapture log;
+    auto service = d.Open();
+    for (int i = 1; i <= 3; ++i) service->Record("analytics", "start_level_00" + std::to_string(i));
+    for (int frame = 0; frame < 60; ++frame) service->Pump(kFrame);
+    EXPECT_EQ(service->Outbox().Count(), 3);
+    EXPECT_EQ(log.Count(d.exportFile().string() + ": cannot export events (Is a directory); they wait in the outbox"), 1)
+        << "said once, not every frame";
+
+    std::filesystem::remove(d.exportFile());
+    service->Pump(kFrame);
+    EXPECT_EQ(Ids(d.Exported()), (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(service->Outbox().Count(), 0);
+}
+
+TEST(EventDeliveryTest, AnOutboxWithADamagedSessionCountIsRefusedWithItsReason) {
+    Delivery d;
+    { d.Open(); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(d.outboxFile().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE meta SET value = 'many' WHERE key = 'sessions'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    std::string error;
+    EXPECT_FALSE(engine::EventOutbox::Open(d.outboxFile(), error));
+    EXPECT_EQ(error, d.outboxFile() + ": the session count 'many' is no number");
+}
+
 /// A collector that answers 503 to its first `failures` uploads and accepts the rest, keeping what
 /// it accepted (the server inflates the gzip body).
 struct Collector {
@@ -206,6 +238,77 @@ TEST(EventDeliveryTest, AFailingCollectorIsRetriedWithDoublingBackOffAndGetsEver
     EXPECT_EQ(retries[1]["wait"], 4.0);
     EXPECT_EQ(trace.OfKind("events.upload").size(), 2u);
     EXPECT_EQ(Ids(d.Exported()).size(), 5u) << "the JSON-lines file has them too";
+}
+
+TEST(EventDeliveryTest, AQuitActsOnTheAnswerOfTheUploadUnderWaySoNoEventIsSentTwice) {
+    Delivery d;
+    Collector collector(0);
+    const std::string url = collector.loopback.Url("/insert");
+    {
+        auto service = d.Open(url);  // the upload runs on its own thread, as in the game
+        for (int i = 1; i <= 3; ++i) service->Record("analytics", "start_level_00" + std::to_string(i));
+        service->Pump(kFrame);
+        ASSERT_TRUE(service->Uploading());
+    }  // the quit comes before any frame has taken the answer
+    engine::HttpTransfer::SetInline(true);
+    auto service = d.Open(url);
+    EXPECT_EQ(service->Outbox().Count(), 0) << "the accepted batch left the outbox at the quit";
+    for (int frame = 0; frame < 60; ++frame) service->Pump(kFrame);
+    engine::HttpTransfer::SetInline(false);
+    std::lock_guard lock(collector.mutex);
+    EXPECT_EQ(collector.accepted.size(), 1u) << "sent once";
+}
+
+TEST(EventDeliveryTest, AnUploadStillUnansweredAtQuitStaysInTheOutboxAndGoesAgain) {
+    Delivery d;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    testing_support::LoopbackServer stalled;
+    stalled.server.Post("/insert", [released](const httplib::Request&, httplib::Response& response) {
+        released.wait();
+        response.status = 200;
+    });
+    {
+        auto service = d.Open(stalled.Url("/insert"), 0.2);  // the quit waits no longer than an upload may take
+        service->Record("analytics", "start_level_001");
+        service->Pump(kFrame);
+        EXPECT_TRUE(service->Uploading());
+    }
+    release.set_value();  // before anything may return: the server's stop waits for its handler
+    std::string error;
+    auto outbox = engine::EventOutbox::Open(d.outboxFile(), error, engine::EventOutbox::Mode::Inspect);
+    ASSERT_TRUE(outbox) << error;
+    EXPECT_EQ(outbox->Count(), 1) << "kept, to be sent again: the collector's key drops a repeat";
+}
+
+TEST(EventDeliveryTest, EachUploadedLineIsARowOfTheCollectorsTableWhileTheExportKeepsItsForm) {
+    // The row every ClickHouse version reads: the time in whole seconds with its milliseconds in
+    // `time_ms`, the parameters as JSON text (an old server cannot read an object into a String).
+    engine::HttpTransfer::SetInline(true);
+    Delivery d;
+    Collector collector(0);
+    auto service = d.Open(collector.loopback.Url("/insert"));
+    const nlohmann::json params = {{"ad_format", "INTER"}, {"value", 0.008}, {"note", "a \"quoted\" caf\u00e9"}};
+    service->Record("analytics", "ad_impression", params);
+    for (int frame = 0; frame < 3; ++frame) service->Pump(kFrame);
+    engine::HttpTransfer::SetInline(false);
+    ASSERT_EQ(collector.accepted.size(), 1u);
+    const auto row = nlohmann::ordered_json::parse(collector.accepted[0].substr(0, collector.accepted[0].find('\n')));
+    std::vector<std::string> columns;
+    for (const auto& [key, value] : row.items()) columns.push_back(key);
+    EXPECT_EQ(columns, (std::vector<std::string>{"event_id", "install_id", "session", "time", "time_ms", "service", "name", "params"}));
+
+    const auto exported = d.Exported();
+    ASSERT_EQ(exported.size(), 1u);
+    const std::string& time = exported[0].time;  // "YYYY-MM-DD hh:mm:ss.mmm", as the file keeps it
+    ASSERT_EQ(time.size(), 23u);
+    EXPECT_EQ(row["time"], time.substr(0, 19));
+    EXPECT_EQ(row["time_ms"], std::stoi(time.substr(20)));
+    ASSERT_TRUE(row["params"].is_string());
+    EXPECT_EQ(nlohmann::json::parse(row["params"].get<std::string>()), params);
+    EXPECT_EQ(exported[0].params, params) << "the export file keeps the parameters as an object";
+    EXPECT_EQ(row["event_id"], exported[0].id);
+    EXPECT_EQ(row["install_id"], exported[0].installId);
 }
 
 TEST(EventDeliveryTest, TheBackOffStopsGrowingAtItsCeiling) {

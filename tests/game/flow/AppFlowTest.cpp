@@ -4,6 +4,7 @@
 #include "game/assets/LevelFile.h"
 #include "game/flow/HeadlessPlay.h"
 #include "game/flow/MovePlayer.h"
+#include "game/services/MediationManager.h"
 #include "tests/game/flow/FlowFixture.h"
 
 namespace {
@@ -131,6 +132,28 @@ TEST(AppFlowTest, KeysWaitWhileAPopupCoversThePadButUndoWorksOnTheLosePopup) {
     Key(app, engine::KeyCode::Backspace);
     EXPECT_EQ(SnakeCells(app.engine), afterOne) << "the lose popup's undo";
     EXPECT_FALSE(app.Find("Lose"));
+}
+
+TEST(AppFlowTest, NoKeyReachesTheLosePopupOrTheLevelUnderAFullScreenAd) {
+    testing_support::FlowApp app;
+    app.BootToGameplay();
+    Key(app, engine::KeyCode::D);
+    const std::vector<game::CellXY> cells = SnakeCells(app.engine);
+    game::GameManager::Instance().GameOver();
+    ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Lose"); }, 2));
+
+    game::MediationManager::Instance();  // the ads layer, as a shown ad has it
+    game::MediationManager::ToggleIsShowingAds(true);
+    for (engine::KeyCode key : {engine::KeyCode::Escape, engine::KeyCode::Return, engine::KeyCode::Backspace,
+                                engine::KeyCode::Z, engine::KeyCode::R, engine::KeyCode::UpArrow})
+        Key(app, key);
+    EXPECT_TRUE(app.Find("Lose")) << "back, Enter and undo stay with the ad";
+    EXPECT_EQ(SnakeCells(app.engine), cells);
+    EXPECT_EQ(app.SceneName(), "GamePlay");
+
+    game::MediationManager::ToggleIsShowingAds(false);
+    Key(app, engine::KeyCode::Escape);
+    EXPECT_FALSE(app.Find("Lose")) << "the ad gone, the back key is the popup's again";
 }
 
 }  // namespace

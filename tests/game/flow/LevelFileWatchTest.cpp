@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "game/assets/LevelResources.h"
@@ -11,6 +12,7 @@
 #include "game/flow/HeadlessPlay.h"
 #include "game/flow/LevelFileWatch.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/HostilePaths.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -88,6 +90,48 @@ TEST_F(LevelFileWatchTest, AFileThatGoesAwayIsReportedAndComingBackReloads) {
     Write(file, kMovedStart);
     EXPECT_EQ(watch.Poll(game::LevelFileWatch::kPollInterval / 2), Change::None) << "looks no more often than its interval";
     EXPECT_EQ(watch.Poll(game::LevelFileWatch::kPollInterval), Change::Reloaded);
+}
+
+TEST_F(LevelFileWatchTest, APathThatGivesNoLevelFileKeepsTheLastGoodLevelSaysWhyOnceAndARestoredFileClearsIt) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path& at);  // none: the file is only deleted
+        const char* why;
+    };
+    std::vector<Case> cases = {{"Missing", nullptr, "cannot read the level file: No such file or directory"}};
+    for (const testing_support::HostileKind& kind : testing_support::HostileKinds())
+        cases.push_back({kind.what, kind.make,
+                         kind.tooLarge ? "the file is larger than 65536 bytes" : "cannot read the level file: not a regular file"});
+
+    const std::optional<std::string> path = game::LevelResources::RegisterLevelFile(file);
+    ASSERT_TRUE(path);
+    ASSERT_TRUE(session.Start(*path));
+    game::LevelFileWatch watch(file, *path);
+    session.Play("R");
+    const int movedHead = HeadX();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        if (c.make) c.make(file);
+        ASSERT_EQ(RunUntilChange(watch), Change::Broken);
+        const std::string error = file.string() + ": error: " + c.why;
+        EXPECT_EQ(watch.Error(), error);
+        EXPECT_EQ(RunUntilChange(watch), Change::None) << "a second of looks says nothing new";
+        EXPECT_EQ(log.Count(error + " (keeping the last good level)"), 1) << "reported once, not at every look";
+        EXPECT_EQ(watch.ResourcePath(), *path);
+        EXPECT_EQ(HeadX(), movedHead) << "the level in play is left alone";
+
+        // The file as it was: its error clears and the level restarts on it.
+        std::filesystem::remove(file);
+        Write(file, kShortLevel);
+        ASSERT_EQ(RunUntilChange(watch), Change::Reloaded);
+        EXPECT_EQ(watch.Error(), "");
+        session.RestartLevel();
+        session.WaitForRest();
+        session.Play("R");
+        EXPECT_EQ(HeadX(), movedHead);
+        log.Clear();
+    }
 }
 
 }  // namespace

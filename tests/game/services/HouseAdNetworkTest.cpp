@@ -105,13 +105,18 @@ TEST_F(HouseAdNetworkTest, EnterAndEscapeCloseAnAdOnceItsCloseButtonIsLive) {
         EXPECT_EQ(shown, true);
         host.RunFor(1);  // the next one loads
     }
-    // A rewarded ad's button is live from the start: the key leaves it early, without the reward.
+    // A rewarded ad's button is live from the start (leaving early forfeits the reward), but a
+    // key closes it only once the reward is given.
     std::vector<bool> earned;
     game::BaseService::Instance().ShowRewarded([&](bool e) { earned.push_back(e); });
     ASSERT_NE(Overlay("HouseAd"), nullptr);
     tap(engine::KeyCode::Escape);
+    EXPECT_NE(Overlay("HouseAd"), nullptr);
+    EXPECT_TRUE(earned.empty());
+    host.RunFor(5.1);
+    tap(engine::KeyCode::Escape);
     EXPECT_EQ(Overlay("HouseAd"), nullptr);
-    EXPECT_EQ(earned, std::vector<bool>{false});
+    EXPECT_EQ(earned, std::vector<bool>{true});
 }
 
 TEST_F(HouseAdNetworkTest, TheBannerIsAStripAtTheBottomThatComesAndGoes) {

@@ -11,11 +11,13 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Reachability.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/HttpClient.h"
 #include "game/flow/GameRuntime.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/KV_Data.h"
+#include "game/services/KV_Utils.h"
 #include "game/services/ServiceSettings.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LoopbackServer.h"
@@ -55,6 +57,17 @@ protected:
             r.set_content(body, "application/json");
         });
         return server.Url("/values");
+    }
+
+    /// Serves an answer that never ends at /endless.
+    std::string ServeEndless() {
+        server.server.Get("/endless", [](const httplib::Request&, httplib::Response& r) {
+            r.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
+                static const std::string block = "{\"ads_interval\": " + std::string(64 * 1024, ' ');
+                return sink.write(block.data(), block.size());
+            });
+        });
+        return server.Url("/endless");
     }
 
     engine::TraceCapture trace;
@@ -101,14 +114,37 @@ TEST_F(RemoteConfigTest, FetchedValuesAreStoredUnderTheirNamesAndTheDefaultsAreR
 TEST_F(RemoteConfigTest, AValueTheAnswerLacksOrCannotTakeKeepsWhatWasStored) {
     engine::Prefs::SetInt("hien_qc", 1);
     engine::Prefs::SetInt("level_show_banner", 6);
-    StartWith(Serve(R"({"ads_interval": 45, "level_show_banner": "many", "show_banner_max": 7})"));
+    // A number as text must be written as a JSON number: no hexadecimal, no space around it.
+    StartWith(Serve(R"({"ads_interval": 45, "level_show_banner": "many", "show_banner_max": 7,
+                        "level_show_inter": "0x10", "rating_location": "5 "})"));
     EXPECT_EQ(KV_Data::GetIntData("ads_interval"), 45);
+    EXPECT_EQ(KV_Data::GetIntData("level_show_inter"), 4);
+    EXPECT_EQ(KV_Data::GetIntData("rating_location"), 5);
+    EXPECT_FALSE(engine::Prefs::HasKey("level_show_inter"));
+    EXPECT_FALSE(engine::Prefs::HasKey("rating_location"));
     EXPECT_TRUE(KV_Data::GetBoolData("hien_qc")) << "the master switch is not turned off by its absence";
     EXPECT_EQ(KV_Data::GetIntData("level_show_banner"), 6);
     EXPECT_TRUE(KV_Data::GetBoolData("show_banner_max")) << "7 is no bool: the default holds";
     EXPECT_FALSE(engine::Prefs::HasKey("show_banner_max"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "==> remote value level_show_banner = \"many\" does not fit its type: kept as before"));
     EXPECT_EQ(fetchedEvents, (std::vector<bool>{true}));
+}
+
+TEST(RemoteNumberTextTest, ANumberAsTextIsReadOnlyWhenItIsWrittenAsAJsonNumber) {
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+    };
+    const std::vector<Case> cases = {
+        {"12", 12}, {"-3", -3}, {"4.9", 4}, {"-0.5", 0}, {"1e3", 1000}, {"2E+1", 20}, {"0", 0},
+        {"1e400", std::nullopt},  // infinite
+        {"3000000000", 2147483647},
+        {"0x10", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt}, {"+5", std::nullopt},
+        {"05", std::nullopt}, {".5", std::nullopt}, {"5.", std::nullopt}, {"inf", std::nullopt},
+        {"nan", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {"1e", std::nullopt},
+        {"1,5", std::nullopt}, {"\t7", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::KV_Utils::TextToInt(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST_F(RemoteConfigTest, WithoutAUrlOrAGoodAnswerTheDefaultsHoldAndTheStartUpGoesOn) {
@@ -124,6 +160,8 @@ TEST_F(RemoteConfigTest, WithoutAUrlOrAGoodAnswerTheDefaultsHoldAndTheStartUpGoe
         {"server error", Serve("{}", 503), "HTTP 503"},
         {"not an object", "file://" + (dir.path / "broken.json").string(), "not a JSON object of values"},
         {"missing file", "file://" + (dir.path / "none.json").string(), ""},
+        {"endless answer", ServeEndless(), "the answer is larger than 1048576 bytes"},
+        {"endless device", "file:///dev/zero", "cannot read /dev/zero: not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,6 +191,44 @@ TEST_F(RemoteConfigTest, AFileUrlServesTheValues) {
     StartWith("file://" + (dir.path / "values.json").string());
     EXPECT_EQ(KV_Data::GetIntData("level_show_banner"), 9);
     EXPECT_FALSE(KV_Data::GetBoolData("resume_ads"));
+}
+
+TEST_F(RemoteConfigTest, OfflineTheServicesWaitAndNoRequestLeavesThenTheyStartWhenTheConnectionReturns) {
+    auto scripted = std::make_unique<engine::ScriptedReachability>(engine::NetworkReachability::NotReachable);
+    engine::ScriptedReachability* device = scripted.get();
+    struct Restore {
+        std::unique_ptr<engine::Reachability> saved;
+        ~Restore() { engine::Reachability::Install(std::move(saved)); }
+    } restore{engine::Reachability::Install(std::move(scripted))};
+    int asked = 0;
+    server.server.Get("/values", [&asked](const httplib::Request&, httplib::Response& r) {
+        ++asked;
+        r.set_content(R"({"level_show_banner": 7})", "application/json");
+    });
+    game::ServiceSettings settings;
+    settings.remoteValues.url = server.Url("/values");
+    game::ServiceSettings::Set(settings);
+    game::FirebaseManager::Instance();
+    host.RunFor(3);
+    EXPECT_EQ(trace.OfKind("services.waiting").size(), 1u);
+    EXPECT_TRUE(trace.OfKind("remote.fetch").empty()) << "nothing is fetched while offline";
+    EXPECT_FALSE(game::FirebaseManager::IsReady);
+    // A request made offline fails at once and never reaches the server; a file still reads.
+    engine::HttpRequest request;
+    request.url = server.Url("/values");
+    const auto offline = engine::HttpTransfer::Start(request);
+    ASSERT_TRUE(offline->Done());
+    EXPECT_EQ(offline->Response().error, engine::HttpTransfer::kOffline);
+    testing_support::TempDir dir;
+    std::ofstream(dir.path / "v.json") << "{}";
+    request.url = "file://" + (dir.path / "v.json").string();
+    EXPECT_TRUE(engine::HttpTransfer::Start(request)->Response().Ok());
+    EXPECT_EQ(asked, 0);
+
+    device->Set(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+    ASSERT_TRUE(host.RunUntil([&] { return trace.OfKind("remote.stored").size() == 1; }, 1));
+    EXPECT_EQ(asked, 2) << "both fetches, once connected";
+    EXPECT_EQ(KV_Data::GetIntData("level_show_banner"), 7);
 }
 
 TEST_F(RemoteConfigTest, FramesRunOnWhileAFetchWaitsForItsAnswer) {

@@ -50,6 +50,11 @@ TEST_F(ServiceFacadeTest, TheDefaultsListRejectsAMalformedEntryNamingIt) {
     EXPECT_EQ(error, "Data[1].Type: 'INTEGER' is not NUMBER, BOOLEAN or STRING");
     EXPECT_FALSE(game::KV_RemoteConfig::Parse("[]", error));
     EXPECT_EQ(error, "expected an object with a list \"Data\"");
+    for (const char* bad : {" 30", "0x1E", "4.5", ""}) {
+        EXPECT_FALSE(game::KV_RemoteConfig::Parse(
+            nlohmann::json{{"Data", {{{"VariableName", "a"}, {"Type", "NUMBER"}, {"DefaultValue", bad}}}}}.dump(), error));
+        EXPECT_EQ(error, "Data[0].DefaultValue: '" + std::string(bad) + "' is not a decimal integer");
+    }
 }
 
 TEST_F(ServiceFacadeTest, LevelEventsAreNamedWithThreeDigitsUpToLevel100AndWaitForAnalytics) {

@@ -70,6 +70,40 @@ TEST(ServiceSettingsTest, TheDataDirectorysFileReplacesTheShippedOneUnlessItIsBr
     EXPECT_TRUE(s.adsJson.contains("units")) << "the shipped file holds";
 }
 
+TEST(ServiceSettingsTest, TheFileNamedByTheEnvironmentWinsOverTheDataDirectorysUnlessItCannotBeRead) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path / "services.json") << R"({"remoteValues": {"url": "https://data-dir.example/v"}})";
+    const std::string named = (dir.path / "named.json").string();
+    std::ofstream(named) << R"({"remoteValues": {"url": "https://named.example/v"}})";
+    struct Restore {
+        ~Restore() { ::unsetenv("BURROWFIG_SERVICES"); }
+    } restore;
+    ::setenv("BURROWFIG_SERVICES", named.c_str(), 1);
+    EXPECT_EQ(ServiceSettings::Load(kShipped, dir.path.string()).remoteValues.url, "https://named.example/v");
+
+    std::ofstream(named) << "{";
+    engine::LogCapture log;
+    EXPECT_EQ(ServiceSettings::Load(kShipped, dir.path.string()).remoteValues.url, "https://data-dir.example/v");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, named + ": not a JSON object"));
+
+    std::filesystem::remove(named);
+    EXPECT_EQ(ServiceSettings::Load(kShipped, dir.path.string()).remoteValues.url, "https://data-dir.example/v");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, named + ": cannot read the settings: No such file or directory"))
+        << "a file named on purpose is missed aloud";
+}
+
+TEST(ServiceSettingsTest, TheExportFileIsAFileNameInTheDataDirectory) {
+    for (const char* name : {"../events.jsonl", "/tmp/events.jsonl", "logs/events.jsonl", "..", ""}) {
+        std::string error;
+        EXPECT_FALSE(ServiceSettings::Parse(nlohmann::json{{"analytics", {{"exportFile", name}}}}.dump(), error)) << name;
+        EXPECT_EQ(error, "analytics.exportFile: must be a file name in the data directory, without a folder") << name;
+    }
+    std::string error;
+    const auto fine = ServiceSettings::Parse(R"({"analytics": {"exportFile": "my events.jsonl"}})", error);
+    ASSERT_TRUE(fine) << error;
+    EXPECT_EQ(fine->analytics.exportFile, "my events.jsonl");
+}
+
 TEST(ServiceSettingsTest, IdentifiersKeysAndUrlsAreLoggedOnlyInPart) {
     struct Case {
         const char* id;
