@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
@@ -47,12 +48,12 @@ std::optional<double> KV_Utils::TextToNumber(std::string_view text) {
         if (digits() == 0) return std::nullopt;
     }
     if (i != text.size()) return std::nullopt;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    // The JSON reader turns the text into its value, whatever the C locale's decimal point (the web
+    // compiler's library has no floating-point from_chars).
+    const nlohmann::json number = nlohmann::json::parse(text, nullptr, false);
+    if (number.is_number()) return number.get<double>();
     // Out of range: a huge exponent, kept as the infinity it stands for and refused by NumberToInt.
-    if (ec == std::errc::result_out_of_range) return text.front() == '-' ? -HUGE_VAL : HUGE_VAL;
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return text.front() == '-' ? -HUGE_VAL : HUGE_VAL;
 }
 
 std::optional<int> KV_Utils::NumberToInt(double value) {
