@@ -48,7 +48,12 @@ emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$out" -j "$jobs" --target burrowfig_web
 # The page's icon is the snake's head, as the desktop window's is; its texts' font is the desktop's.
 cp build/assets/sprites/snake_head_idle.png "$out/page/icon.png"
-cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$out/page/"
+# The font holds only what the game draws (Latin with its accents, punctuation, arrows, ×, °): a
+# third of the full font's bytes. Anything else falls back to the device's fonts glyph by glyph.
+# (Debian's own Python, which python3-fonttools is installed for.)
+/usr/bin/python3 -m fontTools.subset /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf --output-file="$out/page/DejaVuSans-Bold.ttf" \
+  --unicodes='U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+2190-2193,U+20AC,U+2122' \
+  --layout-features='*' --name-IDs='*' --name-legacy --notdef-outline --drop-tables+=FFTM
 # The service worker that keeps the page for offline reloads, and the manifest that makes it an app.
 cp web/sw.js web/manifest.webmanifest "$out/page/"
 
