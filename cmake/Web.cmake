@@ -15,8 +15,15 @@ add_library(burrowfig_web_host STATIC ${web_host_srcs})
 target_compile_options(burrowfig_web_host PRIVATE ${BURROWFIG_WARNINGS})
 target_link_libraries(burrowfig_web_host PUBLIC burrowfig_engine)
 
-set(web_js_library ${CMAKE_SOURCE_DIR}/engine/host/web/WebHost.js)
-set(web_pre_js ${CMAKE_SOURCE_DIR}/engine/host/web/WebHostPreRun.js)
+# The browser's half of the host: drawing, sound, input and storage; the page's fetch; vibration,
+# notifications and links.
+set(web_js_libraries ${CMAKE_SOURCE_DIR}/engine/host/web/WebHost.js ${CMAKE_SOURCE_DIR}/engine/host/web/WebHttp.js
+  ${CMAKE_SOURCE_DIR}/engine/host/web/WebDevice.js)
+# Before the game starts: the data folder from IndexedDB and the font; the page's services.json.
+set(web_pre_js ${CMAKE_SOURCE_DIR}/engine/host/web/WebHostPreRun.js ${CMAKE_SOURCE_DIR}/engine/host/web/WebServicesPreRun.js)
+# SHELL: keeps each option with its file (link options are otherwise de-duplicated one by one).
+list(TRANSFORM web_js_libraries PREPEND "SHELL:--js-library " OUTPUT_VARIABLE web_js_library_options)
+list(TRANSFORM web_pre_js PREPEND "SHELL:--pre-js " OUTPUT_VARIABLE web_pre_js_options)
 set(web_shell ${CMAKE_SOURCE_DIR}/web/index.html)
 # The assets are packed at link time: a changed asset links the page again.
 file(GLOB_RECURSE web_asset_files CONFIGURE_DEPENDS ${BURROWFIG_WEB_ASSETS}/*)
@@ -28,8 +35,8 @@ target_compile_options(burrowfig_web PRIVATE ${BURROWFIG_WARNINGS})
 target_link_libraries(burrowfig_web PRIVATE burrowfig_web_host burrowfig_game burrowfig_engine)
 set_target_properties(burrowfig_web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page
-  LINK_DEPENDS "${web_js_library};${web_pre_js};${web_shell};${web_asset_files}")
+  LINK_DEPENDS "${web_js_libraries};${web_pre_js};${web_shell};${web_asset_files}")
 target_link_options(burrowfig_web PRIVATE
   -sENVIRONMENT=web -sMINIFY_HTML=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
-  -lidbfs.js --js-library ${web_js_library} --pre-js ${web_pre_js} --shell-file ${web_shell}
+  -lidbfs.js ${web_js_library_options} ${web_pre_js_options} --shell-file ${web_shell}
   "SHELL:--preload-file ${BURROWFIG_WEB_ASSETS}@/assets")

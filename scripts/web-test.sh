@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web version and plays it in the system Chromium from a loopback server
-# (web/test/play-test.mjs). Bounded: the browser run gives up after three minutes.
+# (web/test/play-test.mjs, which serves the page itself with scripts/web-serve.py so that it can go
+# offline), then tries the page's services against the loopback remote-values server and collector
+# that web/test/services-test.mjs starts. Bounded: each browser run gives up after three minutes.
 # Options: --jobs N for the build; --screenshots DIR saves the page on the home screen, at the start
 # of level 1 and under the win popup (web_phone_home.png, web_phone_level1.png, web_phone_win.png).
 set -euo pipefail
@@ -21,3 +23,5 @@ bash scripts/web-build.sh --jobs "$jobs"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 timeout 200 node web/test/play-test.mjs --url "http://127.0.0.1:$port/" --levels assets/levels \
   --serve build-web/page --timeout 180 "${screenshots[@]}"
+timeout 180 node web/test/services-test.mjs --page build-web/page --levels assets/levels \
+  --settings assets/services/ServiceSettings.json --timeout 150

@@ -10,7 +10,9 @@
 // still for as long as a scripted move waits for; a move sent then is taken), "moves" (moves the
 // snake has started in this level), "pads" (the pad buttons' centres by direction) and "buttons"
 // (the centre of every button a tap reaches now, by its object path from its screen, such as
-// "Home/PlayButton" or "WinPopup/Panel/NextButton"). Places are layout pixels, origin bottom left.
+// "Home/PlayButton" or "WinPopup/Panel/NextButton") and "banner" (whether the game wants the
+// banner strip shown: from the remote value "level_show_banner" on). Places are layout pixels,
+// origin bottom left.
 #include <emscripten/emscripten.h>
 
 #include <charconv>
@@ -23,6 +25,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Signal.h"
 #include "engine/host/web/OggClips.h"
+#include "engine/host/web/WebDevice.h"
 #include "engine/host/web/WebHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -37,6 +40,7 @@
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/SnakeController.h"
 #include "game/screens/IKeyBack.h"
+#include "game/services/Banner.h"
 
 namespace {
 
@@ -84,6 +88,7 @@ public:
         // The page's log lines go to the browser's console; a log file would only grow in the
         // browser's storage, copied there again after every line.
         engine::Log::CloseFile();
+        engine::InstallWebDeviceServices();
         host_.emplace(engine_);
         host_->beforeFrame = [this] { BeforeFrame(); };
         game::RegisterGameResources();
@@ -160,7 +165,11 @@ private:
         PublishRest();
         PublishChanged("savedLevel", std::to_string(game::UserInfo::Instance().CurrentLevel()), savedLevel_);
         PublishChanged("levelText", Quoted(ShownLevelText()), levelText_);
-        if (++frame_ % kButtonsEvery == 0) PublishChanged("buttons", ButtonsOnTop(), buttons_);
+        if (++frame_ % kButtonsEvery == 0) {
+            PublishChanged("buttons", ButtonsOnTop(), buttons_);
+            const game::Banner* banner = engine_.FindFirst<game::Banner>(true);
+            PublishChanged("banner", banner && banner->GetEnable() ? "true" : "false", banner_);
+        }
     }
 
     static void PublishChanged(const char* key, const std::string& json, std::string& published) {
@@ -225,7 +234,7 @@ private:
     int frame_ = 0;
     bool ended_ = false;
     bool publishedRest_ = true;  // published false on the first frame
-    std::string savedLevel_, levelText_, buttons_;  // as last published
+    std::string savedLevel_, levelText_, buttons_, banner_;  // as last published
     engine::ScopedConnection sceneLoaded_, won_, lost_, moved_;
 };
 

@@ -216,20 +216,41 @@ void AnalyticsService::Upload(double realSeconds) {
         if (retryWait_ > 1e-6) return;
         retryWait_ = 0;
     }
+    StartUpload(false);
+}
+
+void AnalyticsService::StartUpload(bool keepAlive) {
     const std::vector<AnalyticsEvent> batch = outbox_->Read(true, settings_.batchSize);
     if (batch.empty()) return;
     std::string lines;
     for (const AnalyticsEvent& e : batch) {
-        lines += e.ToUploadJson().dump() + "\n";
+        std::string line = e.ToUploadJson().dump() + "\n";
+        // A keep-alive request carries a small body: the batch ends before it would pass the limit.
+        if (keepAlive && !batch_.empty() && lines.size() + line.size() > kKeepAliveBodyBytes) break;
+        lines += line;
         batch_.push_back(e.id);
     }
     HttpRequest request;
     request.method = "POST";
     request.url = settings_.collectorUrl;
+#if defined(__EMSCRIPTEN__)
+    // The page has no zlib: its batches go as plain JSON lines.
+    request.headers = {"Content-Type: application/x-ndjson"};
+    request.body = std::move(lines);
+#else
     request.headers = {"Content-Type: application/x-ndjson", "Content-Encoding: gzip"};
     request.body = Gzip(lines);
+#endif
     request.timeoutSeconds = settings_.timeoutSeconds;
+    request.keepAlive = keepAlive;
     transfer_ = HttpTransfer::Start(std::move(request));
+}
+
+void AnalyticsService::SendLastBatch() {
+    if (settings_.collectorUrl.empty() || transfer_) return;
+    Export();
+    StartUpload(true);
+    if (transfer_ && Trace::Enabled()) Trace::Record("events.last_batch", {{"count", batch_.size()}});
 }
 
 void AnalyticsService::Pump(double realSeconds) {
@@ -271,7 +292,7 @@ std::vector<AnalyticsEvent> AnalyticsService::ReadExportFile(const std::filesyst
 
 std::string AnalyticsService::Gzip(const std::string& data) {
 #if defined(__EMSCRIPTEN__)
-    return data;  // the web page uploads nothing: it has no HTTP client
+    return data;  // no zlib on the page: its uploads go uncompressed
 #else
     z_stream zs{};
     deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);

@@ -6,8 +6,9 @@
 // ClickHouse's "INSERT ... FORMAT JSONEachRow" ingests).
 // A failed upload is retried after a back-off in real time that doubles per failure, up to a
 // ceiling. An event leaves the outbox only once delivered: exported when there is no collector,
-// exported and accepted (2xx) by the collector otherwise. Main thread only, except the upload
-// transfer itself.
+// exported and accepted (2xx) by the collector otherwise. The web page's batches go uncompressed.
+// Main thread only, except the upload transfer itself.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -47,6 +48,14 @@ public:
 
     /// One frame's delivery work; `realSeconds` is the frame's unscaled time (for the back-off).
     void Pump(double realSeconds);
+    /// The app may end before its next frame (a page out of sight): exports what is waiting and,
+    /// unless an upload is under way, starts the next batch now, the back-off waived, as a request
+    /// that outlives the page (at most kKeepAliveBodyBytes of events, at least one). Its answer is
+    /// taken by a later Pump as any other's.
+    void SendLastBatch();
+
+    /// The body a keep-alive request may carry (the browsers' limit).
+    static constexpr size_t kKeepAliveBodyBytes = 64 * 1024;
 
     /// Finishes an upload under way before the outbox closes (see FinishUpload).
     ~AnalyticsService();
@@ -85,6 +94,7 @@ private:
     bool AppendToExportFile(const std::string& text, std::string& error);
     void Export();
     void Upload(double realSeconds);
+    void StartUpload(bool keepAlive);
 
     std::unique_ptr<EventOutbox> outbox_;
     EventDeliverySettings settings_;

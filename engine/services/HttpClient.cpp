@@ -21,7 +21,9 @@ HttpResponse PerformHttp(const HttpRequest& request);
 #if defined(__EMSCRIPTEN__)
 namespace engine {
 namespace {
-HttpResponse PerformHttp(const HttpRequest&) { return {0, {}, "no HTTP client on this host"}; }
+// The page's http(s) requests are the browser's fetch, which never answers on the calling thread:
+// HttpTransfer::Start (engine/host/web/WebHttpClient.cpp) is the only way there.
+HttpResponse PerformHttp(const HttpRequest&) { return {0, {}, "the page fetches only through HttpTransfer::Start"}; }
 }  // namespace
 }  // namespace engine
 #else
@@ -175,6 +177,7 @@ std::string HttpResponse::Describe() const {
 
 void HttpTransfer::SetInline(bool value) { runInline = value; }
 
+#if !defined(__EMSCRIPTEN__)
 std::shared_ptr<HttpTransfer> HttpTransfer::Start(HttpRequest request) {
     auto transfer = std::make_shared<HttpTransfer>();
     // Without a connection a network request fails at once, as the device's own would; a file
@@ -184,12 +187,7 @@ std::shared_ptr<HttpTransfer> HttpTransfer::Start(HttpRequest request) {
         transfer->done_.store(true, std::memory_order_release);
         return transfer;
     }
-#if defined(__EMSCRIPTEN__)
-    const bool inlineHere = true;  // no worker threads on the page (and no client: Perform says so)
-#else
-    const bool inlineHere = runInline;
-#endif
-    if (inlineHere) {
+    if (runInline) {
         transfer->response_ = Perform(request);
         transfer->done_.store(true, std::memory_order_release);
         return transfer;
@@ -202,5 +200,6 @@ std::shared_ptr<HttpTransfer> HttpTransfer::Start(HttpRequest request) {
     }).detach();
     return transfer;
 }
+#endif
 
 }  // namespace engine

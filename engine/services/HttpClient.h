@@ -5,6 +5,9 @@
 // `SetInline(true)` makes transfers run inside `Start` instead (tests: the result is there on the
 // next poll, in the same frame order every run). Without a connection (Reachability) a network
 // request fails at once.
+//
+// On the web page an http(s) transfer is the browser's fetch (engine/host/web/WebHttpClient.cpp),
+// with the same limits, answered at the start of a frame, never inside one.
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -25,6 +28,9 @@ struct HttpRequest {
     std::string body;                  ///< sent with POST
     double timeoutSeconds = 10;        ///< the whole transfer, connecting included
     std::size_t maxResponseBytes = kMaxResponseBytes;  ///< a longer answer fails (TooLargeError)
+    /// The page may go away before the answer comes: the browser sends it anyway (a keep-alive
+    /// fetch, at most 64 kB of body). Hosts without a page ignore it.
+    bool keepAlive = false;
 };
 
 struct HttpResponse {
@@ -61,6 +67,7 @@ public:
     static void SetInline(bool runInline);
 
 private:
+    friend struct WebFetchAnswers;  // the page's fetch hands its answers over through it
     std::atomic<bool> done_{false};
     HttpResponse response_;
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
-
-#include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -48,12 +48,15 @@ std::optional<double> KV_Utils::TextToNumber(std::string_view text) {
         if (digits() == 0) return std::nullopt;
     }
     if (i != text.size()) return std::nullopt;
-    // The JSON reader turns the text into its value, whatever the C locale's decimal point (the web
-    // compiler's library has no floating-point from_chars).
-    const nlohmann::json number = nlohmann::json::parse(text, nullptr, false);
-    if (number.is_number()) return number.get<double>();
-    // Out of range: a huge exponent, kept as the infinity it stands for and refused by NumberToInt.
-    return text.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+    // strtod, not from_chars: the web build's C++ library has no floating-point from_chars. The
+    // text is a JSON number (checked above), which strtod reads whole in the program's "C" locale;
+    // a huge exponent comes back as the infinity it stands for (refused by NumberToInt), a tiny
+    // one as zero.
+    const std::string whole(text);
+    char* end = nullptr;
+    const double value = std::strtod(whole.c_str(), &end);
+    if (end != whole.c_str() + whole.size()) return std::nullopt;
+    return value;
 }
 
 std::optional<int> KV_Utils::NumberToInt(double value) {

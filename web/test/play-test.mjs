@@ -80,7 +80,9 @@ async function main() {
     page.on('console', (m) => {
       // Warnings are the game's own notes (no remote-values URL in the shipped settings, an ad
       // loaded); they are shown, and only errors fail the run.
-      if (m.type() === 'error') problems.push(`console: ${m.text()}`);
+      // The page asks for an optional services.json beside it; this server has none (404).
+      const optional = m.location().url.endsWith('/services.json');
+      if (m.type() === 'error' && !optional) problems.push(`console: ${m.text()}`);
       else if (m.type() === 'warning') console.log(`page warning: ${m.text()}`);
       if (args.verbose) console.log(`page: ${m.text()}`);
     });

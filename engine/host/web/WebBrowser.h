@@ -33,4 +33,19 @@ void burrowfig_audio_start(double id, const char* path, float volume, float pitc
 void burrowfig_audio_stop(double id);
 void burrowfig_audio_set(double id, float volume, float pitch, int loop);
 void burrowfig_audio_suspend(int suspended);
+
+// WebHttp.js: the page's fetch. An answer comes back through burrowfig_http_buffer and
+// burrowfig_http_finish (WebHttpClient.cpp), only from inside burrowfig_http_deliver.
+void burrowfig_http_start(int id, const char* method, const char* url, const char* headers, const char* body,
+                          int bodySize, double timeoutMs, double maxAnswerBytes, int keepAlive);
+void burrowfig_http_deliver();
+
+// WebDevice.js: vibration, notifications and links.
+void burrowfig_device_init();
+int burrowfig_vibrate_available();
+int burrowfig_vibrate(double milliseconds);
+int burrowfig_notification_permission();
+void burrowfig_notification_ask();
+int burrowfig_notification_show(const char* title, const char* body);
+int burrowfig_open_url(const char* url);
 }

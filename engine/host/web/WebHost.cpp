@@ -15,6 +15,7 @@
 #include "engine/host/web/WebTextMeasurer.h"
 #include "engine/render/CanvasPlacement.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/AnalyticsService.h"
 #include "engine/ui/UiCoordinates.h"
 
 namespace engine {
@@ -59,6 +60,7 @@ void WebHost::Frame() {
     const double realDelta = (start - lastFrameMs_) / 1000.0;
     lastFrameMs_ = start;
     if (!visible_) return;
+    burrowfig_http_deliver();  // the answers that came since the last frame
     if (beforeFrame) beforeFrame();
     if (RenderSystem* render = engine_.GetSubsystem<RenderSystem>())
         swipe_.SetCellPixels(CanvasPlacement::PixelsPerUnit(render->LastDrawList().camera) * cellWorldUnits_);
@@ -109,6 +111,8 @@ void WebHost::OnVisibility(bool visible) {
     if (!visible) {
         ApplySwipe(swipe_.Cancel());
         engine_.SetAppPaused(true);
+        // The page may never come back: what the events' upload would send next goes now.
+        AnalyticsService::Get().SendLastBatch();
         Prefs::Save();
         burrowfig_web_sync_storage();
         return;

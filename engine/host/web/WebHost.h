@@ -5,7 +5,9 @@
 // while the finger stays down past a hold delay (SwipeSteering); the arrow keys, Escape and the
 // rest behave as on the desktop;
 // sound plays through Web Audio from the first touch or key on; the page going out of sight
-// pauses the app and flushes the preferences, coming back resumes it.
+// pauses the app, sends the events' next batch (a keep-alive fetch) and flushes the preferences,
+// coming back resumes it. The page's HTTP answers (WebHttpClient.cpp) are handed over at the start
+// of a frame.
 //
 // The data folder lives in the browser's IndexedDB: it is read before the game starts, and every
 // change to it (the preferences store writes only when a flush commits) is copied back after the

@@ -165,14 +165,17 @@ mergeInto(LibraryManager.library, {
       };
     },
 
+    // `storageBusy` in the page's status: a change to the data folder is not yet in IndexedDB.
     syncStorage: function() {
       var W = BurrowfigWeb;
       if (!W.storageDirty || W.storageSyncing) return;
       W.storageDirty = false;
       W.storageSyncing = true;
+      W.status().storageBusy = true;
       FS.syncfs(false, function(error) {
         W.storageSyncing = false;
         var status = W.status();
+        status.storageBusy = W.storageDirty;
         if (error) {
           err('Could not copy the saved game to the browser\'s storage: ' + error);
           W.storageDirty = true;  // tried again after the next frame

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <future>
@@ -332,6 +333,38 @@ TEST(EventDeliveryTest, TheBackOffStopsGrowingAtItsCeiling) {
     ASSERT_GE(waits.size(), 5u);
     EXPECT_EQ(std::vector<double>(waits.begin(), waits.begin() + 5), (std::vector<double>{1, 2, 4, 5, 5}));
     EXPECT_EQ(service->Outbox().Count(), 1);
+}
+
+TEST(EventDeliveryTest, TheLastBatchGoesAtOnceInsideItsBackOffAndStopsBeforeTheKeepAliveLimit) {
+    engine::HttpTransfer::SetInline(true);
+    Delivery d;
+    Collector collector(1);
+    EventDeliverySettings settings;
+    settings.collectorUrl = collector.loopback.Url("/insert");
+    std::string error;
+    auto service = AnalyticsService::Open(d.outboxFile(), settings, error);
+    ASSERT_TRUE(service) << error;
+    const std::string filler(3000, 'x');  // 40 events of about 3 kB: more than one keep-alive body
+    for (int i = 0; i < 40; ++i) service->Record("analytics", "big", {{"n", i}, {"filler", filler}});
+    service->Pump(kFrame);  // the first upload sends the lot and fails: 2 s of back-off
+    service->Pump(kFrame);
+    ASSERT_EQ(service->FailedUploads(), 1);
+    ASSERT_GT(service->RetryWait(), 1.9);
+
+    engine::TraceCapture trace;
+    service->SendLastBatch();
+    EXPECT_TRUE(service->Uploading()) << "the app may not get another frame: no waiting out the back-off";
+    service->SendLastBatch();  // one under way: nothing more
+    service->Pump(kFrame);
+    engine::HttpTransfer::SetInline(false);
+    ASSERT_EQ(collector.accepted.size(), 1u);
+    const std::string& body = collector.accepted[0];
+    EXPECT_LE(body.size(), AnalyticsService::kKeepAliveBodyBytes);
+    const auto sent = static_cast<int>(std::count(body.begin(), body.end(), '\n'));
+    EXPECT_GE(sent, 19);
+    EXPECT_EQ(service->Outbox().Count(), 40 - sent) << "the rest waits for the next uploads";
+    ASSERT_EQ(trace.OfKind("events.last_batch").size(), 1u);
+    EXPECT_EQ(trace.OfKind("events.last_batch")[0]["count"], sent);
 }
 
 }  // namespace

@@ -138,6 +138,7 @@ TEST(RemoteNumberTextTest, ANumberAsTextIsReadOnlyWhenItIsWrittenAsAJsonNumber) 
     const std::vector<Case> cases = {
         {"12", 12}, {"-3", -3}, {"4.9", 4}, {"-0.5", 0}, {"1e3", 1000}, {"2E+1", 20}, {"0", 0},
         {"1e400", std::nullopt},  // infinite
+        {"1e-400", 0}, {"-1e-400", 0},  // too small for a double: zero
         {"3000000000", 2147483647},
         {"0x10", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt}, {"+5", std::nullopt},
         {"05", std::nullopt}, {".5", std::nullopt}, {"5.", std::nullopt}, {"inf", std::nullopt},
