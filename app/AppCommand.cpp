@@ -8,6 +8,7 @@
 #include "app/AppDriver.h"
 #include "app/Cli.h"
 #include "game/services/HouseConsent.h"
+#include "game/services/KV_Utils.h"
 
 namespace {
 
@@ -22,10 +23,8 @@ bool ValidFill(const std::string& f) {
     static const std::set<std::string> kFormats = {"interstitial", "rewarded", "banner", "mrec", "appOpen"};
     const size_t eq = f.find('=');
     if (eq == std::string::npos || !kFormats.count(f.substr(0, eq))) return false;
-    const std::string value = f.substr(eq + 1);
-    char* end = nullptr;
-    const double fill = std::strtod(value.c_str(), &end);
-    return !value.empty() && *end == '\0' && fill >= 0 && fill <= 1;
+    const std::optional<double> fill = game::KV_Utils::TextToNumber(f.substr(eq + 1));
+    return fill && *fill >= 0 && *fill <= 1;
 }
 
 /// What --consent sets up: where the form is asked for, an answer given before, or an outcome of

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/TextEscape.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/host/headless/HeadlessHost.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/StoreReview.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/Vibrator.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/HttpClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -30,7 +32,9 @@
 #include "game/flow/FlowScreens.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/SaveNotice.h"
+#include "game/puzzle/SnakeController.h"
 #include "game/services/AdsConfig.h"
+#include "game/services/KV_Utils.h"
 
 namespace app {
 
@@ -42,14 +46,21 @@ std::string Trim(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
-/// Seconds from 0 to a day; false for anything else.
+/// Seconds from 0 to a day, written as every number the game reads from text is ("1.5", not
+/// "0x10", "+1" or "1e"); false for anything else.
 bool ReadSeconds(const std::string& word, double& seconds) {
-    char* end = nullptr;
-    seconds = std::strtod(word.c_str(), &end);
-    return !word.empty() && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds <= 86400;
+    const std::optional<double> number = game::KV_Utils::TextToNumber(word);
+    if (!number || *number < 0 || *number > 86400) return false;
+    seconds = *number;
+    return true;
 }
 
 bool IsPadLetter(const std::string& w) { return w == "U" || w == "D" || w == "L" || w == "R"; }
+
+/// Script text as a message or the trace shows it: escaped, and cut with its length when long, so a
+/// script line can put no control byte on the terminal, no invalid UTF-8 in the trace's JSON, and
+/// no megabytes into either.
+std::string Shown(std::string_view text) { return engine::EscapeText(text, engine::kQuotedTextBytes); }
 
 }  // namespace
 
@@ -78,7 +89,8 @@ ScriptParseResult ParseScript(std::istream& in, const std::string& fileName) {
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
         auto fail = [&](const std::string& message) {
-            result.error = fileName + ":" + std::to_string(line) + ": error: " + message;
+            result.error = engine::EscapeText(fileName) + ":" + std::to_string(line) + ": error: " + message;
+            result.errorLine = line;
             result.commands.clear();
             return result;
         };
@@ -121,7 +133,7 @@ ScriptParseResult ParseScript(std::istream& in, const std::string& fileName) {
             if (args != 0) return fail("quit takes nothing");
             c.verb = ScriptCommand::Verb::Quit;
         } else {
-            return fail("unknown command '" + verb + "' (wait, tap, press, hold, key, background, offline, quit)");
+            return fail("unknown command '" + Shown(verb) + "' (wait, tap, press, hold, key, background, offline, quit)");
         }
         result.commands.push_back(std::move(c));
     }
@@ -198,6 +210,17 @@ private:
     std::string mode_;
 };
 
+/// A run that stops: the message on standard error and, as the trace's last record, an `error`.
+int Fail(int status, const std::string& message, int line = 0) {
+    std::cerr << message << "\n";
+    if (engine::Trace::Enabled()) {
+        nlohmann::json fields = {{"status", status}, {"text", message}};
+        if (line > 0) fields["line"] = line;
+        engine::Trace::Record("error", std::move(fields));
+    }
+    return status;
+}
+
 class Driver {
 public:
     Driver(const AppDriverOptions& options, std::ostream* trace, std::string scriptName)
@@ -205,24 +228,26 @@ public:
 
     int Run(const std::vector<ScriptCommand>& commands, const AppDriverOptions& options) {
         game::AddGameSubsystems(engine_);
+        // Nothing draws the driver's frames: no draw list is built (a tap lays the UI out itself).
+        if (auto* render = engine_.GetSubsystem<engine::RenderSystem>()) render->SetBuildsEachFrame(false);
         std::unique_ptr<engine::PrefsStore> scratch;
         if (options.dataDir) {
             game::DataDirectoryResult data = game::OpenDataDirectory(options.dataDir);
-            if (!data.error.empty()) {
-                std::cerr << "burrowfig app: error: " << data.error << "\n";
-                return 1;
-            }
+            if (!data.error.empty()) return Fail(1, "burrowfig app: error: " + data.error);
         }
         // Every random draw (reminder texts, house-ad fills, replay levels) follows the seed.
         engine::Random::Seed(options.seed);
         engine::Vibrator::Install(std::make_unique<engine::RecordingVibrator>());
         // The device services answer as a script says, never as this machine happens to be: online
-        // until `offline on`, links and settings recorded, reminders kept in a list.
+        // until `offline on`, links and settings recorded. The reminders are kept as the desktop
+        // keeps them, in the preferences (so `burrowfig reminders` finds them), and the driver's
+        // device shows each one that falls due, while the app runs or while it is away.
         auto reachability = std::make_unique<engine::ScriptedReachability>();
         reachability_ = reachability.get();
         engine::Reachability::Install(std::move(reachability));
         engine::UrlOpener::Install(std::make_unique<engine::RecordingUrlOpener>());
-        engine::NotificationService::Install(std::make_unique<engine::RecordingNotificationService>());
+        engine::NotificationService::Install(std::make_unique<engine::StoredNotificationSchedule>(
+            [](const engine::LocalNotification&, std::string&) { return true; }));
         // No store review of its own (--review prompt): the first scene installs the game's prompt.
         if (options.review != "prompt") engine::StoreReview::Install(std::make_unique<DriverStoreReview>(options.review));
         // The device clock starts at --clock and runs with the frame clock and the time spent in the
@@ -232,8 +257,6 @@ public:
             return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                                std::chrono::duration<double>(engine_.GetTime().unscaledTime + backgroundSeconds_));
         });
-        if (trace_)
-            engine::Trace::SetSink([this](const engine::TraceRecord& record) { *trace_ << record.dump() << '\n'; });
         for (const std::string& assignment : options.set) SetPreference(assignment);
         if (!options.fill.empty()) {
             game::AdsConfig ads = game::AdsConfig::Get();
@@ -253,19 +276,17 @@ public:
         host_.SendStartupResume();
         host_.RunFrame();
 
-        int status = 0;
         for (const ScriptCommand& c : commands) {
-            if (engine::Trace::Enabled()) engine::Trace::Record("script", {{"line", c.line}, {"command", c.text}});
+            if (engine::Trace::Enabled()) engine::Trace::Record("script", {{"line", c.line}, {"command", Shown(c.text)}});
             if (c.verb == ScriptCommand::Verb::Quit) break;
             if (std::string error = Execute(c); !error.empty()) {
-                std::cerr << scriptName_ << ":" << c.line << ": error: " << error << "\n";
-                status = 1;
-                break;
+                engine::Prefs::Save();  // what the run changed so far is kept, as on a quit
+                return Fail(1, engine::EscapeText(scriptName_) + ":" + std::to_string(c.line) + ": error: " + error, c.line);
             }
             if (trace_) trace_->flush();  // what happened so far survives a crash of a later step
         }
         Quit();
-        return status;
+        return 0;
     }
 
     ~Driver() {
@@ -312,6 +333,10 @@ private:
                 engine::Prefs::Save();  // as the device's hosts do when the app goes away
                 host_.RunFrame();
                 backgroundSeconds_ += c.seconds;
+                // The device shows what fell due while the app was away, before it comes back.
+                if (auto* reminders = engine::NotificationService::Device())
+                    reminders->ShowDue(std::chrono::floor<std::chrono::seconds>(
+                                           engine::Clock::NowTimePoint().time_since_epoch()).count());
                 if (engine::Trace::Enabled()) engine::Trace::Record("app.resumed");
                 host_.SetAppPaused(false);
                 host_.SetAppFocused(true);
@@ -344,10 +369,20 @@ private:
                 break;
             }
         }
-        if (!target) return "no live, interactable button '" + path + "' on top, nor an object there that a tap reaches";
+        if (!target) {
+            std::string why = "no live, interactable button '" + Shown(path) + "' on top, nor an object there that a tap reaches";
+            // Something lies over it (a shield, a popup): say what a finger at its centre meets.
+            for (engine::SceneObject* o : found) {
+                const auto centre = o->ActiveInHierarchy() ? engine::UiCoordinates::ScreenCentre(*o) : std::nullopt;
+                if (!centre) continue;
+                const engine::Graphic* hit = engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*centre) : nullptr;
+                return why + ": a tap at its centre reaches " + (hit ? ObjectPath(hit->Object()) : std::string("nothing"));
+            }
+            return why;
+        }
         const engine::Graphic* hit = engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*point) : nullptr;
         if (engine::Trace::Enabled())
-            engine::Trace::Record("tap", {{"path", path}, {"reached", hit ? ObjectPath(hit->Object()) : ObjectPath(*target)}});
+            engine::Trace::Record("tap", {{"path", Shown(path)}, {"reached", hit ? ObjectPath(hit->Object()) : ObjectPath(*target)}});
         host_.PointerDown(*point);
         host_.PointerUp(*point);
         host_.RunFrame();
@@ -397,11 +432,24 @@ private:
                 return "pad button " + name + " is covered: a press at its centre reaches " +
                        (hit ? ObjectPath(hit->Object()) : std::string("nothing"));
             }
+            // Whether the game took the press: a step (or a growth, or the exit run) started. A
+            // press while the snake moves or falls is dropped by the game, as a finger's would be.
+            game::SnakeController* snake = engine_.FindFirst<game::SnakeController>();
+            const char* busy = !snake ? "no snake" : snake->IsDeath ? "dead" : snake->isMoving ? "moving" : nullptr;
+            int moves = 0;
+            engine::ScopedConnection counting;
+            if (snake) counting = snake->moveStarted.Connect([&moves] { ++moves; });
             host_.PointerDown(*centre);
             host_.RunFrame();
+            const bool taken = moves > 0;
             if (seconds > 0) host_.RunFor(seconds);
             host_.PointerUp(*centre);
             host_.RunFrame();
+            if (engine::Trace::Enabled()) {
+                nlohmann::json fields = {{"button", letter}, {"taken", taken}, {"moves", moves}};
+                if (!taken) fields["why"] = busy ? busy : "blocked";
+                engine::Trace::Record("press", std::move(fields));
+            }
             return {};
         }
         return "no pad button " + name + " (the gameplay scene is not showing)";
@@ -427,26 +475,8 @@ int RunAppDriver(const AppDriverOptions& options) {
     // The driver runs frames as fast as it can, so a request answered on another thread would land
     // on a different frame every run: here each one is answered within the frame that makes it.
     engine::HttpTransfer::SetInline(true);
-    std::vector<ScriptCommand> commands;
-    const std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
-    if (!options.script.empty()) {
-        std::ifstream file;
-        std::istream* in = &std::cin;
-        if (options.script != "-") {
-            file.open(options.script);
-            if (!file) {
-                std::cerr << "burrowfig app: error: cannot read the script " << options.script << "\n";
-                return 1;
-            }
-            in = &file;
-        }
-        ScriptParseResult parsed = ParseScript(*in, scriptName);
-        if (!parsed.error.empty()) {
-            std::cerr << parsed.error << "\n";
-            return 2;
-        }
-        commands = std::move(parsed.commands);
-    }
+    // The trace is started fresh before anything else, so that a run stopped by a bad script
+    // leaves its error there and never an earlier run's records.
     std::ofstream traceFile;
     std::ostream* trace = nullptr;
     if (options.trace == "-") {
@@ -454,10 +484,34 @@ int RunAppDriver(const AppDriverOptions& options) {
     } else if (!options.trace.empty()) {
         traceFile.open(options.trace, std::ios::trunc);
         if (!traceFile) {
-            std::cerr << "burrowfig app: error: cannot write the trace " << options.trace << "\n";
-            return 1;
+            std::cerr << "burrowfig app: error: cannot write the trace " << engine::EscapeText(options.trace) << "\n";
+            return 2;
         }
         trace = &traceFile;
+    }
+    struct SinkGuard {
+        explicit SinkGuard(std::ostream* out) {
+            // Any text that is not UTF-8, from whatever reported it, is written as U+FFFD.
+            if (out)
+                engine::Trace::SetSink([out](const engine::TraceRecord& record) {
+                    *out << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+                });
+        }
+        ~SinkGuard() { engine::Trace::SetSink({}); }
+    } sink(trace);
+    std::vector<ScriptCommand> commands;
+    const std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
+    if (!options.script.empty()) {
+        std::ifstream file;
+        std::istream* in = &std::cin;
+        if (options.script != "-") {
+            file.open(options.script);
+            if (!file) return Fail(2, "burrowfig app: error: cannot read the script " + engine::EscapeText(options.script));
+            in = &file;
+        }
+        ScriptParseResult parsed = ParseScript(*in, scriptName);
+        if (!parsed.error.empty()) return Fail(2, parsed.error, parsed.errorLine);
+        commands = std::move(parsed.commands);
     }
     Driver driver(options, trace, scriptName);
     return driver.Run(commands, options);

@@ -36,6 +36,7 @@ struct ScriptCommand {
 struct ScriptParseResult {
     std::vector<ScriptCommand> commands;
     std::string error;  ///< "FILE:LINE: error: ..." for the first bad line
+    int errorLine = 0;
 };
 
 /// Reads a script; `fileName` names it in errors ("<stdin>" for standard input).
@@ -64,7 +65,8 @@ struct AppDriverOptions {
 std::optional<engine::DateTime> ParseClock(const std::string& text);
 
 /// Runs the app as the options say. Returns 0 when the script ran to its end, 1 when a command
-/// could not be carried out or a file could not be opened, 2 for a bad script line.
+/// could not be carried out or the data directory could not be opened, 2 for a bad script line or
+/// a script or trace file that cannot be opened. A run that stops ends its trace with an `error`.
 int RunAppDriver(const AppDriverOptions& options);
 
 }  // namespace app

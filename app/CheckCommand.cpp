@@ -24,6 +24,7 @@
 #include "tools/levelquality/LevelQuality.h"
 #include "tools/solver/ExitPassageCheck.h"
 #include "tools/solver/LevelMechanics.h"
+#include "tools/solver/RuleModel.h"
 #include "tools/solver/Simulation.h"
 #include "tools/solver/Solver.h"
 
@@ -138,6 +139,11 @@ CheckedLevel Check(const std::filesystem::path& file, std::optional<int> campaig
         return c;
     }
     c.level = std::move(*parsed.level);
+    // A level the rule model cannot hold fails here, as a broken file does: every check below plays it.
+    if (std::string limit = tools::RuleModel::LimitError(c.level); !limit.empty()) {
+        c.problems.push_back(limit);
+        return c;
+    }
     c.model = tools::Simulate(c.level, c.level.solution);
     tools::SolveExtras extras;
     extras.exploreAll = true;

@@ -8,7 +8,9 @@
 #include <iostream>
 #include <vector>
 
+#include "engine/core/TextEscape.h"
 #include "game/flow/GameRuntime.h"
+#include "tools/solver/RuleModel.h"
 
 namespace app {
 
@@ -89,6 +91,14 @@ game::LevelParseResult LevelRequest::Load() const {
     game::LevelParseOptions options;
     options.requireSolution = !file;
     return game::LoadLevelFile(Path(), options);
+}
+
+game::LevelParseResult LevelRequest::LoadForModel() const {
+    game::LevelParseResult parsed = Load();
+    if (!parsed) return parsed;
+    if (std::string limit = tools::RuleModel::LimitError(*parsed.level); !limit.empty())
+        return {std::nullopt, engine::EscapeText(Path().string()) + ": error: " + limit};
+    return parsed;
 }
 
 ScratchDirectory::ScratchDirectory() {

@@ -56,6 +56,10 @@ struct LevelRequest {
     std::filesystem::path Path() const;
     /// Reads it; a campaign level must carry a solution.
     game::LevelParseResult Load() const;
+    /// Reads it as Load does, for the commands that build the rule model from it: a level past the
+    /// model's limits (more apples than it holds) is refused here, as "<path>: error: ...", before
+    /// anything is built.
+    game::LevelParseResult LoadForModel() const;
 };
 
 /// A data directory of its own for one run, removed with everything in it when the run ends.

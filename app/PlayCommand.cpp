@@ -49,7 +49,7 @@ int RunPlay(const PlayOptions& options) {
     if (!options.headless) return app::UsageError("play", "only --headless play is available");
     if (std::string missing = options.level.Missing(); !missing.empty()) return app::UsageError("play", missing);
     if (std::string bad = app::CheckMoves(options.moves, "--moves"); !bad.empty()) return app::UsageError("play", bad);
-    game::LevelParseResult parsed = options.level.Load();
+    game::LevelParseResult parsed = options.level.LoadForModel();
     if (!parsed) {
         std::cerr << parsed.error << "\n";
         return app::kUsageStatus;
@@ -61,7 +61,8 @@ int RunPlay(const PlayOptions& options) {
     engine::Log::SetEcho(false);
     app::ScratchDirectory scratch;
     const game::HeadlessPlayResult played = game::PlayHeadless(
-        {options.level.number, options.level.file, options.moves, options.dataDir ? *options.dataDir : scratch.Path()});
+        {options.level.number, options.level.file, options.moves, options.dataDir ? *options.dataDir : scratch.Path(),
+         options.dataDir ? engine::StoreDurability::Synced : engine::StoreDurability::Scratch});
     if (!played.error.empty()) return app::UsageError("play", played.error);
     const game::PlayReport& report = played.report;
 

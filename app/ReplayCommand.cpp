@@ -274,7 +274,7 @@ int RunReplay(const ReplayOptions& o) {
     if (std::string bad = app::CheckMoves(o.moves, "--moves"); !bad.empty()) return app::UsageError("replay", bad);
     const bool gif = o.out.ends_with(".gif");
     if (!gif && !o.out.ends_with(".png")) return app::UsageError("replay", "--out must end in .gif or .png");
-    game::LevelParseResult parsed = o.level.Load();
+    game::LevelParseResult parsed = o.level.LoadForModel();
     if (!parsed) {
         std::cerr << parsed.error << "\n";
         return app::kUsageStatus;
@@ -315,7 +315,7 @@ int RunReplay(const ReplayOptions& o) {
     app::ScratchDirectory scratch;
     app::DesktopGame game(desktop);
     if (std::string error = game.Error(); !error.empty()) return app::UsageError("replay", error);
-    if (game::DataDirectoryResult data = game::OpenDataDirectory(scratch.Path()); !data.error.empty())
+    if (game::DataDirectoryResult data = game::OpenDataDirectory(scratch.Path(), engine::StoreDurability::Scratch); !data.error.empty())
         return app::UsageError("replay", data.error);
     game::RegisterGameResources();
     if (std::string error = game.Start({o.level.number, o.level.file}); !error.empty()) return app::UsageError("replay", error);

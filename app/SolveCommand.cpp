@@ -63,7 +63,7 @@ std::string StopText(const tools::SolveResult& r, std::int64_t limit) {
 int RunSolve(SolveCommandOptions& o) {
     if (std::string missing = o.level.Missing(); !missing.empty()) return app::UsageError("solve", missing);
     if (std::string bad = app::CheckMoves(o.extras.from, "--from"); !bad.empty()) return app::UsageError("solve", bad);
-    game::LevelParseResult parsed = o.level.Load();
+    game::LevelParseResult parsed = o.level.LoadForModel();
     if (!parsed) {
         std::cerr << parsed.error << "\n";
         return app::kUsageStatus;

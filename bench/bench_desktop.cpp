@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/GameProcess.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -74,45 +75,28 @@ void BM_DesktopFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopFrame)->Arg(1)->Arg(20)->Arg(44)->Arg(59)->Unit(benchmark::kMillisecond);
 
-/// The `burrowfig` binary beside the benchmarks' folder.
-std::filesystem::path GameBinary() {
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : self.parent_path().parent_path() / "burrowfig";
-}
-
 void BM_GamePeakMemory(benchmark::State& state) {
     UseOffscreenDrivers();
-    const auto binary = GameBinary();
-    std::error_code ec;
-    if (binary.empty() || !std::filesystem::exists(binary, ec)) {
+    const auto binary = bench_support::GameBinary();
+    if (binary.empty()) {
         state.SkipWithError("the burrowfig binary is not built beside bench/");
         return;
     }
+    std::error_code ec;
     const auto dir = std::filesystem::temp_directory_path() / ("burrowfig_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir, ec);
     const std::string level = std::to_string(state.range(0));
     const std::string dataDir = (dir / "data").string(), shot = (dir / "last.png").string();
     double peakMb = 0;
     for (auto _ : state) {
-        const pid_t child = fork();
-        if (child == 0) {
-            if (FILE* quiet = std::fopen("/dev/null", "w")) {
-                dup2(fileno(quiet), STDOUT_FILENO);
-                dup2(fileno(quiet), STDERR_FILENO);
-            }
-            // Five seconds of play after a few moves, then the last frame is written.
-            execl(binary.c_str(), binary.c_str(), "--level", level.c_str(), "--data-dir", dataDir.c_str(), "--moves",
-                  "RDLLULL", "--screenshot", shot.c_str(), "--after", "5", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        rusage usage{};
-        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        // Five seconds of play after a few moves, then the last frame is written.
+        const bench_support::ProcessRun run = bench_support::RunGame(
+            binary, {"--level", level, "--data-dir", dataDir, "--moves", "RDLLULL", "--screenshot", shot, "--after", "5"});
+        if (!run.ok) {
             state.SkipWithError("the game did not run to its end");
             break;
         }
-        peakMb = std::max(peakMb, usage.ru_maxrss / 1024.0);  // kilobytes on Linux
+        peakMb = std::max(peakMb, run.peakMb);
     }
     state.counters["maxRSS_MB"] = peakMb;
     std::filesystem::remove_all(dir, ec);

@@ -5,16 +5,17 @@
 //   BM_PlayWholeLevel   level 59's solution in a fresh session (the engine's and game's frame work)
 //   BM_PlayCommand      level 70's solution through the `play` command's own work after its
 //                       arguments: data directory, resources, level file, session, play
+//                       (goal: at least 1,500 times real time)
 //   BM_PlayProcess      the whole `burrowfig play --headless --level 70 --moves ...` process,
-//                       process start included (wall time)
+//                       process start included (wall time), without and with --data-dir
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "bench/GameProcess.h"
 #include "engine/core/Log.h"
 #include "game/assets/LevelFile.h"
 #include "game/assets/LevelResources.h"
@@ -87,41 +88,28 @@ void BM_PlayCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayCommand)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-/// The `burrowfig` binary beside the benchmarks' folder.
-std::filesystem::path GameBinary() {
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : self.parent_path().parent_path() / "burrowfig";
-}
-
 void BM_PlayProcess(benchmark::State& state) {
+    const bool ownDataDir = state.range(0) != 0;
     const auto level = ReadLevel(kCommandLevel, state);
     if (!level) return;
-    const auto binary = GameBinary();
-    std::error_code ec;
-    if (binary.empty() || !std::filesystem::exists(binary, ec)) {
+    const auto binary = bench_support::GameBinary();
+    if (binary.empty()) {
         state.SkipWithError("the burrowfig binary is not built beside bench/");
         return;
     }
     ScratchDir data;
-    const std::string number = std::to_string(kCommandLevel), dataDir = data.path.string();
+    const std::string dataDir = data.path.string();
     // The game time the process simulates: the same as a play in this process (runs are exact).
     double gameTime = 0;
     {
         engine::LogCapture quiet;
         gameTime = game::PlayHeadless({kCommandLevel, std::nullopt, level->solution, dataDir}).report.simTime;
     }
+    std::vector<std::string> args{"play", "--headless", "--level", std::to_string(kCommandLevel), "--moves", level->solution};
+    if (ownDataDir) args.insert(args.end(), {"--data-dir", dataDir});
     double simulated = 0;
     for (auto _ : state) {
-        const pid_t child = fork();
-        if (child == 0) {
-            if (FILE* quiet = std::fopen("/dev/null", "w")) dup2(fileno(quiet), STDOUT_FILENO);
-            execl(binary.c_str(), binary.c_str(), "play", "--headless", "--level", number.c_str(), "--moves",
-                  level->solution.c_str(), "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!bench_support::RunGame(binary, args).ok) {
             state.SkipWithError("the play command failed");
             break;
         }
@@ -129,6 +117,8 @@ void BM_PlayProcess(benchmark::State& state) {
     }
     Rates(state, simulated, level->solution.size());
 }
-BENCHMARK(BM_PlayProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Without --data-dir (the run's own scratch store, as a player's `play` runs; goal: at least 1,000
+// times real time) and with a data directory, whose stores are synced to disk.
+BENCHMARK(BM_PlayProcess)->Arg(0)->Arg(1)->ArgName("data_dir")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -2,10 +2,13 @@
 // show clip: each measured iteration is one frame while the clips play (goal: under 0.5 ms). A
 // restart: the gameplay scene with its level loaded again behind the scene shield; each iteration
 // is the work of every frame from the request to the uncovered new level (goal: under 20 ms), the
-// real-time waits of the cover clips not counted.
+// real-time waits of the cover clips not counted. An idle frame: the gameplay scene at rest with
+// N delivered events in the outbox in memory that a run without a data directory uses (goal: under
+// 20 µs whatever N).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
+#include "engine/services/AnalyticsService.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "game/flow/FlowScreens.h"
 #include "game/flow/GamePlayController.h"
@@ -70,5 +73,18 @@ void BM_GameplayRestart(benchmark::State& state) {
 }
 // The first level and one of the largest (stones, apples, a long snake).
 BENCHMARK(BM_GameplayRestart)->Arg(1)->Arg(62)->Unit(benchmark::kMillisecond);
+
+void BM_IdleGameplayFrame(benchmark::State& state) {
+    auto saved = engine::AnalyticsService::Install(nullptr);  // a fresh outbox in memory
+    {
+        GameApp app;
+        for (int i = 0; i < state.range(0); ++i)
+            engine::AnalyticsService::Get().Record("analytics", "history", {{"n", i}, {"level", "level_001"}});
+        app.host.RunFor(1);  // delivered: exported, with no file to go to
+        for (auto _ : state) app.host.RunFrame();
+    }
+    engine::AnalyticsService::Install(std::move(saved));
+}
+BENCHMARK(BM_IdleGameplayFrame)->Arg(0)->Arg(10000)->ArgName("delivered")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -54,8 +54,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The fonts the desktop renderer opens by path (Latin, and CJK for the win text).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wqy-microhei")
+# The fonts the desktop renderer opens by path (Latin, and CJK for the win text), and libcurl, which
+# the game opens at its first transfer (so dpkg-shlibdeps cannot see it; 7.85 for the protocol list).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wqy-microhei, libcurl4 (>= 7.85.0)")
 # The lines below the summary (CPACK_PACKAGE_DESCRIPTION_SUMMARY), each under 80 characters.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Burrowfig is a single-player puzzle game. You steer a snake through hand-made
 levels seen from the side: it eats apples and grows, pushes stones, falls when

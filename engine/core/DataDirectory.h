@@ -6,6 +6,10 @@
 
 namespace engine {
 
+/// Whether a store's commits are flushed to disk. A scratch store (a run without a data directory
+/// of the player's, thrown away at exit) skips the flushes: nothing in it must outlive the process.
+enum class StoreDurability { Synced, Scratch };
+
 class DataDirectory {
 public:
     struct Result {

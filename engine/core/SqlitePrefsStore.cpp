@@ -203,7 +203,8 @@ std::string WhyReadOnly(const std::filesystem::path& path, bool exists) {
 }  // namespace
 
 SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::path& path,
-                                                        std::chrono::milliseconds busyTimeout, bool readOnly) {
+                                                        std::chrono::milliseconds busyTimeout, bool readOnly,
+                                                        StoreDurability durability) {
     OpenAttempt attempt;
     auto connection = std::make_unique<Connection>();
     Connection& c = *connection;
@@ -261,11 +262,13 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
     if (version == 0 && tables == 0) {
         if (readOnly) return attempt;  // an empty file: nothing stored
     } else if (version == 0) {
-        return faulty("an SQLite database of another program");
+        // Another program's database, or a store written by hand without its version: set aside
+        // either way, keeping what a prefs table of our form holds.
+        if (attempt.fault.empty()) attempt.fault = "no store version (user_version 0)";
     } else if (version > kSchemaVersion) {
         attempt.newerVersion = version;
     } else if (version != kSchemaVersion) {
-        return faulty("an unknown store version " + std::to_string(version));
+        if (attempt.fault.empty()) attempt.fault = "an unknown store version " + std::to_string(version);
     } else if (attempt.fault.empty()) {
         // Our version must come with exactly our table: another constraint, trigger or index could
         // refuse every write.
@@ -280,10 +283,11 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
             attempt.fault = "a store of another layout";
     }
     const bool writable = !readOnly && attempt.fault.empty() && attempt.newerVersion == 0;
-    // Rollback journal with a full sync at each commit: a commit that returned is on disk.
-    if (writable &&
-        sqlite3_exec(c.db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) !=
-            SQLITE_OK) {
+    // Rollback journal with a full sync at each commit: a commit that returned is on disk. A
+    // scratch store is thrown away at exit and is not synced.
+    const char* journal = durability == StoreDurability::Synced ? "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL"
+                                                                : "PRAGMA journal_mode = DELETE; PRAGMA synchronous = OFF";
+    if (writable && sqlite3_exec(c.db, journal, nullptr, nullptr, nullptr) != SQLITE_OK) {
         c.lastError = sqlite3_errmsg(c.db);
         return failOrFaulty(sqlite3_errcode(c.db));
     }
@@ -298,6 +302,7 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
     Statement select = c.Prepare("SELECT key, kind, value FROM prefs", code);
     if (!select) {
         if (attempt.newerVersion) return attempt;  // a newer layout: nothing we can read
+        if (version == 0) return faulty("an SQLite database of another program");
         return faulty(attempt.fault.empty() ? "no preferences table: " + message(code) : attempt.fault);
     }
     while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -347,8 +352,9 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 }  // namespace
 
-SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path path, std::chrono::milliseconds busyTimeout)
-    : path_(std::move(path)) {
+SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path path, std::chrono::milliseconds busyTimeout,
+                                   StoreDurability durability)
+    : path_(std::move(path)), durability_(durability) {
     Open(busyTimeout);
 }
 
@@ -387,7 +393,7 @@ void SqlitePrefsStore::Open(std::chrono::milliseconds busyTimeout) {
         return StayInMemory(readOnly);
     }
 
-    OpenAttempt attempt = TryOpen(path_, busyTimeout, !readOnly.empty());
+    OpenAttempt attempt = TryOpen(path_, busyTimeout, !readOnly.empty(), durability_);
     if (!attempt.error.empty()) {
         Log::Error("Cannot open preferences store " + Quoted(path_) + ": " + attempt.error +
                    "; preferences will not be saved");
@@ -427,7 +433,7 @@ void SqlitePrefsStore::Open(std::chrono::milliseconds busyTimeout) {
         }
         Log::Warning(name + " cannot be read (" + fault + "); moved it to " + Quoted(aside) + " and " + kept);
         if (!CreatePrivateFile(path_, error)) attempt.error = error;
-        else attempt = TryOpen(path_, busyTimeout, false);
+        else attempt = TryOpen(path_, busyTimeout, false, durability_);
         if (!attempt.connection) {
             for (auto& [key, value] : rows) Load(std::move(key), std::move(value));
             const std::string why = attempt.error.empty() ? attempt.fault : attempt.error;

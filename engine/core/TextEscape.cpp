@@ -1,6 +1,8 @@
 #include "engine/core/TextEscape.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace engine {
 
@@ -38,12 +40,17 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-std::string EscapeText(std::string_view text) {
+std::string EscapeText(std::string_view text, std::size_t maxBytes) {
+    const std::size_t whole = text.size();
     std::string out;
-    out.reserve(text.size());
+    out.reserve(std::min(whole, maxBytes));
     char buffer[16];
-    while (!text.empty()) {
+    for (std::size_t taken = 0; !text.empty(); taken = whole - text.size()) {
         const Utf8Char c = DecodeUtf8(text);
+        if (taken + std::max<std::size_t>(c.length, 1) > maxBytes) {
+            out += "... (" + std::to_string(whole) + " bytes)";
+            break;
+        }
         if (c.length == 0) {
             std::snprintf(buffer, sizeof buffer, "\\x%02X", static_cast<unsigned char>(text[0]));
             out += buffer;

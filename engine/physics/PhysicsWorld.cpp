@@ -72,6 +72,7 @@ Vec2 PhysicsWorld::Gravity() const {
 
 void PhysicsWorld::SetGravity(Vec2 gravity) {
     world_->SetGravity({gravity.x, gravity.y});
+    handedOver_ = true;
     for (Rigidbody2D* rb : bodies_)
         if (rb->body_) rb->body_->SetAwake(true);
 }
@@ -145,6 +146,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     if (rb.body_) {
         WakeTouching(rb.body_);
         world_->DestroyBody(rb.body_);
+        handedOver_ = true;
         rb.body_ = nullptr;
     }
     std::erase(bodies_, &rb);
@@ -285,6 +287,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
     for (Entry& e : entries_)
         if (e.fixture) e.fixture->Refilter();
+    handedOver_ = true;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -295,10 +298,22 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 // ---------------------------------------------------------------------------------------------
 // The step
 
+bool PhysicsWorld::AnyBodyAwake() const {
+    for (const Rigidbody2D* rb : bodies_)
+        if (rb->body_ && rb->body_->IsAwake()) return true;
+    return false;
+}
+
 void PhysicsWorld::OnPhysicsStep(float dt) {
     SyncBodies(dt);
     SyncColliders();
-    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    // At rest, Box2D's step would find no new contact, update none and move nothing: a level
+    // where nothing moves steps nothing (the time step is fixed, so no step ratio changes either).
+    if (handedOver_ || AnyBodyAwake()) {
+        world_->Step(dt, kVelocityIterations, kPositionIterations);
+        ++simulatedSteps_;
+    }
+    handedOver_ = false;
     WriteBack();
     UpdateTriggers();
 }

@@ -6,7 +6,9 @@
 //   1. transforms into bodies: static and kinematic bodies, and dynamic bodies whose transform game
 //      code moved since the last step, take their object's pose; changed fields, shapes and layers
 //      are handed to Box2D
-//   2. the Box2D step (8 velocity and 3 position iterations)
+//   2. the Box2D step (8 velocity and 3 position iterations); left out while the world is at rest:
+//      every body asleep or static and nothing handed to Box2D since its last step (such a step
+//      would leave everything as it is)
 //   3. dynamic and kinematic bodies write their poses back to their transforms, with their
 //      constraints applied
 //   4. trigger contacts: enter and exit hooks for the pairs whose overlap began or ended
@@ -107,6 +109,8 @@ public:
     size_t BodyCount() const { return bodies_.size(); }
     /// Trigger contacts as of the last step.
     size_t TriggerContactCount() const { return contacts_.size(); }
+    /// Box2D steps run so far (a world at rest leaves them out).
+    uint64_t SimulatedSteps() const { return simulatedSteps_; }
 
 private:
     friend class Collider;
@@ -232,6 +236,8 @@ private:
     void WriteBack();
     void WakeTouching(b2Body* body);
     void WakeOverlapping(b2Body* body);
+    /// Whether any body is awake (Box2D simulates only those).
+    bool AnyBodyAwake() const;
     // Colliders to fixtures (PhysicsWorldFixtureSync.cpp).
     void SyncColliders();
     void Bind(Entry& e);
@@ -260,6 +266,8 @@ private:
     uint64_t changeClock_ = 1;
     uint32_t pass_ = 1;
     bool rebindAll_ = false;
+    bool handedOver_ = true;      // something was handed to Box2D since its last step
+    uint64_t simulatedSteps_ = 0;
     std::array<uint32_t, 32> ignore_{};
     bool shuttingDown_ = false;
     const Engine* engine_ = nullptr;  // the one it was made in

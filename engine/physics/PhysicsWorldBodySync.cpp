@@ -45,6 +45,7 @@ void PhysicsWorld::SyncBodies(float dt) {
             def.fixedRotation = fixedRotation;
             def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
             rb->body_ = world_->CreateBody(&def);
+            handedOver_ = true;
             rb->appliedType_ = rb->bodyType;
             rb->appliedGravityScale_ = rb->gravityScale;
             rb->appliedVelocity_ = rb->velocity;
@@ -60,22 +61,26 @@ void PhysicsWorld::SyncBodies(float dt) {
         b2Body* body = rb->body_;
         if (rb->bodyType != rb->appliedType_) {
             body->SetType(ToBox2D(rb->bodyType));
+            handedOver_ = true;
             rb->appliedType_ = rb->bodyType;
             rb->massDirty_ = true;
         }
         if (rb->gravityScale != rb->appliedGravityScale_) {
             body->SetGravityScale(rb->gravityScale);
             body->SetAwake(true);
+            handedOver_ = true;
             rb->appliedGravityScale_ = rb->gravityScale;
         }
         if (rb->mass != rb->appliedMass_) rb->massDirty_ = true;
         if (rb->velocity.x != rb->appliedVelocity_.x || rb->velocity.y != rb->appliedVelocity_.y) {
             body->SetLinearVelocity({rb->velocity.x, rb->velocity.y});
             rb->appliedVelocity_ = rb->velocity;
+            handedOver_ = true;
         }
         if (rb->angularVelocity != rb->appliedAngularVelocity_) {
             body->SetAngularVelocity(rb->angularVelocity * kDegToRad);
             rb->appliedAngularVelocity_ = rb->angularVelocity;
+            handedOver_ = true;
         }
         if (rb->constraints != rb->appliedConstraints_) {
             if (body->IsFixedRotation() != fixedRotation) {
@@ -84,12 +89,14 @@ void PhysicsWorld::SyncBodies(float dt) {
             }
             rb->appliedConstraints_ = rb->constraints;
             body->SetAwake(true);
+            handedOver_ = true;
         }
         if (position.x != rb->lastPosition_.x || position.y != rb->lastPosition_.y || rotation != rb->lastRotation_) {
             // Game code moved the transform: the body jumps there.
             WakeTouching(body);
             const float angle = rotation == rb->lastRotation_ ? rb->bodyAngle_ : rotation * kDegToRad;
             body->SetTransform({position.x, position.y}, angle);
+            handedOver_ = true;
             if (rb->bodyType != RigidbodyType2D::Static) body->SetAwake(true);
             WakeOverlapping(body);
             rb->lastPosition_ = position;
@@ -116,14 +123,20 @@ void PhysicsWorld::SyncBodies(float dt) {
             body->SetAwake(true);
         }
         // Setting a velocity wakes a body: only when it changes.
-        if (v.x != was.x || v.y != was.y) body->SetLinearVelocity(v);
-        if (HasConstraint(rb->constraints, RigidbodyConstraints2D::FreezeRotation) && body->GetAngularVelocity() != 0)
+        if (v.x != was.x || v.y != was.y) {
+            body->SetLinearVelocity(v);
+            handedOver_ = true;
+        }
+        if (HasConstraint(rb->constraints, RigidbodyConstraints2D::FreezeRotation) && body->GetAngularVelocity() != 0) {
             body->SetAngularVelocity(0);
+            handedOver_ = true;
+        }
     }
 }
 
 void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     rb.massDirty_ = false;
+    handedOver_ = true;
     if (rb.mass != rb.appliedMass_ && rb.mass < 1e-4f)
         Log::Warning("Rigidbody2D on " + rb.Object().ToString() + ": mass " + std::to_string(rb.mass) +
                      " is below 0.0001; using 0.0001");
@@ -171,6 +184,7 @@ void PhysicsWorld::WriteBack() {
         const float angle = body->GetAngle();
         if (corrected) body->SetTransform(p, angle);
         if (v.x != body->GetLinearVelocity().x || v.y != body->GetLinearVelocity().y) body->SetLinearVelocity(v);
+        handedOver_ |= corrected;
 
         Transform& t = rb->GetTransform();
         const bool moved = p.x != rb->preStepPosition_.x || p.y != rb->preStepPosition_.y;

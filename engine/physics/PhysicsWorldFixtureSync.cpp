@@ -117,11 +117,13 @@ void PhysicsWorld::SyncFixture(Entry& e) {
             def.position = {e.position.x, e.position.y};
             def.angle = e.rotation * kDegToRad;
             e.ownBody = world_->CreateBody(&def);
+            handedOver_ = true;
             e.ownPosition = e.position;
             e.ownRotation = e.rotation;
         } else if (!Same(e.ownPosition, e.position) || e.ownRotation != e.rotation) {
             WakeTouching(e.ownBody);
             e.ownBody->SetTransform({e.position.x, e.position.y}, e.rotation * kDegToRad);
+            handedOver_ = true;
             WakeOverlapping(e.ownBody);
             e.ownPosition = e.position;
             e.ownRotation = e.rotation;
@@ -135,6 +137,7 @@ void PhysicsWorld::SyncFixture(Entry& e) {
         if (layer != e.fixtureLayer) {
             e.fixtureLayer = layer;
             e.fixture->Refilter();
+            handedOver_ = true;
         }
         return;
     }
@@ -157,6 +160,7 @@ void PhysicsWorld::SyncFixture(Entry& e) {
     def.restitution = 0;
     def.userData.pointer = reinterpret_cast<uintptr_t>(e.collider);
     e.fixture = body->CreateFixture(&def);
+    handedOver_ = true;
     e.fixtureBody = body;
     e.fixtureShape = shape;
     e.fixtureLayer = layer;
@@ -169,6 +173,7 @@ void PhysicsWorld::DestroyFixture(Entry& e) {
     if (!e.fixture) return;
     WakeTouching(e.fixtureBody);
     e.fixtureBody->DestroyFixture(e.fixture);
+    handedOver_ = true;
     if (e.body && e.body->body_ == e.fixtureBody) e.body->massDirty_ = true;
     e.fixture = nullptr;
     e.fixtureBody = nullptr;
@@ -178,6 +183,7 @@ void PhysicsWorld::DestroyOwnBody(Entry& e) {
     if (!e.ownBody) return;
     if (e.fixtureBody == e.ownBody) DestroyFixture(e);
     world_->DestroyBody(e.ownBody);
+    handedOver_ = true;
     e.ownBody = nullptr;
 }
 

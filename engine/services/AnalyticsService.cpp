@@ -26,6 +26,9 @@ namespace engine {
 
 namespace {
 
+/// Events exported, or cleared after their export, per frame at most.
+constexpr int kDeliveryChunk = 1000;
+
 std::unique_ptr<AnalyticsService>& Installed() {
     static std::unique_ptr<AnalyticsService> service;
     return service;
@@ -82,8 +85,8 @@ void AnalyticsService::FinishUpload(double waitSeconds) {
 }
 
 std::unique_ptr<AnalyticsService> AnalyticsService::Open(const std::string& outboxFile, EventDeliverySettings settings,
-                                                         std::string& error) {
-    std::unique_ptr<EventOutbox> outbox = EventOutbox::Open(outboxFile, error);
+                                                         std::string& error, StoreDurability durability) {
+    std::unique_ptr<EventOutbox> outbox = EventOutbox::Open(outboxFile, error, EventOutbox::Mode::Record, durability);
     if (!outbox) return nullptr;
     std::unique_ptr<AnalyticsService> service(new AnalyticsService(std::move(outbox), std::move(settings)));
     // An export file that cannot be repaired now (or written later) keeps the events in the outbox
@@ -165,9 +168,9 @@ bool AnalyticsService::AppendToExportFile(const std::string& text, std::string& 
     return written;
 }
 
-void AnalyticsService::Export() {
-    std::vector<AnalyticsEvent> fresh = outbox_->Read(false, 1000);
-    if (fresh.empty()) return;
+bool AnalyticsService::Export() {
+    std::vector<AnalyticsEvent> fresh = outbox_->Read(false, kDeliveryChunk);
+    if (fresh.empty()) return true;
     if (!settings_.exportFile.empty()) {
         std::string text;
         for (const AnalyticsEvent& e : fresh) text += e.ToJson().dump() + "\n";
@@ -178,13 +181,14 @@ void AnalyticsService::Export() {
                 Log::Error(EscapeText(settings_.exportFile.string()) + ": cannot export events (" + error +
                            "); they wait in the outbox");
             exportFailing_ = true;
-            return;
+            return false;
         }
         exportFailing_ = false;
     }
-    outbox_->MarkExported(fresh.back().id);
+    const bool marked = outbox_->MarkExported(fresh.back().id);
     if (Trace::Enabled())
         Trace::Record("events.export", {{"count", fresh.size()}, {"first", fresh.front().id}, {"last", fresh.back().id}});
+    return marked && fresh.size() < static_cast<size_t>(kDeliveryChunk);
 }
 
 void AnalyticsService::Upload(double realSeconds) {
@@ -254,18 +258,24 @@ void AnalyticsService::SendLastBatch() {
 }
 
 void AnalyticsService::Pump(double realSeconds) {
-    // Nothing recorded, exported or uploading since the outbox was last found empty: no query.
+    // Nothing recorded or uploading since the last frame found nothing waiting: no query.
     if (!workWaiting_ && !transfer_) return;
     if (!transfer_ && retryWait_ <= 0 && outbox_->Count() == 0) {
         workWaiting_ = false;
         return;
     }
-    Export();
+    const bool allExported = Export();
     if (settings_.collectorUrl.empty()) {
-        // Exported is delivered.
-        std::vector<std::int64_t> ids;
-        for (const AnalyticsEvent& e : outbox_->Read(true, 1000)) ids.push_back(e.id);
-        if (!settings_.exportFile.empty()) outbox_->Remove(ids);
+        // Exported is delivered. Without an export file (an outbox in memory or a read-only data
+        // directory) delivered events stay in the outbox as the run's history, and once all are
+        // exported nothing waits: the next frames ask the outbox nothing until an event comes.
+        bool allRemoved = true;
+        if (!settings_.exportFile.empty()) {
+            std::vector<std::int64_t> ids;
+            for (const AnalyticsEvent& e : outbox_->Read(true, kDeliveryChunk)) ids.push_back(e.id);
+            allRemoved = outbox_->Remove(ids) && ids.size() < static_cast<size_t>(kDeliveryChunk);
+        }
+        if (allExported && allRemoved) workWaiting_ = false;
         return;
     }
     Upload(realSeconds);

@@ -39,7 +39,8 @@ public:
 
     /// Opens the outbox at `outboxFile` and the export file; none with `error` naming the file.
     static std::unique_ptr<AnalyticsService> Open(const std::string& outboxFile, EventDeliverySettings settings,
-                                                  std::string& error);
+                                                  std::string& error,
+                                                  StoreDurability durability = StoreDurability::Synced);
 
     /// Stores the event (one transaction) with the device clock's UTC time; returns its id, 0 when
     /// it could not be stored.
@@ -92,7 +93,8 @@ private:
     /// Appends `text` to the export file (repairing it first, once); false with `error` when it
     /// cannot be written.
     bool AppendToExportFile(const std::string& text, std::string& error);
-    void Export();
+    /// Appends what is not yet exported; true when nothing is left to export.
+    bool Export();
     void Upload(double realSeconds);
     void StartUpload(bool keepAlive);
 

@@ -86,7 +86,8 @@ std::optional<AnalyticsEvent> AnalyticsEvent::FromJson(const nlohmann::json& lin
     return e;
 }
 
-std::unique_ptr<EventOutbox> EventOutbox::Open(const std::string& file, std::string& error, Mode mode) {
+std::unique_ptr<EventOutbox> EventOutbox::Open(const std::string& file, std::string& error, Mode mode,
+                                               StoreDurability durability) {
     std::string opened = file;
     if (file != ":memory:") {
         // In the data directory: never through a link that leads out of it, readable by the player
@@ -116,7 +117,7 @@ std::unique_ptr<EventOutbox> EventOutbox::Open(const std::string& file, std::str
         return nullptr;
     }
     std::unique_ptr<EventOutbox> outbox(new EventOutbox(db, file));
-    if (!outbox->Setup(error, mode)) {
+    if (!outbox->Setup(error, mode, durability)) {
         error = file + ": " + error;
         return nullptr;
     }
@@ -133,12 +134,15 @@ bool EventOutbox::Exec(const char* sql, std::string* error) const {
     return false;
 }
 
-bool EventOutbox::Setup(std::string& error, Mode mode) {
+bool EventOutbox::Setup(std::string& error, Mode mode, StoreDurability durability) {
     sqlite3_busy_timeout(db_, 2000);
     // WAL without a sync per commit: a committed event survives the process crashing or being
     // killed (the system holds the write), and a commit costs no disk flush on the frame thread.
-    // A power cut may lose the last events since the latest checkpoint.
-    if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", &error)) return false;
+    // A power cut may lose the last events since the latest checkpoint. A scratch outbox, thrown
+    // away at exit, is never synced (set before the switch to WAL, which syncs otherwise).
+    const char* journal = durability == StoreDurability::Synced ? "PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;"
+                                                                : "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;";
+    if (!Exec(journal, &error)) return false;
     if (!Exec("CREATE TABLE IF NOT EXISTS outbox("
               " event_id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, session INTEGER NOT NULL,"
               " service TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL, exported INTEGER NOT NULL DEFAULT 0);"
@@ -179,6 +183,7 @@ bool EventOutbox::Setup(std::string& error, Mode mode) {
 
 std::int64_t EventOutbox::Append(const std::string& service, const std::string& name, const nlohmann::json& params,
                                  const std::string& time) {
+    ++requests_;
     // One statement in autocommit mode is its own transaction: durable once sqlite3_step returns.
     Statement insert(db_, "INSERT INTO outbox(time, session, service, name, params) VALUES (?, ?, ?, ?, ?)");
     insert.Text(1, time);
@@ -194,6 +199,7 @@ std::int64_t EventOutbox::Append(const std::string& service, const std::string& 
 }
 
 std::vector<AnalyticsEvent> EventOutbox::Read(bool exported, int limit) const {
+    ++requests_;
     Statement select(db_, "SELECT event_id, session, time, service, name, params, exported FROM outbox"
                           " WHERE exported = ? ORDER BY event_id LIMIT ?");
     select.Int(1, exported ? 1 : 0);
@@ -216,6 +222,7 @@ std::vector<AnalyticsEvent> EventOutbox::Read(bool exported, int limit) const {
 }
 
 bool EventOutbox::MarkExported(std::int64_t upToId) {
+    ++requests_;
     Statement update(db_, "UPDATE outbox SET exported = 1 WHERE event_id <= ? AND exported = 0");
     update.Int(1, upToId);
     if (update && sqlite3_step(*update) == SQLITE_DONE) return true;
@@ -224,6 +231,7 @@ bool EventOutbox::MarkExported(std::int64_t upToId) {
 }
 
 bool EventOutbox::Remove(const std::vector<std::int64_t>& ids) {
+    ++requests_;
     if (ids.empty()) return true;
     std::string error;
     if (!Exec("BEGIN IMMEDIATE", &error)) {
@@ -244,6 +252,7 @@ bool EventOutbox::Remove(const std::vector<std::int64_t>& ids) {
 }
 
 std::int64_t EventOutbox::Count() const {
+    ++requests_;
     Statement count(db_, "SELECT COUNT(*) FROM outbox");
     return count && sqlite3_step(*count) == SQLITE_ROW ? sqlite3_column_int64(*count, 0) : 0;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DataDirectory.h"
+
 struct sqlite3;
 
 namespace engine {
@@ -42,8 +44,9 @@ public:
         Inspect  ///< an existing outbox, read as it is (tools); a missing file is an error
     };
     /// Opens the outbox at `file` (":memory:" for one that lives with the process). On failure
-    /// returns none and sets `error`, naming the file.
-    static std::unique_ptr<EventOutbox> Open(const std::string& file, std::string& error, Mode mode = Mode::Record);
+    /// returns none and sets `error`, naming the file. A scratch outbox is never synced to disk.
+    static std::unique_ptr<EventOutbox> Open(const std::string& file, std::string& error, Mode mode = Mode::Record,
+                                             StoreDurability durability = StoreDurability::Synced);
     ~EventOutbox();
     EventOutbox(const EventOutbox&) = delete;
     EventOutbox& operator=(const EventOutbox&) = delete;
@@ -59,6 +62,8 @@ public:
     /// Removes delivered events, all in one transaction.
     bool Remove(const std::vector<std::int64_t>& ids);
     std::int64_t Count() const;
+    /// How many of the calls above reached the outbox since it was opened (what a frame asks it).
+    std::int64_t Requests() const { return requests_; }
 
     const std::string& InstallId() const { return installId_; }
     std::int64_t Session() const { return session_; }
@@ -67,12 +72,13 @@ public:
 private:
     EventOutbox(sqlite3* db, std::string file) : db_(db), file_(std::move(file)) {}
     bool Exec(const char* sql, std::string* error = nullptr) const;
-    bool Setup(std::string& error, Mode mode);
+    bool Setup(std::string& error, Mode mode, StoreDurability durability);
 
     sqlite3* db_;
     std::string file_;
     std::string installId_;
     std::int64_t session_ = 0;
+    mutable std::int64_t requests_ = 0;
 };
 
 }  // namespace engine

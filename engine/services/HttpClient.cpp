@@ -1,9 +1,9 @@
 #include "engine/services/HttpClient.h"
 
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 
 #include "engine/core/OutsideFile.h"
 #include "engine/core/TextEscape.h"
@@ -28,12 +28,62 @@ HttpResponse PerformHttp(const HttpRequest&) { return {0, {}, "the page fetches 
 }  // namespace engine
 #else
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 namespace engine {
 
 namespace {
 
-std::once_flag curlInit;
+/// libcurl, opened when the first transfer starts: a run that never goes online (the tools, the
+/// headless commands) loads none of it, and starts without its dozens of libraries. The header
+/// gives the types; the functions come from the library the system has.
+struct Curl {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    std::string error;  ///< why libcurl cannot be used; empty when it can
+};
+
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+const Curl& LoadCurl() {
+    static const Curl curl = [] {
+        Curl c;
+        void* library = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = ::dlerror();
+            c.error = std::string("cannot load ") + kCurlLibrary + " for HTTP transfers: " + (why ? why : "not found");
+            return c;
+        }
+        bool missing = false;
+        auto bind = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+            if (!function && !missing) {
+                missing = true;
+                c.error = std::string(kCurlLibrary) + " has no " + name;
+            }
+        };
+        bind(c.globalInit, "curl_global_init");
+        bind(c.easyInit, "curl_easy_init");
+        bind(c.easySetopt, "curl_easy_setopt");
+        bind(c.easyPerform, "curl_easy_perform");
+        bind(c.easyGetinfo, "curl_easy_getinfo");
+        bind(c.easyStrerror, "curl_easy_strerror");
+        bind(c.easyCleanup, "curl_easy_cleanup");
+        bind(c.slistAppend, "curl_slist_append");
+        bind(c.slistFreeAll, "curl_slist_free_all");
+        // Kept open for the life of the process; initialised once, before any transfer.
+        if (!missing) c.globalInit(CURL_GLOBAL_DEFAULT);
+        return c;
+    }();
+    return curl;
+}
 
 struct Body {
     std::string& text;
@@ -52,46 +102,47 @@ size_t Append(char* data, size_t size, size_t count, void* out) {
 }
 
 HttpResponse PerformHttp(const HttpRequest& request) {
-    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    const Curl& c = LoadCurl();
+    if (!c.error.empty()) return {0, {}, c.error};
     HttpResponse response;
-    CURL* curl = curl_easy_init();
+    CURL* curl = c.easyInit();
     if (!curl) return {0, {}, "cannot start an HTTP transfer"};
     char errorText[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
-    for (const std::string& h : request.headers) headers = curl_slist_append(headers, h.c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    for (const std::string& h : request.headers) headers = c.slistAppend(headers, h.c_str());
+    c.easySetopt(curl, CURLOPT_URL, request.url.c_str());
     // Only what the settings may name: no redirect to another scheme, no other protocol.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM on a worker thread
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    c.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    c.easySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+    c.easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
+    c.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM on a worker thread
+    c.easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
     Body body{response.body, request.maxResponseBytes};
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    c.easySetopt(curl, CURLOPT_WRITEFUNCTION, &Append);
+    c.easySetopt(curl, CURLOPT_WRITEDATA, &body);
     // An answer that announces its length is refused before its body comes.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "burrowfig/" BURROWFIG_VERSION);
-    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    c.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
+    c.easySetopt(curl, CURLOPT_USERAGENT, "burrowfig/" BURROWFIG_VERSION);
+    if (headers) c.easySetopt(curl, CURLOPT_HTTPHEADER, headers);
     if (request.method == "POST") {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        c.easySetopt(curl, CURLOPT_POST, 1L);
+        c.easySetopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        c.easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = c.easyPerform(curl);
     if (body.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.error = TooLargeError(request.maxResponseBytes);
         response.body.clear();
     } else if (code != CURLE_OK) {
-        response.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        response.error = errorText[0] ? errorText : c.easyStrerror(code);
         response.body.clear();
     } else {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        c.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    c.slistFreeAll(headers);
+    c.easyCleanup(curl);
     return response;
 }
 

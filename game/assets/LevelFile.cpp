@@ -56,7 +56,7 @@ std::string ShowChar(std::string_view seq) {
     return shown == seq ? "'" + shown + "'" : shown;
 }
 
-std::string Quote(std::string_view text) { return "'" + engine::EscapeText(text) + "'"; }
+std::string Quote(std::string_view text) { return "'" + engine::EscapeText(text, engine::kQuotedTextBytes) + "'"; }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 

@@ -36,7 +36,7 @@ void AddGameSubsystems(engine::Engine& engine) {
     engine.AddSubsystem<engine::UiSystem>();
 }
 
-void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly) {
+void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly, engine::StoreDurability durability) {
     ServiceSettings::Set(ServiceSettings::Load(
         (LevelsDirectory().parent_path() / "services" / "ServiceSettings.json").string(), dataDirectory.string()));
     const AnalyticsSettings& a = ServiceSettings::Get().analytics;
@@ -48,7 +48,10 @@ void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly) {
     delivery.retryBaseSeconds = a.retryBaseSeconds;
     delivery.retryMaxSeconds = a.retryMaxSeconds;
     std::string error;
-    auto service = readOnly ? nullptr : engine::AnalyticsService::Open((dataDirectory / "events.sqlite").string(), delivery, error);
+    // A scratch directory's outbox would be thrown away at exit: it lives in memory from the start.
+    const std::string outbox =
+        durability == engine::StoreDurability::Scratch ? ":memory:" : (dataDirectory / "events.sqlite").string();
+    auto service = readOnly ? nullptr : engine::AnalyticsService::Open(outbox, delivery, error, durability);
     if (!service && !readOnly) {
         // Without a writable outbox events live in memory for this run, and are still exported
         // and uploaded: the game plays on.
@@ -63,13 +66,14 @@ void CloseServices() {
     engine::AnalyticsService::Install(nullptr);
 }
 
-DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath) {
+DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath, engine::StoreDurability durability) {
     auto resolved = engine::DataDirectory::Resolve(overridePath);
     if (!resolved.Ok()) return {{}, resolved.error};
     // A read-only directory still gives the stored progress; the store says that nothing is saved.
     if (!resolved.readOnly) engine::Log::OpenFile(resolved.path / "burrowfig.log");
-    engine::Prefs::Install(std::make_unique<engine::SqlitePrefsStore>(resolved.path / "prefs.sqlite"));
-    OpenServices(resolved.path, resolved.readOnly);
+    engine::Prefs::Install(
+        std::make_unique<engine::SqlitePrefsStore>(resolved.path / "prefs.sqlite", std::chrono::milliseconds(2000), durability));
+    OpenServices(resolved.path, resolved.readOnly, durability);
     return {resolved.path, {}};
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/DataDirectory.h"
+
 namespace engine {
 class Engine;
 }
@@ -22,11 +24,14 @@ struct DataDirectoryResult {
 /// preferences store there. A store that cannot be read is set aside and the game starts with what
 /// could be read of it; a directory that cannot be written gives the stored progress read-only.
 /// Loads the service settings (the shipped file, or "services.json" in the data directory) and opens
-/// the event outbox ("events.sqlite") and export file there.
-void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly);
+/// the event outbox ("events.sqlite") and export file there. A scratch directory's stores (a run's
+/// own, thrown away at exit) skip the disk flushes.
+void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly,
+                  engine::StoreDurability durability = engine::StoreDurability::Synced);
 /// At quit: finishes the upload under way (AnalyticsService::FinishUpload) and closes the outbox.
 void CloseServices();
-DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath);
+DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath,
+                                      engine::StoreDurability durability = engine::StoreDurability::Synced);
 
 /// The folder of the level files: the BURROWFIG_ASSETS_DIR environment variable + "/levels", else
 /// the assets' (AssetFolders: the installed game's or the build tree's).

@@ -172,7 +172,7 @@ PlayReport DescribeLevel(const engine::Engine& engine) {
 HeadlessPlayResult PlayHeadless(const PlayRequest& request) {
     HeadlessPlayResult out;
     PlaySession session;
-    DataDirectoryResult data = OpenDataDirectory(request.dataDir);
+    DataDirectoryResult data = OpenDataDirectory(request.dataDir, request.durability);
     if (!data.error.empty()) {
         out.error = data.error;
         return out;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/DataDirectory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Signal.h"
 #include "engine/host/headless/HeadlessHost.h"
@@ -67,6 +68,8 @@ struct PlayRequest {
     std::optional<std::filesystem::path> levelFile;
     std::string moves;
     std::optional<std::string> dataDir;
+    /// Scratch: `dataDir` is the run's own, thrown away at exit (no disk flushes).
+    engine::StoreDurability durability = engine::StoreDurability::Synced;
 };
 
 struct HeadlessPlayResult {

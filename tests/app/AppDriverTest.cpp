@@ -11,6 +11,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tests/support/BinaryRun.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -121,6 +123,35 @@ TEST(AppDriverTest, ATapOnAButtonThatIsNotOnTopStopsTheRun) {
     }
 }
 
+// The network library is opened by the first transfer: a run that stays offline loads none of it
+// (the dynamic loader's own record of the files it opens), one that fetches remote values over
+// HTTP does.
+TEST(AppDriverTest, OnlyARunThatGoesOnlineLoadsTheNetworkLibrary) {
+    const testing_support::TempDir temp("burrowfig-app-curl");
+    testing_support::LoopbackServer values;
+    values.server.Get("/values.json", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content(R"({"ads_interval": 45})", "application/json");
+    });
+    std::ofstream(temp.path / "online.json") << nlohmann::json{
+        {"remoteValues", {{"url", values.Url("/values.json")}}},
+        {"analytics", {{"collectorUrl", ""}}},
+        {"ads", {{"sdkKey", ""}, {"region", "US"}, {"units", nlohmann::json::object()}, {"house", nlohmann::json::object()}}}};
+    std::ofstream(temp.path / "s.txt") << "wait 2\n";
+    using testing_support::ShellQuoted;
+    const std::string app = "app --headless --script " + ShellQuoted((temp.path / "s.txt").string()) + " --trace " +
+                            ShellQuoted((temp.path / "t.jsonl").string());
+    const auto offline = testing_support::RunBurrowfig(app, 60, "LD_DEBUG=files");
+    ASSERT_EQ(offline.status, 0) << offline.err;
+    EXPECT_EQ(offline.err.find("libcurl"), std::string::npos) << "an offline run opened libcurl";
+    const auto online =
+        testing_support::RunBurrowfig(app, 60, "LD_DEBUG=files BURROWFIG_SERVICES=" + ShellQuoted((temp.path / "online.json").string()));
+    ASSERT_EQ(online.status, 0) << online.err;
+    EXPECT_NE(online.err.find("libcurl.so.4"), std::string::npos) << "the fetch did not open libcurl";
+    std::ifstream trace(temp.path / "t.jsonl");
+    std::string all((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find(R"("kind":"remote.fetched","fetch":"first","ok":true)"), std::string::npos) << all;
+}
+
 TEST(AppDriverScript, BadLinesAreNamedByFileAndLineBeforeAnythingRuns) {
     struct Case {
         const char* script;
@@ -132,6 +163,11 @@ TEST(AppDriverScript, BadLinesAreNamedByFileAndLineBeforeAnythingRuns) {
         {"offline yes\n", "s.txt:1: error: offline takes on or off (offline on)"},
         {"wait -1\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
         {"wait 1s\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
+        // Numbers follow the one rule of the game's texts: decimal, nothing around.
+        {"wait 0x10\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
+        {"background +5\n", "s.txt:1: error: background takes a number of seconds from 0 to 86400 (background SECONDS)"},
+        {"wait inf\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
+        {"hold R .5\n", "s.txt:1: error: hold takes one of U, D, L, R and a number of seconds (hold R 0.5)"},
         {"# c\n\npress X\n", "s.txt:3: error: press takes one of U, D, L, R"},
         {"hold R\n", "s.txt:1: error: hold takes one of U, D, L, R and a number of seconds (hold R 0.5)"},
         {"key home\n", "s.txt:1: error: the only key is back (key back)"},
@@ -145,7 +181,9 @@ TEST(AppDriverScript, BadLinesAreNamedByFileAndLineBeforeAnythingRuns) {
         const DriverRun r = RunScript(c.script);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(std::string("/") + c.error + "\n"), std::string::npos) << r.err;
-        EXPECT_TRUE(r.trace.empty());
+        ASSERT_EQ(r.trace.size(), 1u) << "nothing runs; the trace holds only the error";
+        EXPECT_EQ(r.trace[0]["kind"], "error");
+        EXPECT_EQ(r.trace[0]["status"], 2);
     }
 }
 

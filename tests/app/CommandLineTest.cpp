@@ -60,6 +60,7 @@ TEST(CommandLineTest, BadArgumentsHaveOneFormAndStatusTwo) {
         {"app --headless --set CurrentLevel", "burrowfig app: error: --set takes KEY=VALUE, not 'CurrentLevel'"},
         {"app --headless --fill rewarded=2", "burrowfig app: error: --fill takes FORMAT=FILL"},
         {"app --headless --fill popup=0.5", "burrowfig app: error: --fill takes FORMAT=FILL"},
+        {"app --headless --fill rewarded=0x1", "burrowfig app: error: --fill takes FORMAT=FILL"},
         {"app --headless --consent maybe", "burrowfig app: error: --consent takes settings, form, none, accepted, declined, failed or no-ads, not 'maybe'"},
         {"app --headless --review never", "burrowfig app: error: --review takes prompt, shown, error or delay, not 'never'"},
         {"app --headless --seed x", "burrowfig app: error:"},

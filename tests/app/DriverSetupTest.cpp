@@ -8,10 +8,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sqlite3.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/SqlitePrefsStore.h"
+#include "engine/platform/NotificationService.h"
 #include "tests/support/BinaryRun.h"
 #include "tests/support/TempDir.h"
 
@@ -30,12 +33,14 @@ struct ScriptRun {
     Records trace;
 };
 
-/// Runs `script` with `options` under the shipped service settings and a fresh data directory.
-ScriptRun RunApp(const std::string& script, const std::string& options) {
+/// Runs `script` with `options` under the shipped service settings and a fresh data directory (or
+/// `dataDir`, kept by the caller).
+ScriptRun RunApp(const std::string& script, const std::string& options, std::filesystem::path dataDir = {}) {
     const testing_support::TempDir temp("burrowfig-setup");
     std::ofstream(temp.path / "s.txt") << script;
     const auto trace = temp.path / "t.jsonl";
-    const auto r = RunBurrowfig("app --headless " + options + " --data-dir " + ShellQuoted((temp.path / "data").string()) +
+    if (dataDir.empty()) dataDir = temp.path / "data";
+    const auto r = RunBurrowfig("app --headless " + options + " --data-dir " + ShellQuoted(dataDir.string()) +
                                     " --script " + ShellQuoted((temp.path / "s.txt").string()) + " --trace " +
                                     ShellQuoted(trace.string()),
                                 60, "BURROWFIG_SERVICES=" + ShellQuoted(kSource + "/assets/services/ServiceSettings.json"));
@@ -289,15 +294,164 @@ TEST(DriverSetupTest, AStartWithoutAConnectionWaitsEndsLoadingByItsTimeOutAndSta
     EXPECT_NE(Find(back, r.trace.end(), "ad.init"), r.trace.end());
 }
 
-TEST(DriverSetupTest, APadPressThatSomethingCoversStopsTheRunAndSaysWhat) {
-    // The settings popup's shield lies over the pad: a finger there reaches the shield.
-    const ScriptRun r = RunApp("wait 3\ntap Home/PlayButton\nwait 1.5\ntap GamePlayScreen/SettingsButton\nwait 1\npress D\n",
+TEST(DriverSetupTest, AReminderDueWhileAwayOrWhileWaitingIsShownAndTheScheduleIsStored) {
+    struct Case {
+        const char* clock;
+        std::string script, during;
+    };
+    const Case cases[] = {
+        {"2027-03-01 08:55", "wait 1\nbackground 600\nwait 1\n", "background 600"},
+        {"2027-03-01 08:59", "wait 1\nwait 90\n", "wait 90"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const testing_support::TempDir temp("burrowfig-due");
+        const ScriptRun r = RunApp(c.script, std::string("--consent none --clock \"") + c.clock + "\"", temp.path / "data");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const It morning = Find(r.trace.begin(), r.trace.end(), "notification.scheduled", {{"time", "2027-03-01 09:00:00"}});
+        ASSERT_NE(morning, r.trace.end());
+        const It during = Line(r.trace, c.during, r.trace.begin());
+        const It shown = Find(during, r.trace.end(), "notification.shown", {{"title", (*morning)["title"]}, {"shown", true}});
+        ASSERT_NE(shown, r.trace.end()) << "shown while the command runs";
+        EXPECT_EQ(Find(r.trace.begin(), during, "notification.shown"), during) << "not before it fell due";
+        EXPECT_EQ(Count(r.trace.begin(), r.trace.end(), "notification.shown"), 1) << "the evening one is not due";
+        if (c.during.starts_with("background")) {
+            EXPECT_LT(shown, Find(during, r.trace.end(), "app.resumed")) << "shown while the app is away";
+        }
+
+        // The schedule is in the data directory for `burrowfig reminders`: the morning one moved to
+        // the next day, the evening one still waiting.
+        engine::SqlitePrefsStore store(temp.path / "data" / "prefs.sqlite");
+        const auto list = nlohmann::json::parse(store.GetString(engine::StoredNotificationSchedule::kScheduleKey));
+        ASSERT_EQ(list.size(), 2u);
+        const std::int64_t fired = (*shown)["fireTime"];
+        EXPECT_EQ(list[0]["fireTime"].get<std::int64_t>(), fired + 86400);
+        EXPECT_EQ(list[1]["fireTime"].get<std::int64_t>(), fired + 12 * 3600);
+    }
+}
+
+TEST(DriverSetupTest, EveryRunStartsItsTraceFreshAndAStoppedRunEndsItWithItsError) {
+    struct Case {
+        const char* name;
+        std::string script;  // empty: no script file at all
+        int status, line;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a bad script line", "wait 1\nwiat 2\n", 2, 2, "s.txt:2: error: unknown command 'wiat'"},
+        {"no script file", "", 2, 0, "error: cannot read the script"},
+        {"a command that cannot be carried out", "wait 1\ntap Home/NoSuchButton\n", 1, 2,
+         "s.txt:2: error: no live, interactable button 'Home/NoSuchButton'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing_support::TempDir temp("burrowfig-stop");
+        if (!c.script.empty()) std::ofstream(temp.path / "s.txt") << c.script;
+        const auto trace = temp.path / "t.jsonl";
+        std::ofstream(trace) << "{\"kind\":\"stale\"}\n";
+        const auto r = RunBurrowfig("app --headless --consent none --script " + ShellQuoted((temp.path / "s.txt").string()) +
+                                    " --trace " + ShellQuoted(trace.string()));
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.text), std::string::npos) << r.err;
+        Records records;
+        std::ifstream in(trace);
+        for (std::string line; std::getline(in, line);) records.push_back(nlohmann::json::parse(line));
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(Count(records.begin(), records.end(), "stale"), 0) << "the earlier run's trace is gone";
+        const nlohmann::json& last = records.back();
+        EXPECT_EQ(last["kind"], "error");
+        EXPECT_EQ(last["status"], c.status);
+        EXPECT_NE(last["text"].get<std::string>().find(c.text), std::string::npos);
+        if (c.line > 0) {
+            EXPECT_EQ(last["line"], c.line);
+        }
+        EXPECT_EQ(Count(records.begin(), records.end(), "quit"), 0) << "a stopped run is no quit";
+        if (c.status == 2) {
+            EXPECT_EQ(records.size(), 1u) << "nothing runs";
+        }
+    }
+}
+
+TEST(DriverSetupTest, EveryPadPressSaysWhetherTheGameTookItAndWhyNot) {
+    // Level 1: a step's press leaves the pad free again 0.14 s later (the docs' timing); straight
+    // back is refused.
+    const ScriptRun r = RunApp("wait 3\ntap Home/PlayButton\nwait 1.5\npress R\nwait 0.05\npress R\nwait 0.15\n"
+                               "press R\nwait 0.15\npress L\nwait 0.15\nhold R 0.5\n",
                                "--consent none");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("s.txt:6: error: pad button ButtonDown is covered: a press at its centre reaches "
-                         "GeneralManager(Clone)/ScreenContainer/Screen Shield"),
-              std::string::npos)
-        << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<nlohmann::json> presses;
+    for (const auto& x : r.trace)
+        if (x["kind"] == "press") presses.push_back(x);
+    ASSERT_EQ(presses.size(), 5u);
+    const nlohmann::json expected[] = {
+        {{"button", "R"}, {"taken", true}, {"moves", 1}},
+        {{"button", "R"}, {"taken", false}, {"moves", 0}, {"why", "moving"}},
+        {{"button", "R"}, {"taken", true}, {"moves", 1}},
+        {{"button", "L"}, {"taken", false}, {"moves", 0}, {"why", "blocked"}},
+        {{"button", "R"}, {"taken", true}, {"moves", 3}},  // held: a step each time the pad is free
+    };
+    for (size_t i = 0; i < presses.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (const auto& [key, value] : expected[i].items()) EXPECT_EQ(presses[i][key], value) << presses[i].dump();
+        if (!expected[i].contains("why")) {
+            EXPECT_FALSE(presses[i].contains("why"));
+        }
+    }
+}
+
+TEST(DriverSetupTest, APressOrATapThatSomethingCoversStopsTheRunAndSaysWhatItReaches) {
+    // The settings popup lies over Home, its shield over the pad: the error names what a finger meets.
+    struct Case {
+        std::string script, error;
+    };
+    const Case cases[] = {
+        {"wait 3\ntap Home/PlayButton\nwait 1.5\ntap GamePlayScreen/SettingsButton\nwait 1\npress D\n",
+         "s.txt:6: error: pad button ButtonDown is covered: a press at its centre reaches "
+         "GeneralManager(Clone)/ScreenContainer/Screen Shield"},
+        {"wait 3\ntap Home/SettingsButton\nwait 1\ntap Home/PlayButton\n",
+         "s.txt:4: error: no live, interactable button 'Home/PlayButton' on top, nor an object there that a tap "
+         "reaches: a tap at its centre reaches GeneralManager(Clone)/ScreenContainer/Settings/Panel/HomeButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ScriptRun r = RunApp(c.script, "--consent none");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+}
+
+TEST(DriverSetupTest, AStoreWrittenByHandWithoutItsExactFormIsSetAsideWithItsValuesKept) {
+    const char* kValues = "INSERT INTO prefs VALUES('CurrentLevel', 'int', 12);";
+    const std::string cases[] = {
+        // The table's columns, without the version.
+        std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value);") + kValues,
+        // The version, with a looser table.
+        std::string("CREATE TABLE prefs(key, kind, value); PRAGMA user_version = 1;") + kValues,
+    };
+    for (const std::string& sql : cases) {
+        SCOPED_TRACE(sql);
+        const testing_support::TempDir temp("burrowfig-handmade");
+        std::filesystem::create_directories(temp.path / "data");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((temp.path / "data" / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        const ScriptRun r = RunApp("wait 2\ntap Home/PlayButton\nwait 1\n", "--consent none", temp.path / "data");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const It warning = std::find_if(r.trace.begin(), r.trace.end(), [](const nlohmann::json& x) {
+            return x["kind"] == "log" && x["level"] == "warning" &&
+                   x["text"].get<std::string>().find("cannot be read") != std::string::npos &&
+                   x["text"].get<std::string>().find("kept the 1 readable value") != std::string::npos;
+        });
+        EXPECT_NE(warning, r.trace.end()) << "the set-aside is in the trace";
+        EXPECT_NE(Find(r.trace.begin(), r.trace.end(), "analytics.event", {{"event", "start_level_012"}}), r.trace.end())
+            << "the level written by hand is played";
+        int asides = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.path / "data"))
+            asides += entry.path().filename().string().starts_with("prefs.sqlite.corrupt-");
+        EXPECT_EQ(asides, 1) << "the hand-written file is kept beside the new store";
+    }
 }
 
 TEST(DriverSetupTest, ASaveThatFailsIsNoticedOnScreenOnceAndTheRunGoesOn) {

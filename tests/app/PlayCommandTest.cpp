@@ -97,3 +97,4 @@ TEST(PlayCommandTest, BadArgumentsAndUnreadableLevelsExitWithStatusTwo) {
 }
 
 }  // namespace
+

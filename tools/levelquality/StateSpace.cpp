@@ -69,7 +69,7 @@ bool InsideFrame(const game::LevelFile& level, const std::vector<game::LevelPos>
 StateSpace ExploreStates(const game::LevelFile& level, std::int64_t maxStates) {
     StateSpace space;
     RuleModel model(level);
-    if (model.TooManyApples() || model.CellCount() > 0xFFFF) return space;
+    if (!model.LimitError().empty()) return space;
     StateCodec codec(model);
     StateStore store(codec.Size());
     std::vector<std::uint8_t> key(codec.Size());

@@ -72,7 +72,6 @@ std::string RuleModel::LimitError(const game::LevelFile& level) {
 
 RuleModel::RuleModel(const game::LevelFile& level) {
     using game::LevelCell;
-    tooManyApples_ = static_cast<int>(level.apples.size()) > kMaxApples;
     limitError_ = LimitError(level);
     if (!limitError_.empty()) return;
     const int width = level.Width();

@@ -105,8 +105,6 @@ public:
     int StoneCount() const { return stoneCount_; }
     /// The longest the snake can get (start length plus every apple).
     int MaxLength() const { return game::kLevelStartLength + AppleCount(); }
-    /// Whether the level has more apples than the model holds.
-    bool TooManyApples() const { return tooManyApples_; }
     /// LimitError of the level the model was made for.
     const std::string& LimitError() const { return limitError_; }
 
@@ -137,7 +135,6 @@ private:
     int stride_ = 0;
     int rowsTotal_ = 0;
     int stoneCount_ = 0;
-    bool tooManyApples_ = false;
     std::string limitError_;
     std::vector<std::uint8_t> flags_;
     std::vector<std::int8_t> appleIndex_;

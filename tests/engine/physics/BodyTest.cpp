@@ -224,4 +224,48 @@ TEST_F(BodyTest, DisabledBodyLeavesItsColliderStatic) {
     EXPECT_LT(Position(rb).y, -0.5f);
 }
 
+// A world at rest (every body asleep) leaves Box2D's step out; whatever could move a body wakes it,
+// and the step runs again from that frame.
+struct RestCase {
+    const char* name;
+    void (*wake)(engine::SceneObject& ground, engine::Rigidbody2D& box, engine::PhysicsWorld& world);
+    bool falls;  ///< the box then falls off the ground (else it is pushed up or sideways)
+};
+
+class RestTest : public PhysicsTest, public testing::WithParamInterface<RestCase> {};
+
+TEST_P(RestTest, AWorldAtRestStepsNothingUntilSomethingMovesABody) {
+    auto& ground = Box("ground", {0, 0}, {4, 1}).Object();
+    auto& box = Body("box", {0, 3}, RigidbodyType2D::Dynamic);
+    Run(3);  // fallen, settled, and asleep
+    ASSERT_TRUE(box.IsSleeping());
+    const uint64_t steps = world.SimulatedSteps();
+    const Vec2 resting = Position(box);
+    Run(2);
+    EXPECT_EQ(world.SimulatedSteps(), steps) << "a world at rest steps nothing";
+    EXPECT_EQ(Position(box), resting);
+
+    GetParam().wake(ground, box, world);
+    Run(1);
+    EXPECT_GT(world.SimulatedSteps(), steps);
+    if (GetParam().falls)
+        EXPECT_LT(Position(box).y, resting.y - 1);
+    else
+        EXPECT_NE(Position(box), resting);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wakers, RestTest,
+    testing::Values(
+        RestCase{"GroundMovedAway", [](SceneObject& g, Rigidbody2D&, PhysicsWorld&) { g.GetTransform().SetPosition({10, 0, 0}); }, true},
+        RestCase{"GroundDisabled", [](SceneObject& g, Rigidbody2D&, PhysicsWorld&) { g.SetActive(false); }, true},
+        RestCase{"VelocitySet", [](SceneObject&, Rigidbody2D& b, PhysicsWorld&) { b.velocity = {3, 0}; }, false},
+        RestCase{"GravityTurned", [](SceneObject&, Rigidbody2D&, PhysicsWorld& w) { w.SetGravity({5, 0}); }, false},
+        RestCase{"Moved", [](SceneObject&, Rigidbody2D& b, PhysicsWorld&) { b.MovePosition({1, 1}); }, false},
+        RestCase{"NowKinematic", [](SceneObject&, Rigidbody2D& b, PhysicsWorld&) {
+            b.bodyType = RigidbodyType2D::Kinematic;
+            b.velocity = {0, 2};
+        }, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace

@@ -241,6 +241,56 @@ TEST(EventDeliveryTest, AFailingCollectorIsRetriedWithDoublingBackOffAndGetsEver
     EXPECT_EQ(Ids(d.Exported()).size(), 5u) << "the JSON-lines file has them too";
 }
 
+// Once every event is delivered the frame asks the outbox nothing, whatever the store: an outbox
+// in memory (no data directory) keeps its delivered events as the run's history, and a frame must
+// not read them again. A history of more than one export chunk (1,000) shows the chunks end too.
+TEST(EventDeliveryTest, OnceEverythingIsDeliveredAFrameAsksTheOutboxNothing) {
+    engine::HttpTransfer::SetInline(true);
+    Delivery d;
+    Collector collector(0);
+    struct Store {
+        const char* name;
+        std::string outbox;
+        std::filesystem::path exportFile;
+        std::string collectorUrl;
+    };
+    const std::vector<Store> stores = {
+        {"in memory, no export (no data directory)", ":memory:", {}, {}},
+        {"file, no export (read-only data directory)", d.outboxFile() + "-plain", {}, {}},
+        {"file and export file", d.outboxFile(), d.exportFile(), {}},
+        {"file, export file and collector", d.outboxFile() + "-upload", d.exportFile().string() + "-upload",
+         collector.loopback.Url("/insert")},
+    };
+    for (const Store& store : stores) {
+        SCOPED_TRACE(store.name);
+        EventDeliverySettings settings;
+        settings.exportFile = store.exportFile;
+        settings.collectorUrl = store.collectorUrl;
+        settings.batchSize = 500;
+        std::string error;
+        auto service = AnalyticsService::Open(store.outbox, settings, error);
+        ASSERT_TRUE(service) << error;
+        for (int i = 0; i < 2500; ++i) service->Record("analytics", "history", {{"n", i}});
+        for (int frame = 0; frame < 20; ++frame) service->Pump(kFrame);
+        ASSERT_TRUE(service->Outbox().Read(false, 1).empty()) << "everything exported";
+        if (!store.exportFile.empty()) {
+            ASSERT_EQ(service->Outbox().Count(), 0) << "everything delivered";
+        }
+
+        const std::int64_t asked = service->Outbox().Requests();
+        for (int frame = 0; frame < 120; ++frame) service->Pump(kFrame);
+        EXPECT_EQ(service->Outbox().Requests(), asked) << "idle frames asked the outbox";
+
+        // A new event wakes the delivery up again.
+        service->Record("analytics", "later");
+        service->Pump(kFrame);
+        service->Pump(kFrame);
+        EXPECT_TRUE(service->Outbox().Read(false, 1).empty()) << "the new event is exported";
+    }
+    engine::HttpTransfer::SetInline(false);
+    EXPECT_EQ(collector.accepted.size(), 6u) << "2,500 events in batches of 500, then the new one";
+}
+
 TEST(EventDeliveryTest, AQuitActsOnTheAnswerOfTheUploadUnderWaySoNoEventIsSentTwice) {
     Delivery d;
     Collector collector(0);

@@ -219,6 +219,10 @@ TEST(LevelFileTest, TextFromTheFileIsEscapedInMessages) {
         EXPECT_EQ(ParseLevelText(c.text, "lvl.txt").error, c.error);
     }
     EXPECT_EQ(ParseLevelText("---\n", "a\nb\x1b.txt").error, "aU+000AbU+001B.txt:2:1: error: empty grid");
+    // A long key is cut with its length, before the character that would pass 200 bytes (here a
+    // two-byte one), never inside it.
+    EXPECT_EQ(ParseLevelText(std::string(199, 'k') + "\xC3\xA9" + std::string(100, 'k') + ": v\n---\n", "lvl.txt").error,
+              "lvl.txt:1:1: error: unknown key '" + std::string(199, 'k') + "... (301 bytes)'");
 }
 
 /// A level of the given size: the snake and exit on top of a floor, the rest filled with `fill`.

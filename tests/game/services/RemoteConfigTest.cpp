@@ -6,6 +6,7 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Prefs.h"
@@ -234,6 +235,11 @@ TEST_F(RemoteConfigTest, OfflineTheServicesWaitAndNoRequestLeavesThenTheyStartWh
 
 TEST_F(RemoteConfigTest, FramesRunOnWhileAFetchWaitsForItsAnswer) {
     engine::HttpTransfer::SetInline(false);  // the fetch as the game makes it, on its own thread
+    // libcurl is opened by the first transfer: opened here, the fetch's thread answers within the
+    // frames below instead of spending them on loading the library.
+    engine::HttpRequest warmUp;
+    warmUp.url = server.Url("/not-served");
+    ASSERT_EQ(engine::HttpTransfer::Perform(warmUp).status, 404);
     std::promise<void> answer;
     std::shared_future<void> released = answer.get_future().share();
     server.server.Get("/slow", [released](const httplib::Request&, httplib::Response& r) {
@@ -249,7 +255,13 @@ TEST_F(RemoteConfigTest, FramesRunOnWhileAFetchWaitsForItsAnswer) {
     EXPECT_EQ(KV_Data::GetIntData("ads_interval"), 30);
     answer.set_value();
     // Both fetches are answered now; frames run until the values are stored.
-    EXPECT_TRUE(host.RunUntil([&] { return trace.OfKind("remote.stored").size() == 1; }, 600));
+    // Each frame lets the fetch's thread run: the frames alone may outrun it on a busy machine.
+    EXPECT_TRUE(host.RunUntil(
+        [&] {
+            std::this_thread::yield();
+            return trace.OfKind("remote.stored").size() == 1;
+        },
+        600));
     EXPECT_EQ(KV_Data::GetIntData("ads_interval"), 50);
 }
 
