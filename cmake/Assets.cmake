@@ -43,7 +43,17 @@ add_custom_command(
 
 add_custom_target(burrowfig_assets ALL DEPENDS ${burrowfig_sprite_manifest} ${burrowfig_sound_files})
 
-target_compile_definitions(burrowfig_game_common PUBLIC BURROWFIG_GENERATED_ASSETS_DIR="${BURROWFIG_GENERATED_ASSETS_DIR}")
+# The source tree's asset folders are linked beside the generated ones, so that the build's
+# binaries find all their assets in one folder near them (game/common/AssetFolders.cpp), as an
+# installed binary does in share/burrowfig/assets, and no path of the build is compiled in.
+file(MAKE_DIRECTORY ${BURROWFIG_GENERATED_ASSETS_DIR})
+file(GLOB burrowfig_source_asset_folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/assets/*)
+foreach(folder ${burrowfig_source_asset_folders})
+  get_filename_component(name ${folder} NAME)
+  if(IS_DIRECTORY ${folder} AND NOT EXISTS ${BURROWFIG_GENERATED_ASSETS_DIR}/${name})
+    file(CREATE_LINK ${folder} ${BURROWFIG_GENERATED_ASSETS_DIR}/${name} SYMBOLIC)
+  endif()
+endforeach()
 
 # The app and the tests are defined after this file is included, so their dependencies on the
 # generated assets are added once the whole directory has been read.

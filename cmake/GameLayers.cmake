@@ -49,9 +49,6 @@ foreach(layer ${BURROWFIG_GAME_LAYERS})
   set(below ${target})
 endforeach()
 
-if(NOT EMSCRIPTEN)  # the web page finds its packed assets elsewhere (cmake/Web.cmake)
-  target_compile_definitions(burrowfig_game_common PUBLIC BURROWFIG_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
-endif()
 
 # The whole game, for the tools, the app and the tests.
 add_library(burrowfig_game INTERFACE)

@@ -7,9 +7,8 @@ if(NOT IS_DIRECTORY "${BURROWFIG_WEB_ASSETS}/levels")
   message(FATAL_ERROR "No packed assets at '${BURROWFIG_WEB_ASSETS}' (scripts/web.sh packs them)")
 endif()
 
-# The packed assets hold the level files and the generated art and sound in one folder.
-target_compile_definitions(burrowfig_game_common PUBLIC BURROWFIG_ASSETS_DIR="/assets"
-  BURROWFIG_GENERATED_ASSETS_DIR="/assets")
+# The packed assets hold the level files and the generated art and sound in one folder, /assets
+# of the page's file system (game/common/AssetFolders.cpp).
 
 file(GLOB web_host_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/host/web/Web*.cpp)
 add_library(burrowfig_web_host STATIC ${web_host_srcs})

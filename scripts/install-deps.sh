@@ -10,6 +10,7 @@ packages=(
   libcli11-dev libgif-dev
   fonts-dejavu-core fonts-wqy-microhei
   librsvg2-bin
+  help2man lintian
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   libcurl4-openssl-dev libcpp-httplib-dev
 )

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the web build and its browser test need, on top of install-deps.sh: Debian's
-# Emscripten, Chromium, the Ogg Vorbis encoder, Tcl (SQLite's amalgamation is made with it), the
+# Emscripten, Chromium, the Ogg Vorbis encoder, fontTools (the page's font subset), Tcl (SQLite's amalgamation is made with it), the
 # source-package tools with a deb-src entry for Debian's own suites, Node.js with npm, and
 # playwright-core from the npm registry (it drives the system Chromium; no browser is downloaded).
 # Safe to run again.
@@ -11,7 +11,7 @@ bash scripts/install-deps.sh
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
-packages=(emscripten chromium vorbis-tools tcl dpkg-dev xz-utils python3)
+packages=(emscripten chromium vorbis-tools tcl dpkg-dev xz-utils python3 python3-fonttools)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 missing=()

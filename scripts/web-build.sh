@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the web version into build-web/page (index.html, .js, .wasm and .data) and prints its size
-# as served compressed. Box2D and SQLite are compiled from Debian's source packages; the art and
-# sounds come from the game's generators (a native build in build/), the sounds encoded as Ogg
-# Vorbis for the page. Options: --jobs N (default: all cores).
+# Builds the web version into build-web/page (index.html, .js, .wasm and .data, the font, icon,
+# service worker and manifest, each with its gzipped copy FILE.gz) and prints its size as served.
+# Box2D and SQLite are compiled from Debian's source packages; the art and sounds come from the
+# game's generators (a native build in build/), the sounds encoded as Ogg Vorbis for the page.
+# Options: --jobs N (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -48,12 +49,22 @@ emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$out" -j "$jobs" --target burrowfig_web
 # The page's icon is the snake's head, as the desktop window's is; its texts' font is the desktop's.
 cp build/assets/sprites/snake_head_idle.png "$out/page/icon.png"
-cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$out/page/"
+# The font holds only what the game draws (Latin with its accents, punctuation, arrows, ×, °): a
+# tenth of the full font's bytes. Anything else falls back to the device's fonts glyph by glyph.
+# (Debian's own Python, which python3-fonttools is installed for.)
+/usr/bin/python3 -m fontTools.subset /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf --output-file="$out/page/DejaVuSans-Bold.ttf" \
+  --unicodes='U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+2190-2193,U+20AC,U+2122' \
+  --layout-features='*' --name-IDs='*' --name-legacy --notdef-outline --drop-tables+=FFTM
+# The service worker that keeps the page for offline reloads, and the manifest that makes it an app.
+cp web/sw.js web/manifest.webmanifest "$out/page/"
 
+# Each file precompressed beside it (FILE.gz), as scripts/web-serve.py sends it to a browser.
 total=0
 for f in "$out"/page/*; do
-  size=$(gzip -9 -c "$f" | wc -c)
+  case "$f" in *.gz) continue ;; esac
+  gzip -9 -n -k -f "$f"
+  size=$(stat -c %s "$f.gz")
   total=$((total + size))
-  printf '  %-28s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$size"
+  printf '  %-34s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$size"
 done
 awk -v t="$total" 'BEGIN { printf "web page: %d bytes served gzipped (%.2f MB)\n", t, t / 1048576 }'

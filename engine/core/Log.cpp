@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
-
-#include "engine/core/Trace.h"
 
 #include "engine/core/Trace.h"
 
@@ -24,6 +23,16 @@ struct LogState {
     bool echo = true;
     LogLevel echoFrom = LogLevel::Info;
     std::vector<LogCapture*> captures;
+    // The file's last line and how many times it came again since it (or its last count) was
+    // written; a line logged every frame is written once, then counted.
+    std::string lastFileLine;
+    LogLevel lastFileLevel = LogLevel::Info;
+    std::string lastFileText;
+    int repeats = 0;
+    double countedSince = 0;
+    Log::Clock clock = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
 };
 
 // Never destroyed, so that lines logged while other statics are torn down still work.
@@ -35,6 +44,36 @@ LogState& State() {
 void WriteLine(std::FILE* out, std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), out);
     std::fflush(out);
+}
+
+/// Writes how many times the file's last line came again, if it did. Called under the lock.
+void WriteRepeats(LogState& state) {
+    if (!state.file || state.repeats == 0) return;
+    WriteLine(state.file, "[" + std::string(LogLevelName(state.lastFileLevel)) + "] " + state.lastFileText + " (" +
+                              std::to_string(state.repeats) + " more times)\n");
+    state.repeats = 0;
+    state.countedSince = state.clock();
+}
+
+void WriteToFile(LogState& state, LogLevel level, std::string_view text, const std::string& line) {
+    if (!state.file) return;
+    if (line == state.lastFileLine) {
+        ++state.repeats;
+        if (state.clock() - state.countedSince >= Log::kRepeatCountSeconds) WriteRepeats(state);
+        return;
+    }
+    WriteRepeats(state);
+    WriteLine(state.file, line);
+    state.lastFileLine = line;
+    state.lastFileLevel = level;
+    state.lastFileText = std::string(text);
+    state.countedSince = state.clock();
+}
+
+void ForgetLastFileLine(LogState& state) {
+    WriteRepeats(state);
+    state.lastFileLine.clear();
+    state.repeats = 0;
 }
 
 }  // namespace
@@ -66,7 +105,7 @@ void Log::Write(LogLevel level, std::string_view text) {
             echo = echo && capture->echo_;
         }
         if (echo) WriteLine(stderr, line);
-        if (state.file) WriteLine(state.file, line);
+        WriteToFile(state, level, text, line);
     }
     if (Trace::Enabled()) Trace::Record("log", {{"level", LogLevelName(level)}, {"text", text}});
 }
@@ -85,6 +124,7 @@ bool Log::OpenFile(const std::filesystem::path& path) {
     }
     LogState& state = State();
     std::lock_guard lock(state.mutex);
+    ForgetLastFileLine(state);
     if (state.file) std::fclose(state.file);
     state.file = file;
     return true;
@@ -93,8 +133,17 @@ bool Log::OpenFile(const std::filesystem::path& path) {
 void Log::CloseFile() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
+    ForgetLastFileLine(state);
     if (state.file) std::fclose(state.file);
     state.file = nullptr;
+}
+
+Log::Clock Log::SetClock(Clock clock) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    Clock previous = std::move(state.clock);
+    state.clock = std::move(clock);
+    return previous;
 }
 
 void Log::SetEcho(bool echo) {

@@ -1,7 +1,11 @@
 #pragma once
 // The engine's log: three levels, written to stderr and, once opened, to a log file. Safe to call
-// from any thread; lines are written whole and in the order their calls took the lock.
+// from any thread; lines are written whole and in the order their calls took the lock. A line
+// logged again and again (every frame, say) goes to the file once, then as a count of its repeats
+// when another line comes, the file closes, or each minute; stderr, captures and the trace get
+// every line.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +41,12 @@ public:
     /// Lines below `lowest` are kept off stderr (Info, the default, echoes everything); the log
     /// file and captures still get them.
     static void SetEchoLevel(LogLevel lowest);
+
+    /// Seconds between the counts of a line repeated without end.
+    static constexpr double kRepeatCountSeconds = 60;
+    /// Seconds on a steady clock; the file's repeat counts read it. Returns the previous clock.
+    using Clock = std::function<double()>;
+    static Clock SetClock(Clock clock);
 
     Log() = delete;
 };

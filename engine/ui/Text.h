@@ -1,6 +1,7 @@
 #pragma once
 // A line (or lines, split at '\n') of text drawn in the object's rectangle, aligned left, centre or
-// right and centred vertically. Its preferred size comes from the installed TextMeasurer.
+// right and centred vertically. Its preferred size comes from the installed TextMeasurer. Text
+// wider than the rectangle is drawn at a smaller size that fits its width, never past its edges.
 #include <string>
 
 #include "engine/ui/Graphic.h"
@@ -18,6 +19,9 @@ public:
     /// Width the text needs, in canvas units (before the object's scale).
     float PreferredWidth() const;
     float PreferredHeight() const;
+    /// The size the text is drawn at: `fontSize`, or less where the text would be wider than the
+    /// object's rectangle.
+    float FittedFontSize() const;
 
 protected:
     void BuildDrawItems(std::vector<DrawItem>& out, DrawItem base) const override;

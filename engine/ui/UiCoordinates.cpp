@@ -4,7 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -34,6 +36,14 @@ std::optional<Vec2> UiCoordinates::TapPoint(const SceneObject& object) {
     for (const SceneObject* o = hit ? &hit->Object() : nullptr; o; o = o->Parent())
         if (o == &object) return centre;
     return std::nullopt;
+}
+
+bool UiCoordinates::ControlAt(Vec2 screenPoint) {
+    UiSystem* ui = UiSystem::Current();
+    const Graphic* hit = ui ? ui->Raycast(screenPoint) : nullptr;
+    for (const SceneObject* o = hit ? &hit->Object() : nullptr; o; o = o->Parent())
+        if (o->GetComponent<Selectable>() || o->GetComponent<PointerEvents>()) return true;
+    return false;
 }
 
 }  // namespace engine

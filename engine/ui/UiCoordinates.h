@@ -28,6 +28,9 @@ public:
     /// That centre when a tap there reaches `object`: the first graphic the UI system hits there is
     /// the object or one of its children (no shield, popup or canvas above it). None otherwise.
     static std::optional<Vec2> TapPoint(const SceneObject& object);
+    /// Whether a press at a screen point goes to a control: the first graphic hit there, or one of
+    /// its ancestors, is a button, toggle, slider or takes pointer events (a pad button).
+    static bool ControlAt(Vec2 screenPoint);
 
     UiCoordinates() = delete;
 };

@@ -70,6 +70,7 @@ void FlowScreens::RegisterLayoutClasses() {
     LayoutComponents::Register<HomeController>("HomeController", [](auto& b) {
         b.Action("OnPlayButtonPressed", &HomeController::OnPlayButtonPressed);
         b.Action("OnSettingButtonPressed", &HomeController::OnSettingButtonPressed);
+        b.Action("OnLevelsButtonPressed", &HomeController::OnLevelsButtonPressed);
         b.Ref("LevelText", &HomeController::levelText);
     });
     LayoutComponents::Register<GamePlayController>("GamePlayController", [](auto& b) {
@@ -77,7 +78,9 @@ void FlowScreens::RegisterLayoutClasses() {
         b.Action("ResetLevelButton", &GamePlayController::ResetLevelButton);
         b.Action("NextLevelButton", &GamePlayController::NextLevelButton);
         b.Action("UndoButton", &GamePlayController::UndoButton);
+        b.Action("OnHintButtonPressed", &GamePlayController::OnHintButtonPressed);
         b.Ref("LevelText", &GamePlayController::levelText);
+        b.Ref("HintButton", &GamePlayController::hintButton);
         b.Ref("ButtonUp", &GamePlayController::buttonUp);
         b.Ref("ButtonDown", &GamePlayController::buttonDown);
         b.Ref("ButtonLeft", &GamePlayController::buttonLeft);
@@ -98,8 +101,12 @@ void FlowScreens::RegisterLayoutClasses() {
         b.Action("NextLevelButton", &LoseController::NextLevelButton);
         b.Action("UndoButton", &LoseController::UndoButton);
     });
-    LayoutComponents::Register<SelectLevelController>("SelectLevelController",
-                                                      [](auto& b) { b.Ref("HomeButton", &SelectLevelController::_homeButton); });
+    LayoutComponents::Register<SelectLevelController>("SelectLevelController", [](auto& b) {
+        b.Ref("HomeButton", &SelectLevelController::_homeButton);
+        b.Ref("PreviousButton", &SelectLevelController::_previousButton);
+        b.Ref("NextButton", &SelectLevelController::_nextButton);
+        b.Ref("Grid", &SelectLevelController::_grid);
+    });
     LayoutComponents::Register<SettingsController>("SettingsController", [](auto& b) {
         b.Action("OnMusicButtonPressed", &SettingsController::OnMusicButtonPressed);
         b.Action("OnSoundButtonPressed", &SettingsController::OnSoundButtonPressed);

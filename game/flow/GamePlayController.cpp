@@ -7,6 +7,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +29,7 @@
 #include "game/screens/SceneManager.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/UnscaledAnimation.h"
+#include "game/services/Banner.h"
 #include "game/services/BaseService.h"
 #include "game/services/Interstitials.h"
 #include "game/services/KV_Data.h"
@@ -83,7 +85,7 @@ void GamePlayController::Awake() {
     Log::Info("screen gameplay");
     OnLoadLevel();
     engine::Prefs::SetInt(ProgressStore::kStartGame, 1);
-    OnCheckRatingPopup();
+    const bool rating = RatingPopupDue();
     RegisterEventGamePad();
 
     // The pulses wait, disabled, until the snake is stuck.
@@ -109,7 +111,16 @@ void GamePlayController::Awake() {
             return screens && screens->IsAnyScreenActive();
         };
     }
-    if (!SilentReplay::Active()) StartRoutine(ShowCaption());
+    // The level's note first: a prompt due now waits until it has gone.
+    const LevelCaption* info = scene_.level ? scene_.level->GetComponent<LevelCaption>() : nullptr;
+    const bool hasCaption = info && !info->title.empty() && caption.Get();
+    if (engine::SceneObject* hint = hintButton.Get()) hint->SetActive(hasCaption);
+    if (hasCaption && !SilentReplay::Active())
+        captionRoutine_ = StartRoutine(ShowCaption(rating));
+    else {
+        if (engine::CanvasGroup* group = caption.Get()) group->Object().SetActive(false);
+        if (rating) OpenPopup<RatingPopUpController>(RatingPopUpController::NAME);
+    }
 }
 
 void GamePlayController::OnLoadLevel() {
@@ -117,8 +128,12 @@ void GamePlayController::OnLoadLevel() {
     const int level = user.CurrentLevel() > 0 ? user.CurrentLevel() : 1;
     SDKManager::Instance().PushStartLevelFirebase(level);
     Log::Info("Start_level" + std::to_string(level));
-    if (level >= KV_Data::GetIntData("level_show_banner")) BaseService::Instance().ShowBanner(true);
+    const bool bannerLevel = level >= KV_Data::GetIntData("level_show_banner");
+    if (bannerLevel) BaseService::Instance().ShowBanner(true);
     OnLoadLevelText();
+    // Where a banner may show, the controls stand above its strip whether or not it has loaded,
+    // so nothing moves under a finger when it comes.
+    const float stripPixels = bannerLevel && Banner::MayShow() ? KeepBannerStripFree() : 0;
 
     std::string path;
     if (Chosen())
@@ -126,7 +141,7 @@ void GamePlayController::OnLoadLevel() {
     else
         path = LevelManager::LevelPath(LevelManager::ChooseLevelToPlay(user, TOTAL_LEVEL));
     scene_.level = GamePlayScene::LoadLevel(path);
-    scene_.camera = &GamePlayScene::MakeCamera(scene_.level.Get());
+    scene_.camera = &GamePlayScene::MakeCamera(scene_.level.Get(), stripPixels);
     scene_.pads[GamePlayScene::kUp] = buttonUp;
     scene_.pads[GamePlayScene::kDown] = buttonDown;
     scene_.pads[GamePlayScene::kLeft] = buttonLeft;
@@ -140,6 +155,19 @@ void GamePlayController::OnLoadLevel() {
         // Only the campaign's own levels move the stored progress on.
         if (Chosen()) manager.winAdvancesProgress = false;
     }
+}
+
+float GamePlayController::KeepBannerStripFree() {
+    const float strip = Banner::GetBannerHeight();
+    engine::SceneObject& screen = Object();
+    for (size_t i = 0; i < screen.ChildCount(); ++i) {
+        auto* rect = screen.Child(i).GetComponent<engine::RectTransform>();
+        if (!rect || rect->anchorMax.y > 0) continue;  // anchored at the bottom edge only
+        rect->SetAnchoredPosition(rect->AnchoredPosition() + engine::Vec2{0, strip});
+    }
+    const auto* rect = screen.GetComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+    return canvas ? strip * canvas->ScaleFactor() : strip;
 }
 
 void GamePlayController::OnLoadLevelText() {
@@ -159,14 +187,20 @@ void GamePlayController::RegisterEventGamePad() {
     RegisterEventGamePad(buttonUp.Get(), buttonDown.Get(), buttonLeft.Get(), buttonRight.Get());
 }
 
-void GamePlayController::OnCheckRatingPopup() {
-    if (!KV_Data::GetBoolData("rating_popup")) return;
+bool GamePlayController::RatingPopupDue() {
+    if (!KV_Data::GetBoolData("rating_popup")) return false;
     const int level = UserInfo::Instance().CurrentLevel();
-    if (level != 5 && level != 25 && level != 50) return;
+    if (level != 5 && level != 25 && level != 50) return false;
     const std::string key = ProgressStore::CheckLevelShowRateKey(level);
-    if (engine::Prefs::GetInt(key, 0) != 0) return;
+    if (engine::Prefs::GetInt(key, 0) != 0) return false;
     engine::Prefs::SetInt(key, 1);
-    if (engine::Prefs::GetInt(ProgressStore::kUserClickRate, 0) == 0) OpenPopup<RatingPopUpController>(RatingPopUpController::NAME);
+    return engine::Prefs::GetInt(ProgressStore::kUserClickRate, 0) == 0;
+}
+
+void GamePlayController::OnHintButtonPressed() {
+    SoundManager::Instance().PlaySound("clickbutton");
+    StopRoutine(captionRoutine_);
+    captionRoutine_ = StartRoutine(ShowCaption(false));
 }
 
 void GamePlayController::OnSettingButtonPressed() {
@@ -229,31 +263,35 @@ void GamePlayController::ReloadAndReplay(std::string moves) {
 void GamePlayController::GoOnFromChosenLevel() {
     if (!Chosen() || Chosen()->number <= 0) return;  // a level file plays again
     const int next = Chosen()->number + 1;
+    if (Chosen()->fromLevelList && next >= UserInfo::Instance().CurrentLevel()) {
+        Chosen().reset();  // replayed up to the player's own level: that one plays as the campaign
+        return;
+    }
     if (next > TOTAL_LEVEL || !engine::Resources::LoadTemplate(LevelManager::LevelPath(next))) return;
-    Chosen() = ChosenLevel{LevelManager::LevelPath(next), next};
+    Chosen() = ChosenLevel{LevelManager::LevelPath(next), next, Chosen()->fromLevelList};
 }
 
-engine::Routine GamePlayController::ShowCaption() {
+engine::Routine GamePlayController::ShowCaption(bool thenRating) {
     engine::CanvasGroup* group = caption.Get();
     const LevelCaption* info = scene_.level ? scene_.level->GetComponent<LevelCaption>() : nullptr;
-    if (!group) co_return;
-    if (!info || info->title.empty()) {
-        group->Object().SetActive(false);
-        co_return;
-    }
+    if (!group || !info) co_return;
     if (engine::Text* t = captionTitle.Get()) t->text = info->title;
     if (engine::Text* n = captionNotes.Get()) {
         const auto* rect = n->Object().GetComponent<engine::RectTransform>();
         n->text = WrapToWidth(*n, info->notes, rect ? rect->sizeDelta.x : 540);
     }
+    engine::Tweens::Kill(*group);  // a fade-out still running from the last showing
     group->Object().SetActive(true);
     group->alpha = 0;
     engine::Tweens::Fade(*group, 1, 0.25f);
     co_await engine::WaitSeconds{kCaptionTime};
     engine::Handle<engine::CanvasGroup> held(group);
-    engine::Tweens::Fade(*group, 0, 0.5f).OnComplete([held] {
+    engine::Tweens::Fade(*group, 0, kCaptionFadeTime).OnComplete([held] {
         if (engine::CanvasGroup* g = held.Get()) g->Object().SetActive(false);
     });
+    if (!thenRating) co_return;
+    co_await engine::WaitSeconds{kCaptionFadeTime};
+    OpenPopup<RatingPopUpController>(RatingPopUpController::NAME);
 }
 
 }  // namespace game

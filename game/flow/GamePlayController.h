@@ -35,6 +35,8 @@ public:
     static constexpr int TOTAL_LEVEL = 70;
     /// Seconds the level's title stays up at its start.
     static constexpr float kCaptionTime = 2.5f;
+    /// Seconds the caption takes to fade out.
+    static constexpr float kCaptionFadeTime = 0.5f;
 
     /// Class-wide direction actions; empty until a snake subscribes its move handlers.
     static inline const engine::SignalSink<> OnUpButton = DirectionActions::Of(MoveDirection::Up);
@@ -48,6 +50,8 @@ public:
     struct ChosenLevel {
         std::string path;
         int number = 0;
+        /// Chosen on the level list: the campaign takes over again at the player's own level.
+        bool fromLevelList = false;
     };
     /// The current engine's chosen level (none: the campaign).
     static std::optional<ChosenLevel>& Chosen();
@@ -57,8 +61,9 @@ public:
     /// Components that make buttons pulse once enabled; disabled until the snake is stuck.
     std::vector<engine::Handle<engine::Component>> scaleBtn;
     engine::Handle<ScaleButtonAuto> restartPulse, undoPulse;
-    /// The level's title and note, shown for a moment at the start.
+    /// The level's title and note, shown for a moment at the start and again on the hint button.
     engine::Handle<engine::CanvasGroup> caption;
+    engine::Handle<engine::SceneObject> hintButton;
     engine::Handle<engine::Text> captionTitle, captionNotes;
 
     /// Copies each action as it is now into the matching button's `onPointerDown` (an empty
@@ -70,7 +75,13 @@ public:
 
     void OnLoadLevel();
     void OnLoadLevelText();
-    void OnCheckRatingPopup();
+    /// Raises the controls anchored at the screen's bottom above the banner's strip; returns the
+    /// strip's height in screen pixels.
+    float KeepBannerStripFree();
+    /// Whether the rating prompt is due at this level start (marks it asked for).
+    bool RatingPopupDue();
+    /// Shows the level's title and note again (the hint button).
+    void OnHintButtonPressed();
     void OnSettingButtonPressed();
     void ResetLevelButton();
     void NextLevelButton();
@@ -95,8 +106,10 @@ protected:
     void Awake() override;
 
 private:
-    engine::Routine ShowCaption();
+    /// The caption for kCaptionTime, then faded out; then the rating prompt when `thenRating`.
+    engine::Routine ShowCaption(bool thenRating);
     GamePlayScene scene_;
+    engine::RoutineHandle captionRoutine_;
 };
 
 }  // namespace game

@@ -52,7 +52,7 @@ bool LevelBounds(const engine::SceneObject& level, engine::Vec2& min, engine::Ve
     return any;
 }
 
-void FrameLevel(engine::Camera& camera, const engine::SceneObject* level) {
+void FrameLevel(engine::Camera& camera, const engine::SceneObject* level, float stripPixels) {
     engine::Vec2 min{0, 0}, max{1, 1}, lo, hi;
     if (level && LevelBounds(*level, lo, hi)) {
         min = lo;
@@ -60,13 +60,15 @@ void FrameLevel(engine::Camera& camera, const engine::SceneObject* level) {
     }
     min -= engine::Vec2{kMargin, kMargin};
     max += engine::Vec2{kMargin, kMargin};
-    const float aspect = static_cast<float>(engine::Engine::Current().ScreenWidth()) /
-                         static_cast<float>(std::max(1, engine::Engine::Current().ScreenHeight()));
-    // The level fills the screen above the pad: height / (1 - pad share), width / aspect.
+    const float screenHeight = static_cast<float>(std::max(1, engine::Engine::Current().ScreenHeight()));
+    const float aspect = static_cast<float>(engine::Engine::Current().ScreenWidth()) / screenHeight;
+    // The level fills the screen above the pad (and the strip below it): height / (1 - that
+    // share), width / aspect.
+    const float padShare = kPadShare + std::clamp(stripPixels / screenHeight, 0.0f, 0.3f);
     const engine::Vec2 size = max - min;
-    const float half = std::max(size.y / (1 - kPadShare), size.x / aspect) / 2;
+    const float half = std::max(size.y / (1 - padShare), size.x / aspect) / 2;
     camera.orthographicSize = half;
-    const float centreY = (min.y + max.y) / 2 - half * kPadShare;
+    const float centreY = (min.y + max.y) / 2 - half * padShare;
     camera.GetTransform().SetPosition({(min.x + max.x) / 2, centreY, -10});
 }
 
@@ -129,10 +131,10 @@ engine::Handle<engine::SceneObject> GamePlayScene::LoadLevel(const std::string& 
     return levels.loadedLevelInstance;
 }
 
-engine::Camera& GamePlayScene::MakeCamera(const engine::SceneObject* level) {
+engine::Camera& GamePlayScene::MakeCamera(const engine::SceneObject* level, float stripPixels) {
     engine::SceneObject& cameraObject = engine::SceneObject::Create("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();
-    FrameLevel(camera, level);
+    FrameLevel(camera, level, stripPixels);
     AddBackdrop(camera);
     return camera;
 }

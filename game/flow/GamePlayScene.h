@@ -36,8 +36,9 @@ public:
     /// Loads the level template at `levelPath` through LevelManager (a campaign path by its
     /// number), or nothing when there is none (the loader has logged why).
     static engine::Handle<engine::SceneObject> LoadLevel(const std::string& levelPath);
-    /// The "Main Camera" framing `level` above the pad, with the sky behind it.
-    static engine::Camera& MakeCamera(const engine::SceneObject* level);
+    /// The "Main Camera" framing `level` above the pad, with the sky behind it. `stripPixels` of
+    /// the screen's bottom are kept free below the pad (a banner's strip).
+    static engine::Camera& MakeCamera(const engine::SceneObject* level, float stripPixels = 0);
     /// Answers the requests of the level's pieces: the snake's "no move left" pulses the gameplay
     /// controller's buttons, a restart reloads the gameplay scene.
     static void ConnectRequests(const engine::SceneObject* level);

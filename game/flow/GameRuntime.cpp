@@ -1,5 +1,7 @@
 #include "game/flow/GameRuntime.h"
 
+#include "game/common/AssetFolders.h"
+
 #include <cstdlib>
 
 #include "engine/anim/AnimSystem.h"
@@ -75,29 +77,14 @@ DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& override
     return {resolved.path, {}};
 }
 
-std::filesystem::path InstalledAssetsDirectory() {
-    static const std::filesystem::path installed = [] {
-        std::error_code ec;
-        const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (ec || binary.empty()) return std::filesystem::path();
-        std::filesystem::path assets = binary.parent_path().parent_path() / "share" / "burrowfig" / "assets";
-        return std::filesystem::is_directory(assets / "levels", ec) ? assets : std::filesystem::path();
-    }();
-    return installed;
-}
-
 std::filesystem::path LevelsDirectory() {
     if (const char* env = std::getenv("BURROWFIG_ASSETS_DIR"); env && *env) return std::filesystem::path(env) / "levels";
-    if (const auto installed = InstalledAssetsDirectory(); !installed.empty()) return installed / "levels";
-    return std::filesystem::path(BURROWFIG_ASSETS_DIR) / "levels";
+    return AssetFolders::Assets() / "levels";
 }
 
 std::filesystem::path CampaignLevelFile(int n) { return LevelsDirectory() / LevelResources::CampaignFileName(n); }
 
-std::filesystem::path GeneratedAssetsDirectory() {
-    if (const auto installed = InstalledAssetsDirectory(); !installed.empty()) return installed;
-    return BURROWFIG_GENERATED_ASSETS_DIR;
-}
+std::filesystem::path GeneratedAssetsDirectory() { return AssetFolders::Assets(); }
 
 void RegisterGameResources() {
     const auto generated = GeneratedAssetsDirectory();

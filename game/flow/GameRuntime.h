@@ -33,16 +33,12 @@ void CloseServices();
 DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath,
                                       engine::StoreDurability durability = engine::StoreDurability::Synced);
 
-/// Where an installed game keeps its assets, from the running binary's folder:
-/// <prefix>/bin/burrowfig reads <prefix>/share/burrowfig/assets. Empty when not installed there.
-std::filesystem::path InstalledAssetsDirectory();
-/// The folder of the level files, + "/levels" on: the BURROWFIG_ASSETS_DIR environment variable,
-/// else the installed assets, else the source tree's assets.
+/// The folder of the level files: the BURROWFIG_ASSETS_DIR environment variable + "/levels", else
+/// the assets' (AssetFolders: the installed game's or the build tree's).
 std::filesystem::path LevelsDirectory();
 /// The file of campaign level `n` in LevelsDirectory(): every command and host finds levels here.
 std::filesystem::path CampaignLevelFile(int n);
-/// The folder of the generated art and sound: the installed assets, else the folder the
-/// generators wrote to at build time.
+/// The folder of the generated art and sound (AssetFolders).
 std::filesystem::path GeneratedAssetsDirectory();
 
 /// Registers sprites, sounds, the campaign's level templates and the game's own templates.

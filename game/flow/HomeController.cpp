@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
 #include "game/flow/GamePlayController.h"
+#include "game/flow/SelectLevelController.h"
 #include "game/flow/SettingsController.h"
 #include "game/progress/UserInfo.h"
 #include "game/screens/Core.h"
@@ -25,6 +27,11 @@ void HomeController::OnSettingButtonPressed() {
     char frameTime[32];
     std::snprintf(frameTime, sizeof frameTime, "%g", engine::Time::DeltaTime());
     engine::Log::Info(std::string("GamePlayController1") + frameTime);
+}
+
+void HomeController::OnLevelsButtonPressed() {
+    SoundManager::Instance().PlaySound("clickbutton");
+    Core::Add<SelectLevelController>(SelectLevelController::NAME, ScreenAnimation::LeftShow, ScreenAnimation::RightHide);
 }
 
 void HomeController::OnKeyBack() { Core::Close(); }

@@ -18,6 +18,8 @@ public:
 
     void OnPlayButtonPressed();
     void OnSettingButtonPressed();
+    /// Opens the level list.
+    void OnLevelsButtonPressed();
     void OnUpdateLevelText();
     void OnKeyBack() override;
 

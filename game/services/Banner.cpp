@@ -28,7 +28,7 @@ void Banner::InitializeBannerAds(bool isAdaptive) {
 
 void Banner::ShowBanner(bool isEnable) {
     bool wish = isEnable;
-    if (!KV_Data::GetBoolData("hien_qc") || !KV_Data::GetBoolData("show_banner_max")) wish = false;
+    if (!Allowed()) wish = false;
     if (!_isInit) return;
     KV_Utils::Log(std::string("==> banner is enable:") + (wish ? "True" : "False"));
     cacheEnable = wish;
@@ -44,7 +44,11 @@ void Banner::Resume() {
     if (cacheEnable) ShowBanner(true);
 }
 
-float Banner::GetBannerHeight() const { return HouseAdNetwork::kBannerHeight; }
+float Banner::GetBannerHeight() { return HouseAdNetwork::kBannerHeight; }
+
+bool Banner::MayShow() { return Allowed() && !MediationManager::BANNER_ID().empty(); }
+
+bool Banner::Allowed() { return KV_Data::GetBoolData("hien_qc") && KV_Data::GetBoolData("show_banner_max"); }
 
 void Banner::OnLoaded() {
     isLoad = false;

@@ -19,8 +19,12 @@ public:
     void Hide();
     void Resume();
     bool GetEnable() const { return cacheEnable; }
-    /// Canvas units of the strip (the house network's banner height).
-    float GetBannerHeight() const;
+    /// Canvas units of the strip (the house network's banner height), at the bottom of the screen.
+    static float GetBannerHeight();
+    /// The remote switches let a banner show ("hien_qc" and "show_banner_max").
+    static bool Allowed();
+    /// A banner may come: it is allowed and a banner unit is configured.
+    static bool MayShow();
 
     void OnLoaded();
     void OnLoadFailed();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -60,6 +61,12 @@ void HouseAdNetwork::Tick(double realSeconds) {
         current_.remaining = std::max(0.0, current_.remaining - realSeconds);
         UpdateCountdown();
     }
+    // Enter and Escape close the ad once its close button is live, as a click on it does; a
+    // rewarded ad's only once its reward is given (a key never throws the reward away).
+    engine::SceneObject* close = shown_ ? current_.closeButton.Get() : nullptr;
+    if (close && close->ActiveInHierarchy() && (!current_.rewarded || current_.rewardGiven) &&
+        (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetKeyDown(engine::KeyCode::Return)))
+        if (engine::Button* button = close->GetComponent<engine::Button>()) button->Press();
 }
 
 void HouseAdNetwork::Impression(AdFormat format, const std::string& unit) {
@@ -95,7 +102,7 @@ void HouseAdNetwork::Show(AdFormat format, const std::string& unit) {
     current_.remaining = settings.showSeconds;
     current_.root = &root;
     current_.countdown = &ServiceOverlay::Label(root, "Countdown", "", 32, {420, 60}, {0, -560}, kCream);
-    engine::Button& close = ServiceOverlay::Button(root, "CloseButton", current_.rewarded ? "Skip" : "Close", "ui.buttonRed",
+    engine::Button& close = ServiceOverlay::Button(root, "CloseButton", "Close", "ui.buttonRed",
                                                    {200, 80}, {240, 730}, [this] { Close(); });
     current_.closeButton = &close.Object();
     shown_ = true;

@@ -1,5 +1,7 @@
 #include "game/services/ServiceSettings.h"
 
+#include "game/common/AssetFolders.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -146,7 +148,7 @@ ServiceSettings ServiceSettings::Load(const std::string& shippedFile, const std:
 
 const ServiceSettings& ServiceSettings::Get() {
     auto& current = Current();
-    if (!current) current = Load(std::string(BURROWFIG_ASSETS_DIR) + "/services/ServiceSettings.json", "");
+    if (!current) current = Load((AssetFolders::Assets() / "services" / "ServiceSettings.json").string(), "");
     return *current;
 }
 

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/common/AssetFolders.h"
 #include "engine/core/SqlitePrefsStore.h"
 #include "game/assets/LevelFile.h"
 #include "tests/support/BinaryRun.h"
@@ -87,7 +88,7 @@ TEST_F(BadLevelFileTest, SolveWritesValidJsonWhateverTheTitleAndFileName) {
 /// The moves of campaign level 1's own solution.
 std::string LevelOneSolution() {
     game::LevelParseResult parsed =
-        game::LoadLevelFile(std::filesystem::path(BURROWFIG_ASSETS_DIR) / "levels" / "Level_1.txt");
+        game::LoadLevelFile(game::AssetFolders::Assets() / "levels" / "Level_1.txt");
     return parsed ? parsed.level->solution : std::string();
 }
 
@@ -158,8 +159,8 @@ std::filesystem::path InstalledCopy(const std::filesystem::path& prefix) {
     const auto assets = prefix / "share" / "burrowfig" / "assets";
     fs::create_directories(prefix / "bin");
     fs::create_directories(assets);
-    fs::copy(BURROWFIG_ASSETS_DIR, assets, fs::copy_options::recursive);
-    fs::copy(BURROWFIG_GENERATED_ASSETS_DIR, assets, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // The build's assets folder links the source tree's folders: the copy follows the links.
+    fs::copy(game::AssetFolders::Assets(), assets, fs::copy_options::recursive);
     fs::copy_file(std::string(BURROWFIG_TESTS_DIR) + "/fixtures/services/quiet.json", prefix / "quiet.json");
     fs::copy_file(BURROWFIG_BINARY, prefix / "bin" / "burrowfig");
     fs::permissions(prefix, fs::perms(0755));

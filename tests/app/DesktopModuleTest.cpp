@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/common/AssetFolders.h"
 #include "tests/support/BinaryRun.h"
 #include "tests/support/TempDir.h"
 
@@ -29,6 +30,8 @@ TEST(DesktopModuleTest, AWindowWithoutTheModuleIsOneLineNamingIt) {
     const testing_support::TempDir dir("burrowfig-nomodule");
     const auto binary = dir.path / "burrowfig";
     std::filesystem::copy_file(BURROWFIG_BINARY, binary);
+    // The assets beside it, as the build's are beside the build's binary; the module is not.
+    std::filesystem::create_directory_symlink(game::AssetFolders::Assets(), dir.path / "assets");
     const std::string expected = "burrowfig: the game window needs burrowfig-desktop.so: not found beside the "
                                  "binary nor in its ../lib/burrowfig\n";
     const std::string shot = testing_support::ShellQuoted((dir.path / "shot.png").string());

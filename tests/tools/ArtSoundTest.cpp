@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/common/AssetFolders.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,7 +19,7 @@
 
 namespace {
 
-const std::string kAssets = BURROWFIG_GENERATED_ASSETS_DIR;
+const std::string kAssets = game::AssetFolders::Assets().string();
 
 std::vector<unsigned char> ReadBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

@@ -1,3 +1,4 @@
+#include "game/common/AssetFolders.h"
 #include "game/assets/LevelFile.h"
 #include "tools/levelquality/LevelQuality.h"
 #include "tools/solver/ExitPassageCheck.h"
@@ -289,7 +290,7 @@ TEST(CampaignTest, EveryLevelIsSoundItsSolutionWinsAndEveryPartCounts) {
     for (int n = 1; n <= kCampaignLevels; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         std::filesystem::path path =
-            std::filesystem::path(BURROWFIG_ASSETS_DIR) / "levels" / ("Level_" + std::to_string(n) + ".txt");
+            game::AssetFolders::Assets() / "levels" / ("Level_" + std::to_string(n) + ".txt");
         game::LevelParseResult parsed = game::LoadLevelFile(path, {.requireSolution = true});
         ASSERT_TRUE(parsed) << parsed.error;
         const game::LevelFile& level = *parsed.level;

@@ -6,12 +6,17 @@
 // hiding the page must pause the game. Prints the page's own frame-time figures. Buttons are
 // found by their object paths in what the page publishes (window.burrowfig.buttons).
 //
+// With --serve DIR the test serves the page itself (scripts/web-serve.py on the address's port),
+// so that it can take the server away: the offline reload then finds nothing answering, as a
+// phone without a connection does.
+//
 // With --shared FILE --shared-link LINK (the link `burrowfig share FILE` printed), a fresh page
 // opens the link, plays the level it carries with the file's solution and must win it; a link
 // carrying that level with an unknown cell must show the level's errors on the page instead.
 //
-// usage: node play-test.mjs --url http://127.0.0.1:PORT/ --levels DIR [--screenshots DIR]
-//        [--chromium PATH] [--timeout SECONDS] [--shared FILE --shared-link LINK]
+// usage: node play-test.mjs --url http://127.0.0.1:PORT/ --levels DIR [--serve DIR]
+//        [--screenshots DIR] [--chromium PATH] [--timeout SECONDS] [--shared FILE --shared-link LINK]
+import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { deflateRawSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -28,6 +33,8 @@ if (!url || !levels) {
 }
 
 const keyOf = { U: 'ArrowUp', D: 'ArrowDown', L: 'ArrowLeft', R: 'ArrowRight' };
+// The same moves on the letters of the one key map.
+const letterOf = { U: 'w', D: 's', L: 'a', R: 'd' };
 const solutionOf = (level) => {
   const text = readFileSync(`${levels}/Level_${level}.txt`, 'utf8');
   const line = text.split('\n').find((l) => l.startsWith('solution:'));
@@ -39,7 +46,25 @@ const fail = (message) => {
   throw new Error(message);
 };
 
+// The page's server, when the test runs it (--serve): started before the browser, stopped to go
+// offline, started again on the same port to come back.
+let server = null;
+const startServer = () => new Promise((resolve, reject) => {
+  const port = new URL(url).port;
+  const child = spawn('python3', [new URL('../../scripts/web-serve.py', import.meta.url).pathname, '--port', port, '--dir', args.serve],
+                      { stdio: ['ignore', 'pipe', 'inherit'] });
+  child.once('error', reject);
+  child.stdout.once('data', () => { server = child; resolve(); });
+});
+const stopServer = () => new Promise((resolve) => {
+  if (!server) return resolve();
+  server.once('exit', () => resolve());
+  server.kill();
+  server = null;
+});
+
 async function main() {
+  if (args.serve) await startServer();
   // Containers often have a small /dev/shm; Chromium then keeps its shared memory in /tmp.
   const launchArgs = ['--disable-gpu', '--disable-dev-shm-usage'];
   // Chromium's sandbox cannot start as root (CI containers); everywhere else it stays on.
@@ -89,6 +114,10 @@ async function main() {
     };
 
     const cdp = await context.newCDPSession(page);
+    // Bytes on the wire (headers and compressed bodies) of every answer the page receives.
+    let bytesReceived = 0;
+    await cdp.send('Network.enable');
+    cdp.on('Network.loadingFinished', (e) => { bytesReceived += e.encodedDataLength; });
     const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }],
     });
@@ -143,9 +172,9 @@ async function main() {
     for (const move of solutionOf(1)) {
       await waitFor('the level at rest', (s) => s.atRest || s.state !== 'playing');
       if ((await status()).state !== 'playing') break;
-      await page.keyboard.down(keyOf[move]);
+      await page.keyboard.down(letterOf[move]);
       await page.waitForTimeout(30);
-      await page.keyboard.up(keyOf[move]);
+      await page.keyboard.up(letterOf[move]);
       await waitFor('the move to start', (s) => !s.atRest || s.state !== 'playing', 5000);
     }
     const won = await waitFor('the win', (s) => s.state === 'won', 10000);
@@ -165,7 +194,23 @@ async function main() {
     await tapButton(next);
     await playing(2);
     const firstVisit = await page.evaluate(() => window.burrowfig.frameStats());
-    console.log('browser test: home, level 1 won with its solution, the win popup\'s next button started level 2');
+    console.log('browser test: home, level 1 won with its solution on W/A/S/D, the win popup\'s next button started level 2');
+    console.log(`browser test: first visit received ${bytesReceived} bytes (${(bytesReceived / 1048576).toFixed(2)} MB)`);
+    if (bytesReceived > 3e6) fail(`a first visit took ${bytesReceived} bytes, more than 3 MB`);
+    await cdp.send('Network.disable');  // counted; it would stand in the way of the offline emulation
+    // The service worker keeps the page's files for an offline reload.
+    const kept = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      for (let i = 0; i < 100; ++i) {
+        const names = await caches.keys();
+        const cache = names.length ? await caches.open(names[0]) : null;
+        const keys = cache ? await cache.keys() : [];
+        if (keys.length >= 7) return keys.length;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      return 0;
+    });
+    if (!kept) fail('the service worker kept no copy of the page');
 
     await page.reload();
     const stored = await home('Lv.2');
@@ -210,6 +255,98 @@ async function main() {
     await waitFor('the level at rest after the swipe', (s) => s.atRest || s.state !== 'playing');
     const moved = await page.evaluate(() => window.burrowfig.moves);
     console.log(`browser test: level 2 by touch: ${run} taps on the pad, then one held swipe made ${moved - run} moves`);
+    // The rest of its solution on the keys: level 3 (the first with a banner) is saved.
+    for (const move of solution2.slice(moved)) {
+      if ((await status()).state !== 'playing') break;
+      await waitFor('the level at rest', (s) => s.atRest || s.state !== 'playing');
+      await page.keyboard.press(keyOf[move]);
+      await waitFor('the move to start', (s) => !s.atRest || s.state !== 'playing', 5000);
+    }
+    await waitFor('level 3 saved', (s) => s.savedLevel === 3, 10000);
+
+    // The level plays on in a new page at ?level=1 (not touching the progress): one swipe, one
+    // move, whatever the time on the glass up to the hold delay; held longer, the move repeats.
+    // R (the key map's restart) starts the level again between the swipes.
+    await page.goto(`${url}?level=1`);
+    await playing(1);
+    await page.waitForTimeout(3200);  // the level's note fades
+    const held = async (ms) => {
+      const [x0, y0] = [150, 330];
+      await touch('touchStart', x0, y0);
+      const start = Date.now();
+      for (let i = 1; i <= 3; ++i) await touch('touchMove', x0 + 22 * i, y0);
+      const left = ms - (Date.now() - start);
+      if (left > 0) await page.waitForTimeout(left);
+      await touch('touchEnd', 0, 0);
+      await page.waitForTimeout(700);
+      return page.evaluate(() => ({ moves: window.burrowfig.moves, state: window.burrowfig.state }));
+    };
+    const swipeMoves = [];
+    for (const [ms, fewest, most] of [[50, 1, 1], [150, 1, 1], [300, 1, 1], [600, 2, 4], [1200, 4, 5]]) {
+      await waitFor('the level at rest', (s) => s.state === 'playing' && s.moves === 0 && s.atRest);
+      const after = await held(ms);
+      const moves = after.state === 'won' ? 5 : after.moves;
+      swipeMoves.push(`${ms} ms: ${moves}`);
+      if (moves < fewest || moves > most) fail(`a swipe held ${ms} ms made ${moves} moves, not ${fewest}-${most}`);
+      if (after.state === 'won') {
+        await page.goto(`${url}?level=1`);
+        await playing(1);
+      } else {
+        await page.keyboard.press('r');
+        await waitFor('the restart', (s) => s.moves === 0 && s.state === 'playing', 5000);
+      }
+    }
+    console.log(`browser test: one swipe, one move; held past the delay it repeats: ${swipeMoves.join(', ')}`);
+
+    // Offline, a reload still opens the game (the service worker's copy), and the connectivity
+    // watch shows the no-internet popup; online again, the popup goes and the game plays on.
+    // Offline is the server gone (nothing answers the service worker either) and the browser's
+    // own offline state, set again once the new page is there (Chromium's emulation does not carry
+    // it over a reload).
+    if (!server) fail('the offline reload needs the page served by the test (--serve DIR)');
+    await page.goto(url);
+    await home('Lv.3');
+    await stopServer();
+    await context.setOffline(true);
+    await page.reload();
+    await context.setOffline(false);
+    await context.setOffline(true);
+    const offlinePopup = (s) => Object.keys(s.buttons).some((b) => b.startsWith('NoInternetPopup/'));
+    let noInternet;
+    for (const until = Date.now() + 40000; ;) {
+      // The app-open ad of a later start may come first; the player closes it.
+      noInternet = await waitFor('the no-internet popup', (s) => offlinePopup(s) || s.buttons[adClose] !== undefined, Math.max(until - Date.now(), 1));
+      if (offlinePopup(noInternet)) break;
+      await tapAt(await toPage(noInternet.buttons[adClose]));
+      await page.waitForTimeout(300);
+    }
+    if (noInternet.scene !== 'Home') fail(`offline the page opened ${noInternet.scene}, not home`);
+    await screenshot('web_phone_offline.png');
+    await startServer();
+    await context.setOffline(false);
+    await waitFor('the popup gone', (s) => !Object.keys(s.buttons).some((b) => b.startsWith('NoInternetPopup/')) && s.buttons['Home/PlayButton'], 10000);
+    await tapButton('Home/PlayButton');
+    await playing(3);
+    console.log('browser test: offline a reload opened the game and the no-internet popup; online again level 3 plays');
+    // Level 3 shows its banner; the pad, undo and restart stay above it and take taps.
+    await waitFor('the banner', (s) => s.buttons['ServiceOverlay/HouseBanner/InstallButton'] !== undefined, 10000);
+    await page.waitForTimeout(3000);  // the level's note has gone
+    await screenshot('web_phone_level3_banner.png');
+    const covered = [];
+    const withBanner = await status();
+    for (const b of ['GamePlayScreen/UndoButton', 'GamePlayScreen/RestartButton', 'GamePlayScreen/ButtonDown'])
+      if (withBanner.buttons[b] === undefined) covered.push(b);
+    if (covered.length) fail(`the banner covers ${covered.join(', ')}: ${JSON.stringify(withBanner.buttons)}`);
+
+    // Held sideways, a phone shows how to hold it.
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForTimeout(300);
+    const turn = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+    if (turn === 'none') fail('a landscape phone shows no "turn your phone" picture');
+    await screenshot('web_phone_landscape.png');
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForTimeout(300);
+    console.log('browser test: level 3\'s banner leaves undo, restart and the pad free; a landscape phone is asked to turn');
 
     // Out of sight the app pauses and the sound stops; back in sight both resume.
     const setHidden = (hidden) => page.evaluate((h) => {
@@ -239,6 +376,7 @@ async function main() {
   } finally {
     clearTimeout(watchdog);
     await browser.close();
+    await stopServer();
   }
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/KeyMap.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/host/desktop/SdlDrawListRenderer.h"
@@ -23,26 +24,7 @@ namespace {
 constexpr int kW = SdlDrawListRenderer::kCanvasWidth;
 constexpr int kH = SdlDrawListRenderer::kCanvasHeight;
 
-std::optional<KeyCode> ToKey(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_w: return KeyCode::W;
-        case SDLK_a: return KeyCode::A;
-        case SDLK_s: return KeyCode::S;
-        case SDLK_d: return KeyCode::D;
-        case SDLK_r: return KeyCode::R;
-        case SDLK_z: return KeyCode::Z;
-        default: return std::nullopt;
-    }
-}
+std::optional<KeyCode> ToKey(SDL_Keycode k) { return KeyMap::FromDesktopName(SDL_GetKeyName(k)); }
 
 }  // namespace
 

@@ -4,48 +4,68 @@
 
 namespace engine {
 
-SwipeSteering::Change SwipeSteering::Down(int pointerId, Vec2 position) {
+SwipeSteering::Changes SwipeSteering::Down(int pointerId, Vec2 position, bool onControl) {
     ++fingersDown_;
     if (fingersDown_ > 1) {
         blocked_ = true;
         finger_.reset();
-        return HoldNext(std::nullopt);
+        return LetGo();
     }
-    if (blocked_) return {};
+    if (blocked_ || onControl) return {};
     finger_ = pointerId;
     origin_ = position;
+    moved_.reset();
+    sinceMove_ = 0;
     return {};
 }
 
-SwipeSteering::Change SwipeSteering::Move(int pointerId, Vec2 position) {
+SwipeSteering::Changes SwipeSteering::Move(int pointerId, Vec2 position) {
     if (finger_ != pointerId) return {};
     const Vec2 d = position - origin_;
     const float deadZone = kDeadZoneCells * cellPixels_;
-    if (std::fabs(d.x) < deadZone && std::fabs(d.y) < deadZone) return HoldNext(std::nullopt);
-    if (std::fabs(d.x) >= std::fabs(d.y)) return HoldNext(d.x > 0 ? KeyCode::RightArrow : KeyCode::LeftArrow);
-    return HoldNext(d.y > 0 ? KeyCode::UpArrow : KeyCode::DownArrow);
+    if (std::fabs(d.x) < deadZone && std::fabs(d.y) < deadZone) return {};
+    const KeyCode direction = std::fabs(d.x) >= std::fabs(d.y) ? (d.x > 0 ? KeyCode::RightArrow : KeyCode::LeftArrow)
+                                                                : (d.y > 0 ? KeyCode::UpArrow : KeyCode::DownArrow);
+    origin_ = position;  // the finger's way on is measured from here
+    if (direction == moved_) return {};
+    Changes changes = LetGo();
+    changes.push_back({direction, true});
+    changes.push_back({direction, false});
+    moved_ = direction;
+    sinceMove_ = 0;
+    return changes;
 }
 
-SwipeSteering::Change SwipeSteering::Up(int pointerId) {
+SwipeSteering::Changes SwipeSteering::Up(int pointerId) {
     if (fingersDown_ > 0) --fingersDown_;
     if (fingersDown_ == 0) blocked_ = false;
     if (finger_ != pointerId) return {};
     finger_.reset();
-    return HoldNext(std::nullopt);
+    moved_.reset();
+    return LetGo();
 }
 
-SwipeSteering::Change SwipeSteering::Cancel() {
+SwipeSteering::Changes SwipeSteering::Advance(float seconds) {
+    if (!finger_ || !moved_ || held_) return {};
+    sinceMove_ += seconds;
+    if (sinceMove_ < kHoldDelay) return {};
+    held_ = moved_;
+    return {{*held_, true}};
+}
+
+SwipeSteering::Changes SwipeSteering::Cancel() {
     finger_.reset();
+    moved_.reset();
     fingersDown_ = 0;
     blocked_ = false;
-    return HoldNext(std::nullopt);
+    return LetGo();
 }
 
-SwipeSteering::Change SwipeSteering::HoldNext(std::optional<KeyCode> next) {
-    if (next == held_) return {};
-    Change change{held_, next};
-    held_ = next;
-    return change;
+SwipeSteering::Changes SwipeSteering::LetGo() {
+    if (!held_) return {};
+    const KeyCode key = *held_;
+    held_.reset();
+    return {{key, false}};
 }
 
 }  // namespace engine

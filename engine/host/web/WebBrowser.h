@@ -10,6 +10,8 @@ void burrowfig_web_init(const char* dataFolder);
 void burrowfig_web_end_frame(double frameMs);
 void burrowfig_web_sync_storage();
 void burrowfig_web_publish(const char* key, const char* json);
+/// The browser's online state (navigator.onLine): 1 online, 0 offline.
+int burrowfig_web_online();
 
 void burrowfig_canvas_begin(int r, int g, int b);
 void burrowfig_canvas_end();

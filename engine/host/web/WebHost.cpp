@@ -2,32 +2,27 @@
 
 #include <emscripten/emscripten.h>
 
-#include <optional>
+#include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/KeyMap.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/host/web/WebAudioMixer.h"
 #include "engine/host/web/WebBrowser.h"
+#include "engine/host/web/WebConnectivity.h"
 #include "engine/host/web/WebDrawListRenderer.h"
 #include "engine/host/web/WebTextMeasurer.h"
 #include "engine/render/CanvasPlacement.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/AnalyticsService.h"
+#include "engine/ui/UiCoordinates.h"
 
 namespace engine {
 
 namespace {
 
 WebHost* current = nullptr;  // the page has one host; the browser's events reach it through this
-
-std::optional<KeyCode> ToKey(int code) {
-    // The order WebHost.js numbers the keys in.
-    static constexpr KeyCode kKeys[] = {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow,
-                                        KeyCode::Escape,  KeyCode::Space,     KeyCode::Return,    KeyCode::Backspace};
-    if (code < 0 || code >= int(std::size(kKeys))) return std::nullopt;
-    return kKeys[code];
-}
 
 }  // namespace
 
@@ -39,6 +34,7 @@ WebHost::WebHost(Engine& engine) : engine_(engine) {
     drawer_ = std::make_unique<WebDrawListRenderer>();
     engine_.SetScreenSize(CanvasPlacement::kWidth, CanvasPlacement::kHeight);
     TextMeasurer::Install(std::make_shared<WebTextMeasurer>());
+    Reachability::Install(std::make_unique<WebConnectivity>());
     if (AudioSystem* audio = engine_.GetSubsystem<AudioSystem>()) audio->SetMixer(std::make_unique<WebAudioMixer>());
 }
 
@@ -47,6 +43,7 @@ WebHost::~WebHost() {
     burrowfig_web_sync_storage();
     if (AudioSystem* audio = engine_.GetSubsystem<AudioSystem>()) audio->SetMixer(std::make_unique<HeadlessMixer>());
     TextMeasurer::Install(nullptr);
+    Reachability::Install(nullptr);
     if (current == this) current = nullptr;
 }
 
@@ -67,6 +64,7 @@ void WebHost::Frame() {
     if (beforeFrame) beforeFrame();
     if (RenderSystem* render = engine_.GetSubsystem<RenderSystem>())
         swipe_.SetCellPixels(CanvasPlacement::PixelsPerUnit(render->LastDrawList().camera) * cellWorldUnits_);
+    ApplySwipe(swipe_.Advance(static_cast<float>(realDelta)));
     engine_.Tick(realDelta);
     if (RenderSystem* render = engine_.GetSubsystem<RenderSystem>()) drawer_->Draw(render->LastDrawList());
     burrowfig_web_end_frame(emscripten_get_now() - start);
@@ -78,7 +76,8 @@ void WebHost::OnPointer(int phase, float x, float y, int pointerId, bool touch) 
     switch (phase) {
         case kBrowserPointerDown:
             queue.Pointer({PointerPhase::Down, at, pointerId});
-            if (touch) ApplySwipe(swipe_.Down(pointerId, at));
+            // Asked before the press is taken: a touch that starts on a control belongs to it.
+            if (touch) ApplySwipe(swipe_.Down(pointerId, at, UiCoordinates::ControlAt(at)));
             break;
         case kBrowserPointerMove:
             queue.Pointer({PointerPhase::Move, at, pointerId});
@@ -95,14 +94,14 @@ void WebHost::OnPointer(int phase, float x, float y, int pointerId, bool touch) 
     }
 }
 
-void WebHost::ApplySwipe(const SwipeSteering::Change& change) {
+void WebHost::ApplySwipe(const SwipeSteering::Changes& changes) {
     InputQueue& queue = engine_.GetInputQueue();
-    if (change.release) queue.Key(*change.release, false);
-    if (change.press) queue.Key(*change.press, true);
+    for (const SwipeSteering::KeyChange& change : changes) queue.Key(change.key, change.down);
 }
 
-void WebHost::OnKey(int code, bool down) {
-    if (auto key = ToKey(code)) engine_.GetInputQueue().Key(*key, down);
+void WebHost::OnKey(int binding, bool down) {
+    const auto bindings = KeyMap::Bindings();
+    if (binding >= 0 && binding < int(bindings.size())) engine_.GetInputQueue().Key(bindings[binding].key, down);
 }
 
 void WebHost::OnVisibility(bool visible) {
@@ -131,8 +130,18 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void burrowfig_web_pointer(int phase, float x, float y, int pointerId, int touch) {
     if (engine::current) engine::current->OnPointer(phase, x, y, pointerId, touch != 0);
 }
-EMSCRIPTEN_KEEPALIVE void burrowfig_web_key(int code, int down) {
-    if (engine::current) engine::current->OnKey(code, down != 0);
+EMSCRIPTEN_KEEPALIVE void burrowfig_web_key(int binding, int down) {
+    if (engine::current) engine::current->OnKey(binding, down != 0);
+}
+/// The browser's names of the keys the game takes (engine::KeyMap), one a line, in the order
+/// burrowfig_web_key numbers them.
+EMSCRIPTEN_KEEPALIVE const char* burrowfig_web_key_names() {
+    static const std::string names = [] {
+        std::string all;
+        for (const engine::KeyBinding& b : engine::KeyMap::Bindings()) all.append(b.browserName).append("\n");
+        return all;
+    }();
+    return names.c_str();
 }
 EMSCRIPTEN_KEEPALIVE void burrowfig_web_visibility(int visible) {
     if (engine::current) engine::current->OnVisibility(visible != 0);

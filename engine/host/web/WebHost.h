@@ -1,8 +1,9 @@
 #pragma once
 // The web host: the game in a browser page, compiled with Emscripten. The page's canvas shows the
 // 720 x 1600 layout scaled to fit, centred (a portrait phone fills it; a wide screen gets bars);
-// mouse and touch arrive as pointer events, and a swipe on a touch screen steers as a held pad
-// button would (SwipeSteering); the arrow keys, Escape and the rest behave as on the desktop;
+// mouse and touch arrive as pointer events, and a swipe on a touch screen makes one move, repeated
+// while the finger stays down past a hold delay (SwipeSteering); the arrow keys, Escape and the
+// rest behave as on the desktop;
 // sound plays through Web Audio from the first touch or key on; the page going out of sight
 // pauses the app, sends the events' next batch (a keep-alive fetch) and flushes the preferences,
 // coming back resumes it. The page's HTTP answers (WebHttpClient.cpp) are handed over at the start
@@ -50,13 +51,14 @@ public:
 
     // What the page's events call (through the burrowfig_web_* functions).
     void OnPointer(int phase, float x, float y, int pointerId, bool touch);
-    void OnKey(int code, bool down);
+    /// `binding`: the key's place in KeyMap::Bindings().
+    void OnKey(int binding, bool down);
     void OnVisibility(bool visible);
     void OnFocus(bool focused);
 
 private:
     void Frame();
-    void ApplySwipe(const SwipeSteering::Change& change);
+    void ApplySwipe(const SwipeSteering::Changes& changes);
 
     Engine& engine_;
     std::unique_ptr<WebDrawListRenderer> drawer_;

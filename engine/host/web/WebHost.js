@@ -255,10 +255,15 @@ mergeInto(LibraryManager.library, {
       document.addEventListener(type, block, {passive: false});
     });
 
-    var keys = {ArrowUp: 0, ArrowDown: 1, ArrowLeft: 2, ArrowRight: 3, Escape: 4, ' ': 5, Enter: 6, Backspace: 7};
+    // The keys the game takes are the engine's key map, numbered in its order (the desktop's too).
+    var keys = {};
+    UTF8ToString(_burrowfig_web_key_names()).split('\n').forEach(function(name, i) {
+      if (name && keys[name.toLowerCase()] === undefined) keys[name.toLowerCase()] = i;
+    });
     var onKey = function(down) {
       return function(e) {
-        var code = keys[e.key];
+        if (e.ctrlKey || e.metaKey || e.altKey) return;  // the browser's own shortcuts stay its own
+        var code = keys[String(e.key).toLowerCase()];
         if (code === undefined) return;
         e.preventDefault();
         if (down && e.repeat) return;  // the game repeats a held direction itself
@@ -295,6 +300,9 @@ mergeInto(LibraryManager.library, {
   burrowfig_web_sync_storage__deps: ['$BurrowfigWeb'],
   burrowfig_web_sync_storage: function() { BurrowfigWeb.syncStorage(); },
 
+  // Connectivity (WebConnectivity.cpp): what the browser says of its connection.
+  burrowfig_web_online: function() { return navigator.onLine === false ? 0 : 1; },
+
   burrowfig_web_publish__deps: ['$BurrowfigWeb'],
   burrowfig_web_publish: function(keyPtr, jsonPtr) {
     BurrowfigWeb.status()[UTF8ToString(keyPtr)] = JSON.parse(UTF8ToString(jsonPtr));
@@ -317,8 +325,10 @@ mergeInto(LibraryManager.library, {
     ctx.clip();
     ctx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
     ctx.fillRect(0, 0, W.layoutWidth, W.layoutHeight);
+    // Bilinear ('low'): 'high' filters every picture through mipmaps in software and costs a phone
+    // at pixel ratio 3 two of every three frames, for no difference one can see at these scales.
     ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
+    ctx.imageSmoothingQuality = 'low';
   },
 
   burrowfig_canvas_end__deps: ['$BurrowfigWeb'],

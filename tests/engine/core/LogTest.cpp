@@ -100,17 +100,20 @@ TEST(LogCaptureTest, LinesFromManyThreadsAreAllKeptWhole) {
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t)
             threads.emplace_back([t] {
-                for (int i = 0; i < kLines; ++i) Log::Info("thread " + std::to_string(t) + " line");
+                // Each line its own, so that the file keeps every one (repeats are counted).
+                for (int i = 0; i < kLines; ++i) Log::Info("thread " + std::to_string(t) + " line " + std::to_string(i));
             });
         for (auto& thread : threads) thread.join();
-        for (int t = 0; t < kThreads; ++t) EXPECT_EQ(capture.Count("thread " + std::to_string(t) + " line"), kLines);
+        for (int t = 0; t < kThreads; ++t)
+            for (int i : {0, kLines - 1}) EXPECT_EQ(capture.Count("thread " + std::to_string(t) + " line " + std::to_string(i)), 1);
+        EXPECT_EQ(capture.Lines().size(), size_t(kThreads * kLines));
     }
     Log::CloseFile();
 
     std::istringstream lines(ReadFile(file));
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count)
-        ASSERT_TRUE(line.starts_with("[info] thread ") && line.ends_with(" line")) << line;
+        ASSERT_TRUE(line.starts_with("[info] thread ") && line.find(" line ") != std::string::npos) << line;
     EXPECT_EQ(count, kThreads * kLines);
 }
 
@@ -130,6 +133,33 @@ TEST(LogFileTest, AppendsTaggedLinesUntilClosed) {
     Log::Info("not in the file");
 
     EXPECT_EQ(ReadFile(file), "earlier run\n[info] one\n[warning] two\n[error] three\n");
+}
+
+TEST(LogFileTest, ALineRepeatedEveryFrameIsWrittenOnceThenCountedWhenAnotherComesAndEveryMinute) {
+    TempDir dir;
+    const auto file = dir.path / "game.log";
+    double now = 1000;
+    const Log::Clock saved = Log::SetClock([&] { return now; });
+    LogCapture capture;
+    ASSERT_TRUE(Log::OpenFile(file));
+    auto everyFrame = [&](const char* text, int seconds) {
+        for (int frame = 0; frame < seconds * 8; ++frame) {  // eight frames a second, exact in binary
+            Log::Info(text);
+            now += 0.125;
+        }
+    };
+    everyFrame("No internet", 10);  // 80 lines in 10 s
+    Log::Warning("No internet");    // another level is another line
+    Log::Info("back online");
+    everyFrame("No internet", 130);  // counted at each minute, the rest when the file closes
+    Log::CloseFile();
+    Log::SetClock(saved);
+
+    EXPECT_EQ(ReadFile(file),
+              "[info] No internet\n[info] No internet (79 more times)\n[warning] No internet\n[info] back online\n"
+              "[info] No internet\n[info] No internet (480 more times)\n[info] No internet (480 more times)\n"
+              "[info] No internet (79 more times)\n");
+    EXPECT_EQ(capture.Count("No internet"), 80 + 1 + 1040) << "captures (and stderr, the trace) get every line";
 }
 
 TEST(LogFileTest, UnopenableFileIsReportedAndLoggingGoesOn) {

@@ -6,6 +6,7 @@
 #include "game/flow/GamePlayScene.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/KeyboardPad.h"
+#include "engine/host/web/SwipeSteering.h"
 #include "game/puzzle/ListenGamePad.h"
 #include "tests/support/EngineFixture.h"
 
@@ -34,6 +35,33 @@ protected:
         std::vector<uint64_t> out;
         for (uint64_t f : commands[pad]) out.push_back(f - start);
         return out;
+    }
+
+    /// A swipe up on the level (not on a button), then the finger kept still on the glass for `hold`
+    /// seconds, played on the frame loop as the web host plays it: the swipe's key changes before
+    /// each frame, its time after. Returns the up button's commands.
+    size_t SwipeUpAndHold(double hold) {
+        std::vector<uint64_t>& upCommands = commands[GamePlayScene::kUp];
+        engine::SwipeSteering swipe;
+        swipe.SetCellPixels(60);
+        auto send = [&](const engine::SwipeSteering::Changes& changes) {
+            for (const auto& c : changes) (c.down ? host.PressKey(c.key) : host.ReleaseKey(c.key));
+        };
+        const size_t before = upCommands.size();
+        send(swipe.Down(1, {360, 1200}));
+        // The finger travels 80 pixels in three frames, then stays.
+        for (float y : {1225.0f, 1255.0f, 1280.0f}) {
+            send(swipe.Move(1, {360, y}));
+            send(swipe.Advance(float(host.FrameTime())));
+            host.RunFrame();
+        }
+        for (double t = 3 * host.FrameTime(); t < hold; t += host.FrameTime()) {
+            send(swipe.Advance(float(host.FrameTime())));
+            host.RunFrame();
+        }
+        send(swipe.Up(1));
+        host.RunFor(1);
+        return upCommands.size() - before;
     }
 
     game::KeyboardPad* keyboard = nullptr;
@@ -103,6 +131,21 @@ TEST_F(KeyboardPadTest, LosingFocusOrTheComponentLetsGoOfHeldButtons) {
     host.PressKey(engine::KeyCode::RightArrow);
     Run(0.2);
     EXPECT_EQ(commands[GamePlayScene::kRight].size(), 1u);
+}
+
+TEST_F(KeyboardPadTest, OneSwipeIsOneMoveUntilTheFingerIsKeptDownPastTheHoldDelay) {
+    // Moves at the swipe, then from 0.4 s on every 0.1 s (the held button's cadence): held 0.6 s, at
+    // 0, 0.4, 0.5 and 0.6 s.
+    struct Case {
+        double hold;
+        size_t moves;
+    };
+    for (const Case c : {Case{0.05, 1}, Case{0.15, 1}, Case{0.3, 1}, Case{0.6, 4}, Case{1.2, 10}}) {
+        SCOPED_TRACE(c.hold);
+        EXPECT_EQ(SwipeUpAndHold(c.hold), c.moves);
+        EXPECT_FALSE(scene.pads[GamePlayScene::kUp]->isPointer);
+        EXPECT_TRUE(commands[GamePlayScene::kDown].empty());
+    }
 }
 
 }  // namespace

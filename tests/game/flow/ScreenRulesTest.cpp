@@ -77,8 +77,17 @@ TEST(ScreenRulesTest, TheRatingPromptComesOnceAtLevels5_25And50AndNeverAfterTheR
         FlowApp app;
         if (c.clickedRate) engine::Prefs::SetInt(game::ProgressStore::kUserClickRate, 1);
         app.BootToGameplay(c.level);
-        app.RunUntil([&] { return app.ScreenOpen("RatingPopUp"); }, 1);
+        // The prompt waits for the level's note to go, so the player reads it first.
+        const double start = app.engine.GetTime().unscaledTime;
+        app.Run(1);
+        EXPECT_TRUE(app.Find("GamePlayScreen/Caption")) << "the note is up";
+        EXPECT_FALSE(app.Find("RatingPopUp")) << "the prompt does not cover it";
+        app.RunUntil([&] { return app.ScreenOpen("RatingPopUp"); }, 4);
         EXPECT_EQ(app.Find("RatingPopUp") != nullptr, c.shown);
+        if (c.shown) {
+            EXPECT_GE(app.engine.GetTime().unscaledTime - start, game::GamePlayController::kCaptionTime + game::GamePlayController::kCaptionFadeTime);
+            EXPECT_FALSE(app.Find("GamePlayScreen/Caption")) << "the note has gone";
+        }
         EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::CheckLevelShowRateKey(c.level), 0), c.flagged ? 1 : 0);
         if (!c.shown) continue;
         ASSERT_TRUE(app.Tap("RatingPopUp/Panel/LaterButton"));
@@ -86,9 +95,29 @@ TEST(ScreenRulesTest, TheRatingPromptComesOnceAtLevels5_25And50AndNeverAfterTheR
         // Restarting the level asks no more.
         game::GamePlayController::Reload();
         ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay"); }, 5));
-        app.Run(0.5);
+        app.Run(4);
         EXPECT_EQ(app.Find("RatingPopUp"), nullptr);
     }
+}
+
+TEST(ScreenRulesTest, TheHintButtonShowsTheLevelsNoteAgain) {
+    FlowApp app;
+    app.BootToGameplay(2);
+    ASSERT_TRUE(app.Find("GamePlayScreen/Caption"));
+    const std::string note = app.TextOf("GamePlayScreen/Caption/CaptionNotes");
+    EXPECT_FALSE(note.empty());
+    app.Run(game::GamePlayController::kCaptionTime + game::GamePlayController::kCaptionFadeTime + 0.2);
+    EXPECT_FALSE(app.Find("GamePlayScreen/Caption"));
+    for (double pressAt : {0.0, 2.7}) {  // once gone, and again while fading out
+        SCOPED_TRACE(pressAt);
+        app.Run(pressAt);
+        ASSERT_TRUE(app.Tap("GamePlayScreen/HintButton"));
+        app.Run(0.5);
+        ASSERT_TRUE(app.Find("GamePlayScreen/Caption"));
+        EXPECT_EQ(app.TextOf("GamePlayScreen/Caption/CaptionNotes"), note);
+    }
+    app.Run(game::GamePlayController::kCaptionTime + game::GamePlayController::kCaptionFadeTime);
+    EXPECT_FALSE(app.Find("GamePlayScreen/Caption"));
 }
 
 /// The facade's requests for `format` in the trace.
@@ -261,6 +290,68 @@ TEST(ScreenRulesTest, AStoredLevelOfZeroReportsLevelOneShowsZeroAndLoadsNoLevel)
     // The screen's own buttons still work.
     ASSERT_TRUE(app.Tap("GamePlayScreen/SettingsButton"));
     EXPECT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Settings"); }, 2));
+}
+
+}  // namespace
+
+namespace {
+
+std::string SpriteOf(FlowApp& app, const std::string& path) {
+    engine::SceneObject* o = app.Find(path);
+    const engine::Image* image = o ? o->GetComponent<engine::Image>() : nullptr;
+    return image ? image->sprite : "<no picture at " + path + ">";
+}
+
+void OpenLevelList(FlowApp& app, int savedLevel) {
+    app.Boot(savedLevel);
+    app.RunUntil([&] { return app.SceneName() == "LoadataScene"; }, 2);
+    game::BaseService::Instance().OnLoadingDone();
+    ASSERT_TRUE(app.RunUntil([&] { return app.InScene("Home"); }, 5));
+    ASSERT_TRUE(app.Tap("Home/LevelsButton"));
+    ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("SelectLevel"); }, 3));
+}
+
+TEST(ScreenRulesTest, TheLevelListReplaysAWonLevelWithoutMovingTheProgressUpToThePlayersOwn) {
+    FlowApp app;
+    OpenLevelList(app, 4);
+    for (int level = 1; level <= 4; ++level) EXPECT_TRUE(app.Find("SelectLevel/Grid/Page1/Level" + std::to_string(level))) << level;
+    EXPECT_FALSE(app.Find("SelectLevel/Grid/Page1/Level5")) << "no level beyond the furthest reached";
+    EXPECT_EQ(SpriteOf(app, "SelectLevel/Grid/Page1/Level4"), "ui.buttonOrange") << "the player's own level is marked";
+    EXPECT_EQ(SpriteOf(app, "SelectLevel/Grid/Page1/Level2"), "ui.buttonGreen");
+    EXPECT_FALSE(app.Find("SelectLevel/PreviousButton"));
+    EXPECT_FALSE(app.Find("SelectLevel/NextButton"));
+
+    ASSERT_TRUE(app.Tap("SelectLevel/Grid/Page1/Level2"));
+    for (const int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay"); }, 5));
+        EXPECT_EQ(app.TextOf("GamePlayScreen/LevelPlate/LevelText"), std::to_string(level));
+        app.WinLevel();
+        EXPECT_EQ(game::UserInfo::Instance().CurrentLevel(), 4) << "a replayed level leaves the progress";
+        ASSERT_TRUE(app.Tap("WinPopup/Panel/NextButton"));
+    }
+    // Next after level 3 is the player's own level: the campaign again, and its win counts.
+    ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay"); }, 5));
+    EXPECT_EQ(app.TextOf("GamePlayScreen/LevelPlate/LevelText"), "4");
+    EXPECT_FALSE(game::GamePlayController::Chosen());
+    app.WinLevel();
+    EXPECT_EQ(game::UserInfo::Instance().CurrentLevel(), 5);
+}
+
+TEST(ScreenRulesTest, TheLevelListOpensOnThePageOfThePlayersLevelAndTurnsPages) {
+    FlowApp app;
+    OpenLevelList(app, 45);
+    EXPECT_TRUE(app.Find("SelectLevel/Grid/Page3/Level41"));
+    EXPECT_TRUE(app.Find("SelectLevel/Grid/Page3/Level45"));
+    EXPECT_FALSE(app.Find("SelectLevel/NextButton"));
+    ASSERT_TRUE(app.Tap("SelectLevel/PreviousButton"));
+    app.Run(0.1);
+    EXPECT_FALSE(app.Find("SelectLevel/Grid/Page3"));
+    EXPECT_TRUE(app.Find("SelectLevel/Grid/Page2/Level21"));
+    EXPECT_TRUE(app.Find("SelectLevel/NextButton"));
+    // The home button goes back to home.
+    ASSERT_TRUE(app.Tap("SelectLevel/HomeButton"));
+    ASSERT_TRUE(app.RunUntil([&] { return !app.Find("SelectLevel") && app.InScene("Home"); }, 3));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/common/AssetFolders.h"
 #include "engine/core/Prefs.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/HttpClient.h"
@@ -28,7 +29,7 @@ namespace {
 
 using engine::LogLevel;
 
-const std::string kShipped = std::string(BURROWFIG_ASSETS_DIR) + "/services/ServiceSettings.json";
+const std::string kShipped = (game::AssetFolders::Assets() / "services" / "ServiceSettings.json").string();
 
 /// Every file under `dir` with its contents (links as "-> target").
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {

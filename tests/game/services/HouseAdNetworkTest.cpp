@@ -82,6 +82,43 @@ TEST_F(HouseAdNetworkTest, ARewardedAdGrantsItsRewardOnlyAtTheEnd) {
     }
 }
 
+TEST_F(HouseAdNetworkTest, EnterAndEscapeCloseAnAdOnceItsCloseButtonIsLive) {
+    StartAds();
+    host.RunFor(0.5 * 2 + 0.6);
+    auto tap = [&](engine::KeyCode key) {
+        host.PressKey(key);
+        RunFrames(1);
+        host.ReleaseKey(key);
+        RunFrames(1);
+    };
+    for (const engine::KeyCode key : {engine::KeyCode::Escape, engine::KeyCode::Return}) {
+        SCOPED_TRACE(int(key));
+        std::optional<bool> shown;
+        ASSERT_TRUE(Mediation().Inter().IsReady());
+        Mediation().Inter().ShowInterstitial(true, [&](bool s) { shown = s; });
+        ASSERT_NE(Overlay("HouseAd"), nullptr);
+        tap(key);
+        EXPECT_NE(Overlay("HouseAd"), nullptr) << "during the countdown the key does nothing";
+        host.RunFor(3.1);
+        tap(key);
+        EXPECT_EQ(Overlay("HouseAd"), nullptr);
+        EXPECT_EQ(shown, true);
+        host.RunFor(1);  // the next one loads
+    }
+    // A rewarded ad's button is live from the start (leaving early forfeits the reward), but a
+    // key closes it only once the reward is given.
+    std::vector<bool> earned;
+    game::BaseService::Instance().ShowRewarded([&](bool e) { earned.push_back(e); });
+    ASSERT_NE(Overlay("HouseAd"), nullptr);
+    tap(engine::KeyCode::Escape);
+    EXPECT_NE(Overlay("HouseAd"), nullptr);
+    EXPECT_TRUE(earned.empty());
+    host.RunFor(5.1);
+    tap(engine::KeyCode::Escape);
+    EXPECT_EQ(Overlay("HouseAd"), nullptr);
+    EXPECT_EQ(earned, std::vector<bool>{true});
+}
+
 TEST_F(HouseAdNetworkTest, TheBannerIsAStripAtTheBottomThatComesAndGoes) {
     StartAds();
     host.RunFor(1);

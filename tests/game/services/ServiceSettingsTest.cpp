@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/AssetFolders.h"
 #include "engine/core/Log.h"
 #include "game/services/ServiceSettings.h"
 #include "tests/support/TempDir.h"
@@ -14,7 +15,7 @@ namespace {
 
 using game::ServiceSettings;
 
-const std::string kShipped = std::string(BURROWFIG_ASSETS_DIR) + "/services/ServiceSettings.json";
+const std::string kShipped = (game::AssetFolders::Assets() / "services" / "ServiceSettings.json").string();
 
 TEST(ServiceSettingsTest, TheShippedFileGivesEveryFormatItsUnitsAndHouseBehaviour) {
     engine::LogCapture log;

@@ -118,13 +118,18 @@ TEST_F(ScreensRenderTest, EveryScreenIsDrawn) {
     Shot("settings");
     game::Core::Load<game::GamePlayController>(game::GamePlayController::NAME);
     ASSERT_TRUE(RunUntil([&] { return Scene() == "GamePlay" && Settled(); }, 3));
+    Run(0.8);
+    Shot("gameplay_title");
+    // The rating prompt due at this level waits until the level's note has gone.
+    ASSERT_TRUE(RunUntil([&] { return game::Core::GetScreenManager()->GetTopScreen() != nullptr && Settled(); }, 4));
     Run(0.2);
     Shot("rating");
     game::Core::Destroy();
-    Run(0.6);
-    Shot("gameplay_title");
-    Run(3);
+    Run(0.5);
     Shot("gameplay");
+    game::GamePlayController::Instance().OnHintButtonPressed();
+    Run(0.6);
+    Shot("gameplay_hint");
     game::GameManager::Instance().GameOver();
     ASSERT_TRUE(RunUntil([&] { return Settled(); }, 2));
     Run(0.2);
@@ -154,6 +159,25 @@ TEST_F(ScreensRenderTest, EveryScreenIsDrawn) {
     game::BaseService::Instance().OnNotifyNoAds();
     Run(0.5);
     Shot("no_ads_notice");
+}
+
+TEST_F(ScreensRenderTest, TheBannerLeavesThePadAndTheBottomButtonsFree) {
+    game::AdsConfig ads;
+    ads.units["banner"] = {"banner-unit-1"};
+    ads.house["banner"] = {1, 0.1, 0, 0, 0};
+    game::AdsConfig::Set(ads);
+    auto consent = std::make_unique<testing_support::ScriptedConsent>();
+    consent->canRequestAds = true;
+    game::UMPManager::UsePlatform(std::move(consent));
+    engine::Prefs::SetInt(game::ProgressStore::kCurrentLevel, 3);  // the first level with a banner
+    engine.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "LoadataScene"; }, 2));
+    game::BaseService::Instance().OnLoadingDone();
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "Home" && Settled(); }, 3));
+    game::Core::Load<game::GamePlayController>(game::GamePlayController::NAME);
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "GamePlay" && Settled(); }, 3));
+    Run(3.5);
+    Shot("gameplay_banner");
 }
 
 }  // namespace

@@ -1,0 +1,165 @@
+// Every screen and popup of the game at phone, tablet and landscape screen sizes, with the house
+// banner shown and without it: each control is what a tap at its centre reaches (nothing covers
+// it, it is on the screen), and every label's text as drawn lies inside its rectangle, and that
+// rectangle inside the plate it sits on. Texts are measured with the desktop's font where the
+// desktop host is built, the headless estimate elsewhere.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/TextMeasurer.h"
+#include "engine/ui/UiCoordinates.h"
+#include "game/flow/NoInternetPopUpController.h"
+#include "game/flow/RatingPopUpController.h"
+#include "game/flow/ReviewPromptController.h"
+#include "game/flow/SelectLevelController.h"
+#include "game/flow/SettingsController.h"
+#include "game/flow/WinPopupController.h"
+#include "game/device/ReviewPromptService.h"
+#include "game/flow/HomeController.h"
+#include "game/flow/SimpleNotify.h"
+#include "game/services/HouseAdNetwork.h"
+#include "tests/game/flow/FlowFixture.h"
+#if BURROWFIG_HAS_DESKTOP
+#include "engine/host/desktop/TtfTextMeasurer.h"
+#endif
+
+namespace {
+
+using testing_support::FlowApp;
+
+struct ScreenSize {
+    int width, height;
+};
+constexpr ScreenSize kSizes[] = {{390, 844}, {360, 640}, {768, 1024}, {720, 1600}, {844, 390}};
+
+std::string PathOf(const engine::SceneObject& o) {
+    std::string path = o.Name();
+    for (const engine::SceneObject* p = o.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
+void Walk(engine::SceneObject& o, const std::function<void(engine::SceneObject&)>& visit) {
+    if (!o.ActiveInHierarchy()) return;
+    visit(o);
+    for (size_t i = 0; i < o.ChildCount(); ++i) Walk(o.Child(i), visit);
+}
+
+/// What is wrong with the controls and labels below `root`, one line each; empty when nothing.
+std::vector<std::string> LayoutFaults(engine::SceneObject& root, ScreenSize screen) {
+    std::vector<std::string> faults;
+    auto fault = [&](const engine::SceneObject& o, const std::string& what) { faults.push_back(PathOf(o) + ": " + what); };
+    Walk(root, [&](engine::SceneObject& o) {
+        const auto* selectable = o.GetComponent<engine::Selectable>();
+        const bool control = (selectable && selectable->interactable) || o.GetComponent<engine::PointerEvents>();
+        if (control) {
+            const std::optional<engine::Vec2> centre = engine::UiCoordinates::ScreenCentre(o);
+            if (!engine::UiCoordinates::TapPoint(o))
+                fault(o, "a tap at its centre reaches something else");
+            else if (centre->x < 0 || centre->y < 0 || centre->x > screen.width || centre->y > screen.height)
+                fault(o, "its centre is off the screen");
+        }
+        const auto* text = o.GetComponent<engine::Text>();
+        const auto* rect = o.GetComponent<engine::RectTransform>();
+        if (!text || text->text.empty() || !rect) return;
+        const engine::Vec2 drawn = engine::TextMeasurer::Current().Measure(text->text, text->font, text->FittedFontSize());
+        const engine::Rect own = rect->GetRect();
+        std::ostringstream size;
+        size << drawn.x << " x " << drawn.y << " in " << own.width << " x " << own.height;
+        if (drawn.x > own.width + 0.5f || drawn.y > own.height + 0.5f) fault(o, "'" + text->text + "' runs out of its rectangle: " + size.str());
+        const engine::SceneObject* plate = o.Parent();
+        const auto* plateRect = plate ? plate->GetComponent<engine::RectTransform>() : nullptr;
+        if (plateRect && plate->GetComponent<engine::Image>()) {
+            const engine::Rect inner = rect->CanvasRect(), outer = plateRect->CanvasRect();
+            if (inner.x < outer.x - 0.5f || inner.y < outer.y - 0.5f || inner.Max().x > outer.Max().x + 0.5f ||
+                inner.Max().y > outer.Max().y + 0.5f)
+                fault(o, "'" + text->text + "' stands out of its plate");
+        }
+    });
+    return faults;
+}
+
+class ScreenLayoutTest : public ::testing::TestWithParam<bool> {
+protected:
+    ScreenLayoutTest() {
+#if BURROWFIG_HAS_DESKTOP
+        engine::TextMeasurer::Install(std::make_shared<engine::TtfTextMeasurer>());
+#endif
+    }
+    ~ScreenLayoutTest() override { engine::TextMeasurer::Install(nullptr); }
+
+    /// A house banner that loads at once, for the runs that show it.
+    static game::AdsConfig BannerAds() {
+        game::AdsConfig ads;
+        ads.units["banner"] = {"banner-unit-1"};
+        ads.house["banner"] = {1, 0.1, 0, 0, 0};
+        return ads;
+    }
+
+    static engine::SceneObject* Banner(FlowApp& app) { return app.Find(game::HouseAdNetwork::kBannerName); }
+
+    /// Checks the top screen (or the scene's own controller object) and names the state.
+    static void Expect(engine::SceneObject* root, ScreenSize screen, const std::string& state) {
+        ASSERT_NE(root, nullptr) << state;
+        for (const std::string& f : LayoutFaults(*root, screen)) ADD_FAILURE() << state << " at " << screen.width << " x " << screen.height << ": " << f;
+    }
+};
+
+TEST_P(ScreenLayoutTest, EveryControlTakesItsTapAndEveryLabelFitsItsPlate) {
+    const bool banner = GetParam();
+    for (const ScreenSize screen : kSizes) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        FlowApp app;
+        if (banner) game::AdsConfig::Set(BannerAds());
+        app.engine.SetScreenSize(screen.width, screen.height);
+        // Level 3 is the first with a banner; the runs without one play it with no ads to show.
+        app.BootToGameplay(3);
+        app.Run(1);
+        ASSERT_EQ(Banner(app) != nullptr, banner) << "the house banner shows in this run or not";
+
+        Expect(&app.engine.FindFirst<game::GamePlayController>()->Object(), screen, "GamePlay");
+        auto popup = [&](auto open, const char* name) {
+            open();
+            ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen(name); }, 3)) << name;
+            Expect(app.Find(name), screen, name);
+            game::Core::Close();
+            ASSERT_TRUE(app.RunUntil([&] { return !app.Find(name) && app.Settled(); }, 3)) << name;
+        };
+        auto standard = [](auto* type) {
+            using T = std::remove_pointer_t<decltype(type)>;
+            return [] { game::Core::Add<T>(T::NAME, "ScaleShow", "ScaleHide", "", true); };
+        };
+        popup(standard(static_cast<game::SettingsController*>(nullptr)), game::SettingsController::NAME);
+        popup(standard(static_cast<game::RatingPopUpController*>(nullptr)), game::RatingPopUpController::NAME);
+        popup(standard(static_cast<game::ReviewPromptController*>(nullptr)), game::ReviewPromptController::NAME);
+        popup(standard(static_cast<game::NoInternetPopUpController*>(nullptr)), game::NoInternetPopUpController::NAME);
+        popup(standard(static_cast<game::LoseController*>(nullptr)), game::LoseController::NAME);
+        // The notice that thanks for a rating, the longest line the game shows.
+        game::BaseService::noticeRequested.Emit(game::ReviewPromptService::kThanksNotice);
+        app.Run(0.5);
+        game::SimpleNotify* notice = app.engine.FindFirst<game::SimpleNotify>();
+        ASSERT_NE(notice, nullptr);
+        Expect(&notice->Object(), screen, "the thanks notice");
+        app.WinLevel();
+        Expect(app.Find(game::WinPopupController::NAME), screen, "WinPopup");
+
+        ASSERT_TRUE(app.Tap("WinPopup/Panel/HomeButton"));
+        ASSERT_TRUE(app.RunUntil([&] { return app.InScene("Home"); }, 5));
+        Expect(&app.engine.FindFirst<game::HomeController>()->Object(), screen, "Home");
+        game::Core::Add<game::SelectLevelController>(game::SelectLevelController::NAME, game::ScreenAnimation::LeftShow,
+                                                     game::ScreenAnimation::RightHide);
+        ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen(game::SelectLevelController::NAME); }, 3));
+        Expect(app.Find(game::SelectLevelController::NAME), screen, "SelectLevel");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Banner, ScreenLayoutTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& run) { return run.param ? "Shown" : "NotShown"; });
+
+}  // namespace
