@@ -13,7 +13,7 @@ SwipeSteering::Changes SwipeSteering::Down(int pointerId, Vec2 position, bool on
     }
     if (blocked_ || onControl) return {};
     finger_ = pointerId;
-    origin_ = position;
+    origin_ = still_ = position;
     moved_.reset();
     sinceMove_ = 0;
     return {};
@@ -21,6 +21,11 @@ SwipeSteering::Changes SwipeSteering::Down(int pointerId, Vec2 position, bool on
 
 SwipeSteering::Changes SwipeSteering::Move(int pointerId, Vec2 position) {
     if (finger_ != pointerId) return {};
+    const Vec2 travel = position - still_;
+    if (std::fabs(travel.x) > kStillCells * cellPixels_ || std::fabs(travel.y) > kStillCells * cellPixels_) {
+        still_ = position;  // still going: not a hold yet
+        sinceMove_ = 0;
+    }
     const Vec2 d = position - origin_;
     const float deadZone = kDeadZoneCells * cellPixels_;
     if (std::fabs(d.x) < deadZone && std::fabs(d.y) < deadZone) return {};
@@ -32,6 +37,7 @@ SwipeSteering::Changes SwipeSteering::Move(int pointerId, Vec2 position) {
     changes.push_back({direction, true});
     changes.push_back({direction, false});
     moved_ = direction;
+    still_ = position;
     sinceMove_ = 0;
     return changes;
 }

@@ -40,25 +40,28 @@ protected:
     /// A swipe up on the level (not on a button), then the finger kept still on the glass for `hold`
     /// seconds, played on the frame loop as the web host plays it: the swipe's key changes before
     /// each frame, its time after. Returns the up button's commands.
-    size_t SwipeUpAndHold(double hold) {
+    /// A finger travels 80 pixels up in six even steps over `travel` seconds, stays still for
+    /// `hold` seconds and lifts; returns the moves made.
+    size_t SwipeUpAndHold(double hold, double travel = 0.05) {
         std::vector<uint64_t>& upCommands = commands[GamePlayScene::kUp];
         engine::SwipeSteering swipe;
         swipe.SetCellPixels(60);
         auto send = [&](const engine::SwipeSteering::Changes& changes) {
             for (const auto& c : changes) (c.down ? host.PressKey(c.key) : host.ReleaseKey(c.key));
         };
+        auto frames = [&](double seconds) {
+            for (double t = 0; t + host.FrameTime() / 2 < seconds; t += host.FrameTime()) {
+                send(swipe.Advance(float(host.FrameTime())));
+                host.RunFrame();
+            }
+        };
         const size_t before = upCommands.size();
         send(swipe.Down(1, {360, 1200}));
-        // The finger travels 80 pixels in three frames, then stays.
-        for (float y : {1225.0f, 1255.0f, 1280.0f}) {
-            send(swipe.Move(1, {360, y}));
-            send(swipe.Advance(float(host.FrameTime())));
-            host.RunFrame();
+        for (int step = 1; step <= 6; ++step) {
+            send(swipe.Move(1, {360, 1200 + 80.0f * step / 6}));
+            frames(travel / 6);
         }
-        for (double t = 3 * host.FrameTime(); t < hold; t += host.FrameTime()) {
-            send(swipe.Advance(float(host.FrameTime())));
-            host.RunFrame();
-        }
+        frames(hold);
         send(swipe.Up(1));
         host.RunFor(1);
         return upCommands.size() - before;
@@ -134,15 +137,17 @@ TEST_F(KeyboardPadTest, LosingFocusOrTheComponentLetsGoOfHeldButtons) {
 }
 
 TEST_F(KeyboardPadTest, OneSwipeIsOneMoveUntilTheFingerIsKeptDownPastTheHoldDelay) {
-    // Moves at the swipe, then from 0.4 s on every 0.1 s (the held button's cadence): held 0.6 s, at
-    // 0, 0.4, 0.5 and 0.6 s.
+    // Moves at the swipe, then from 0.4 s of the finger kept still on every 0.1 s (the held
+    // button's cadence): held 0.65 s, at 0, 0.4, 0.5 and 0.6 s. However long the finger travels,
+    // travelling is not holding.
     struct Case {
-        double hold;
+        double travel, hold;
         size_t moves;
     };
-    for (const Case c : {Case{0.05, 1}, Case{0.15, 1}, Case{0.3, 1}, Case{0.6, 4}, Case{1.2, 10}}) {
-        SCOPED_TRACE(c.hold);
-        EXPECT_EQ(SwipeUpAndHold(c.hold), c.moves);
+    for (const Case c : {Case{0.05, 0.05, 1}, Case{0.05, 0.15, 1}, Case{0.05, 0.3, 1}, Case{0.05, 0.65, 4},
+                         Case{0.05, 1.25, 10}, Case{0.2, 0.05, 1}, Case{0.6, 0.05, 1}, Case{1.2, 0.05, 1}}) {
+        SCOPED_TRACE(testing::Message() << "travel " << c.travel << " s, hold " << c.hold << " s");
+        EXPECT_EQ(SwipeUpAndHold(c.hold, c.travel), c.moves);
         EXPECT_FALSE(scene.pads[GamePlayScene::kUp]->isPointer);
         EXPECT_TRUE(commands[GamePlayScene::kDown].empty());
     }

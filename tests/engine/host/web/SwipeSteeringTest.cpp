@@ -132,6 +132,61 @@ INSTANTIATE_TEST_SUITE_P(
                    {Step::Move, 4, {30, 100}, Tap(L)}}}),
     [](const testing::TestParamInfo<SwipeCase>& param) { return param.param.name; });
 
+// A real swipe, played frame by frame at 60 frames a second: the finger goes down, travels in
+// `moves` even steps (a touch move every few frames) over `seconds`, rests `rest` seconds and
+// lifts. A finger that keeps travelling is one swipe however long it takes; only resting past the
+// hold delay holds the key (its press is the second move, then the game repeats it).
+struct TravelCase {
+    const char* name;
+    std::vector<Vec2> legs;  // the way travelled, leg after leg, in pixels (y up)
+    int moves;               // touch moves per leg
+    float seconds;           // per leg
+    float rest;
+    int movesStarted;        // key presses sent
+};
+
+class SwipeTravel : public testing::TestWithParam<TravelCase> {};
+
+TEST_P(SwipeTravel, MovesOnceUnlessItTurnsOrRests) {
+    constexpr float kFrame = 1.0f / 60;
+    constexpr float kCell = 66;  // a 390-pixel-wide phone's cell: the dead zone is 40 pixels
+    SwipeSteering swipe;
+    swipe.SetCellPixels(kCell);
+    int pressed = 0;
+    const auto count = [&](const Changes& changes) {
+        for (const auto& c : changes) pressed += c.down;
+    };
+    const auto frames = [&](float seconds) {
+        for (float t = 0; t + kFrame / 2 < seconds; t += kFrame) count(swipe.Advance(kFrame));
+    };
+    Vec2 at{200, 400};
+    count(swipe.Down(1, at));
+    for (const Vec2& leg : GetParam().legs) {
+        const Vec2 from = at;
+        for (int i = 1; i <= GetParam().moves; ++i) {
+            frames(GetParam().seconds / GetParam().moves);
+            at = from + leg * (float(i) / GetParam().moves);
+            count(swipe.Move(1, at));
+        }
+    }
+    frames(GetParam().rest);
+    count(swipe.Up(1));
+    EXPECT_EQ(pressed, GetParam().movesStarted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Swipes, SwipeTravel,
+    testing::Values(TravelCase{"Calm80PixelsIn0_2s", {{80, 0}}, 6, 0.2f, 0.05f, 1},
+                    TravelCase{"Long120PixelsIn0_3s", {{0, 120}}, 6, 0.3f, 0.05f, 1},
+                    TravelCase{"Slow100PixelsIn0_6s", {{-100, 0}}, 6, 0.6f, 0.05f, 1},
+                    TravelCase{"Slow100PixelsIn0_9s", {{100, 0}}, 6, 0.9f, 0.05f, 1},
+                    TravelCase{"Crawling100PixelsIn1_5s", {{0, -100}}, 10, 1.5f, 0.05f, 1},
+                    TravelCase{"AQuickFlick", {{120, 0}}, 2, 0.05f, 0, 1},
+                    TravelCase{"RestingAfterTheSwipeHolds", {{80, 0}}, 6, 0.2f, 0.5f, 2},
+                    TravelCase{"AClearTurnMovesTheNewWay", {{80, 0}, {0, 80}}, 6, 0.2f, 0.05f, 2},
+                    TravelCase{"BackAndForth", {{80, 0}, {-160, 0}}, 6, 0.3f, 0.05f, 2}),
+    [](const testing::TestParamInfo<TravelCase>& param) { return param.param.name; });
+
 TEST(SwipeSteering, CancelLetsGoOfTheHeldKey) {
     SwipeSteering swipe;
     swipe.SetCellPixels(100);
