@@ -101,9 +101,12 @@ void HouseAdNetwork::Show(AdFormat format, const std::string& unit) {
     current_.rewarded = format == AdFormat::Rewarded;
     current_.remaining = settings.showSeconds;
     current_.root = &root;
-    current_.countdown = &ServiceOverlay::Label(root, "Countdown", "", 32, {420, 60}, {0, -560}, kCream);
+    // Low enough to stay clear of the loading scene's bar, which an app-open ad covers.
+    current_.countdown = &ServiceOverlay::Label(root, "Countdown", "", 32, {420, 60}, {0, -660}, kCream);
+    // Top centre, over the level's plate: a tap meant for the close that lands after the ad has
+    // gone reaches no button of the level (its corners hold Settings, the hint and Skip).
     engine::Button& close = ServiceOverlay::Button(root, "CloseButton", "Close", "ui.buttonRed",
-                                                   {200, 80}, {240, 730}, [this] { Close(); });
+                                                   {200, 80}, {0, 730}, [this] { Close(); });
     current_.closeButton = &close.Object();
     shown_ = true;
     UpdateCountdown();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
@@ -156,6 +157,46 @@ TEST_P(ScreenLayoutTest, EveryControlTakesItsTapAndEveryLabelFitsItsPlate) {
                                                      game::ScreenAnimation::RightHide);
         ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen(game::SelectLevelController::NAME); }, 3));
         Expect(app.Find(game::SelectLevelController::NAME), screen, "SelectLevel");
+    }
+}
+
+/// `object`'s rectangle on the screen, through its root canvas.
+engine::Rect ScreenRect(const engine::SceneObject& object) {
+    const auto* rect = object.GetComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = rect->RootCanvas();
+    const engine::Rect r = rect->CanvasRect();
+    const engine::Vec2 min = canvas->CanvasToScreen({r.x, r.y}), max = canvas->CanvasToScreen(r.Max());
+    return {min.x, min.y, max.x - min.x, max.y - min.y};
+}
+
+// A full-screen house ad over the level: its own controls take their taps, and its close button
+// lies on none of the level's buttons, so a second tap on the close, landing after the ad has
+// gone, presses nothing of the level (Skip, in the corner, once sat under it).
+TEST_F(ScreenLayoutTest, TheHouseAdsCloseButtonIsClearOfTheLevelsButtons) {
+    for (const ScreenSize screen : kSizes) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        FlowApp app;
+        game::AdsConfig ads;
+        ads.units["rewarded"] = {"rewarded-unit-1"};
+        ads.house["rewarded"] = {1, 0.1, 0, 0, 5};
+        game::AdsConfig::Set(ads);
+        app.engine.SetScreenSize(screen.width, screen.height);
+        app.BootToGameplay(3);
+        app.Run(1);
+        game::BaseService::Instance().ShowRewarded([](bool) {});
+        app.Run(0.1);
+        engine::SceneObject* ad = app.Find(game::HouseAdNetwork::kFullScreenName);
+        Expect(ad, screen, "the rewarded ad");
+        engine::SceneObject* close = app.Find("HouseAd/CloseButton");
+        ASSERT_NE(close, nullptr);
+        const engine::Rect closeRect = ScreenRect(*close);
+        Walk(app.engine.FindFirst<game::GamePlayController>()->Object(), [&](engine::SceneObject& o) {
+            const auto* selectable = o.GetComponent<engine::Selectable>();
+            if (!(selectable && selectable->interactable) && !o.GetComponent<engine::PointerEvents>()) return;
+            const engine::Rect r = ScreenRect(o);
+            const bool overlap = r.x < closeRect.Max().x && closeRect.x < r.Max().x && r.y < closeRect.Max().y && closeRect.y < r.Max().y;
+            EXPECT_FALSE(overlap) << "the ad's close button lies on " << PathOf(o);
+        });
     }
 }
 
