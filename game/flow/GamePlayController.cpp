@@ -25,6 +25,7 @@
 #include "game/flow/WinPopupController.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/ListenGamePad.h"
+#include "game/puzzle/SnakeController.h"
 #include "game/screens/Core.h"
 #include "game/screens/SceneManager.h"
 #include "game/screens/ScreenManager.h"
@@ -112,6 +113,8 @@ void GamePlayController::Awake() {
         };
     }
     // The level's note first: a prompt due now waits until it has gone.
+    if (SnakeController* snake = scene_.level ? scene_.level->GetComponentInChildren<SnakeController>() : nullptr)
+        snakeMoves_.emplace(snake->moveStarted.Connect([this] { ++movesStarted_; }));
     const LevelCaption* info = scene_.level ? scene_.level->GetComponent<LevelCaption>() : nullptr;
     const bool hasCaption = info && !info->title.empty() && caption.Get();
     if (engine::SceneObject* hint = hintButton.Get()) hint->SetActive(hasCaption);
@@ -284,7 +287,11 @@ engine::Routine GamePlayController::ShowCaption(bool thenRating) {
     group->Object().SetActive(true);
     group->alpha = 0;
     engine::Tweens::Fade(*group, 1, 0.25f);
+    // Up for a while and until the player's next move: a note of a few lines takes reading, and
+    // the player who has not moved yet may still be reading it.
+    const int movesBefore = movesStarted_;
     co_await engine::WaitSeconds{kCaptionTime};
+    co_await engine::WaitUntil{[this, movesBefore] { return !snakeMoves_ || movesStarted_ > movesBefore; }};
     engine::Handle<engine::CanvasGroup> held(group);
     engine::Tweens::Fade(*group, 0, kCaptionFadeTime).OnComplete([held] {
         if (engine::CanvasGroup* g = held.Get()) g->Object().SetActive(false);

@@ -33,7 +33,7 @@ public:
     static constexpr const char* NAME = SceneNames::kGamePlay;
     /// Campaign levels; after the last one the game serves replays.
     static constexpr int TOTAL_LEVEL = 70;
-    /// Seconds the level's title stays up at its start.
+    /// Seconds the level's title stays up at least (then until the player's next move).
     static constexpr float kCaptionTime = 2.5f;
     /// Seconds the caption takes to fade out.
     static constexpr float kCaptionFadeTime = 0.5f;
@@ -61,7 +61,8 @@ public:
     /// Components that make buttons pulse once enabled; disabled until the snake is stuck.
     std::vector<engine::Handle<engine::Component>> scaleBtn;
     engine::Handle<ScaleButtonAuto> restartPulse, undoPulse;
-    /// The level's title and note, shown for a moment at the start and again on the hint button.
+    /// The level's title and note, shown at the start until the first move and again on the hint
+    /// button.
     engine::Handle<engine::CanvasGroup> caption;
     engine::Handle<engine::SceneObject> hintButton;
     engine::Handle<engine::Text> captionTitle, captionNotes;
@@ -106,10 +107,14 @@ protected:
     void Awake() override;
 
 private:
-    /// The caption for kCaptionTime, then faded out; then the rating prompt when `thenRating`.
+    /// The caption for kCaptionTime and until the snake's next move, then faded out; then the
+    /// rating prompt when `thenRating`.
     engine::Routine ShowCaption(bool thenRating);
     GamePlayScene scene_;
     engine::RoutineHandle captionRoutine_;
+    /// The snake's moves started in this level (none connected: a level without a snake).
+    std::optional<engine::ScopedConnection> snakeMoves_;
+    int movesStarted_ = 0;
 };
 
 }  // namespace game

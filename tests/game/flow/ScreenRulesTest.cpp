@@ -15,6 +15,7 @@
 #include "game/audio/SoundManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/assets/LevelFile.h"
 #include "game/flow/LoadataSceneController.h"
 #include "game/flow/SimpleNotify.h"
 #include "tests/game/flow/FlowFixture.h"
@@ -64,6 +65,23 @@ TEST(ScreenRulesTest, TheLoadingBarFinishesInHalfASecondOnceTheServicesAreDoneOr
     }
 }
 
+/// The `solution:` moves of a campaign level.
+std::string LevelSolution(int level) {
+    const game::LevelParseResult parsed = game::LoadLevelFile(game::LevelsDirectory() / ("Level_" + std::to_string(level) + ".txt"));
+    EXPECT_TRUE(parsed) << parsed.error;
+    return parsed ? parsed.level->solution : "R";
+}
+
+/// One move on the arrow keys (U, D, L, R), and the time for it to be made.
+void MoveOnce(FlowApp& app, char move) {
+    const engine::KeyCode key = move == 'U' ? engine::KeyCode::UpArrow : move == 'D' ? engine::KeyCode::DownArrow
+                                : move == 'L' ? engine::KeyCode::LeftArrow : engine::KeyCode::RightArrow;
+    app.host.PressKey(key);
+    app.host.RunFrame();
+    app.host.ReleaseKey(key);
+    app.Run(0.2);
+}
+
 TEST(ScreenRulesTest, TheRatingPromptComesOnceAtLevels5_25And50AndNeverAfterTheRateButton) {
     struct Case {
         int level;
@@ -77,15 +95,17 @@ TEST(ScreenRulesTest, TheRatingPromptComesOnceAtLevels5_25And50AndNeverAfterTheR
         FlowApp app;
         if (c.clickedRate) engine::Prefs::SetInt(game::ProgressStore::kUserClickRate, 1);
         app.BootToGameplay(c.level);
-        // The prompt waits for the level's note to go, so the player reads it first.
-        const double start = app.engine.GetTime().unscaledTime;
-        app.Run(1);
-        EXPECT_TRUE(app.Find("GamePlayScreen/Caption")) << "the note is up";
+        // The note stays until the player's first move, and the prompt waits for it to go, so
+        // the player reads it first.
+        app.Run(5);
+        EXPECT_TRUE(app.Find("GamePlayScreen/Caption")) << "the note is up: no move yet";
         EXPECT_FALSE(app.Find("RatingPopUp")) << "the prompt does not cover it";
-        app.RunUntil([&] { return app.ScreenOpen("RatingPopUp"); }, 4);
+        MoveOnce(app, LevelSolution(c.level)[0]);
+        const double moved = app.engine.GetTime().unscaledTime;
+        app.RunUntil([&] { return app.ScreenOpen("RatingPopUp"); }, 2);
         EXPECT_EQ(app.Find("RatingPopUp") != nullptr, c.shown);
         if (c.shown) {
-            EXPECT_GE(app.engine.GetTime().unscaledTime - start, game::GamePlayController::kCaptionTime + game::GamePlayController::kCaptionFadeTime);
+            EXPECT_GE(app.engine.GetTime().unscaledTime - moved, game::GamePlayController::kCaptionFadeTime);
             EXPECT_FALSE(app.Find("GamePlayScreen/Caption")) << "the note has gone";
         }
         EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::CheckLevelShowRateKey(c.level), 0), c.flagged ? 1 : 0);
@@ -106,16 +126,26 @@ TEST(ScreenRulesTest, TheHintButtonShowsTheLevelsNoteAgain) {
     ASSERT_TRUE(app.Find("GamePlayScreen/Caption"));
     const std::string note = app.TextOf("GamePlayScreen/Caption/CaptionNotes");
     EXPECT_FALSE(note.empty());
-    app.Run(game::GamePlayController::kCaptionTime + game::GamePlayController::kCaptionFadeTime + 0.2);
+    // Up until the first move, however long the player reads; then at least its time.
+    app.Run(6);
+    EXPECT_TRUE(app.Find("GamePlayScreen/Caption"));
+    const std::string solution = LevelSolution(2);
+    MoveOnce(app, solution[0]);
+    app.Run(game::GamePlayController::kCaptionFadeTime + 0.2);
     EXPECT_FALSE(app.Find("GamePlayScreen/Caption"));
-    for (double pressAt : {0.0, 2.7}) {  // once gone, and again while fading out
-        SCOPED_TRACE(pressAt);
-        app.Run(pressAt);
-        ASSERT_TRUE(app.Tap("GamePlayScreen/HintButton"));
-        app.Run(0.5);
-        ASSERT_TRUE(app.Find("GamePlayScreen/Caption"));
-        EXPECT_EQ(app.TextOf("GamePlayScreen/Caption/CaptionNotes"), note);
-    }
+    ASSERT_TRUE(app.Tap("GamePlayScreen/HintButton"));
+    app.Run(0.5);
+    ASSERT_TRUE(app.Find("GamePlayScreen/Caption"));
+    EXPECT_EQ(app.TextOf("GamePlayScreen/Caption/CaptionNotes"), note);
+    MoveOnce(app, solution[1]);  // a move at once: the note still stays its time
+    app.Run(game::GamePlayController::kCaptionTime - 1);
+    EXPECT_TRUE(app.Find("GamePlayScreen/Caption"));
+    // Pressed again while fading out, it comes back.
+    app.Run(1.2);
+    ASSERT_TRUE(app.Tap("GamePlayScreen/HintButton"));
+    app.Run(0.5);
+    ASSERT_TRUE(app.Find("GamePlayScreen/Caption"));
+    MoveOnce(app, solution[2]);
     app.Run(game::GamePlayController::kCaptionTime + game::GamePlayController::kCaptionFadeTime);
     EXPECT_FALSE(app.Find("GamePlayScreen/Caption"));
 }

@@ -120,7 +120,10 @@ TEST_F(ScreensRenderTest, EveryScreenIsDrawn) {
     ASSERT_TRUE(RunUntil([&] { return Scene() == "GamePlay" && Settled(); }, 3));
     Run(0.8);
     Shot("gameplay_title");
-    // The rating prompt due at this level waits until the level's note has gone.
+    // The rating prompt due at this level waits until the level's note has gone, which is after
+    // the first move (level 5 opens with a step right).
+    engine.GetInputQueue().Key(engine::KeyCode::RightArrow, true);
+    engine.GetInputQueue().Key(engine::KeyCode::RightArrow, false);
     ASSERT_TRUE(RunUntil([&] { return game::Core::GetScreenManager()->GetTopScreen() != nullptr && Settled(); }, 4));
     Run(0.2);
     Shot("rating");
