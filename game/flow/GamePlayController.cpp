@@ -1,6 +1,8 @@
 #include "game/flow/GamePlayController.h"
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,6 +14,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Selectable.h"
 #include "game/assets/LevelTemplate.h"
 #include "game/audio/SoundManager.h"
 #include "game/common/SilentReplay.h"
@@ -274,6 +280,65 @@ void GamePlayController::GoOnFromChosenLevel() {
     Chosen() = ChosenLevel{LevelManager::LevelPath(next), next, Chosen()->fromLevelList};
 }
 
+namespace {
+
+bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
+}
+
+void CollectControls(const engine::SceneObject& o, const engine::SceneObject& skip, std::vector<engine::Rect>& out) {
+    if (&o == &skip || !o.ActiveInHierarchy()) return;
+    const auto* selectable = o.GetComponent<engine::Selectable>();
+    if ((selectable || o.GetComponent<engine::PointerEvents>()) && o.GetComponent<engine::RectTransform>())
+        out.push_back(o.GetComponent<engine::RectTransform>()->CanvasRect());
+    for (size_t i = 0; i < o.ChildCount(); ++i) CollectControls(o.Child(i), skip, out);
+}
+
+}  // namespace
+
+void GamePlayController::PlaceCaption(engine::RectTransform& rect) {
+    const engine::Camera* camera = scene_.camera.Get();
+    engine::Canvas* canvas = rect.RootCanvas();
+    engine::UiSystem* ui = engine::UiSystem::Current();
+    if (!captionHome_) captionHome_ = rect.AnchoredPosition();
+    rect.SetAnchoredPosition(*captionHome_);
+    rect.Object().GetTransform().SetLocalScale({1, 1, 1});
+    if (!camera || !canvas || !ui || !scene_.level) return;
+    ui->UpdateLayout();
+    // What the note must leave in sight: everything of the level (walls, the snake, apples, the
+    // exit: its colliders, as seen on the screen) and every control.
+    std::vector<engine::Rect> keepClear;
+    for (const engine::Collider* c : scene_.level->GetComponentsInChildren<engine::Collider>()) {
+        const engine::Bounds2D b = c->Bounds();
+        const engine::Vec2 lo = canvas->ScreenToCanvas(camera->WorldToScreenPoint({b.min.x, b.min.y, 0}).XY());
+        const engine::Vec2 hi = canvas->ScreenToCanvas(camera->WorldToScreenPoint({b.max.x, b.max.y, 0}).XY());
+        keepClear.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+    }
+    CollectControls(canvas->Object(), rect.Object(), keepClear);
+    const engine::Engine& engine = engine::Engine::Current();
+    const engine::Vec2 low = canvas->ScreenToCanvas({0, 0});
+    const engine::Vec2 high = canvas->ScreenToCanvas({float(engine.ScreenWidth()), float(engine.ScreenHeight())});
+    const engine::Rect screen{low.x, low.y, high.x - low.x, high.y - low.y};
+    // The nearest height to its own place where it covers nothing, whole if it fits, else smaller.
+    for (const float scale : {1.0f, 0.85f, 0.7f, 0.55f, 0.4f}) {
+        rect.Object().GetTransform().SetLocalScale({scale, scale, 1});
+        ui->UpdateLayout();
+        const engine::Rect home = rect.CanvasRect();
+        for (float step = 0; step < screen.height; step += 8) {
+            for (const float dy : {-step, step}) {
+                engine::Rect at = home;
+                at.y += dy;
+                if (at.y < screen.y || at.Max().y > screen.Max().y) continue;
+                if (std::any_of(keepClear.begin(), keepClear.end(), [&](const engine::Rect& r) { return Overlaps(at, r); })) continue;
+                rect.SetAnchoredPosition(*captionHome_ + engine::Vec2{0, dy});
+                return;
+            }
+        }
+    }
+    // Nowhere free (a level that fills the screen): where the layout puts it, whole.
+    rect.Object().GetTransform().SetLocalScale({1, 1, 1});
+}
+
 engine::Routine GamePlayController::ShowCaption(bool thenRating) {
     engine::CanvasGroup* group = caption.Get();
     const LevelCaption* info = scene_.level ? scene_.level->GetComponent<LevelCaption>() : nullptr;
@@ -285,6 +350,7 @@ engine::Routine GamePlayController::ShowCaption(bool thenRating) {
     }
     engine::Tweens::Kill(*group);  // a fade-out still running from the last showing
     group->Object().SetActive(true);
+    if (auto* rect = group->Object().GetComponent<engine::RectTransform>()) PlaceCaption(*rect);
     group->alpha = 0;
     engine::Tweens::Fade(*group, 1, 0.25f);
     // Up for a while and until the player's next move: a note of a few lines takes reading, and

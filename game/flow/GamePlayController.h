@@ -18,6 +18,7 @@
 #include "game/screens/IKeyBack.h"
 
 namespace engine {
+class RectTransform;
 class CanvasGroup;
 class Text;
 }  // namespace engine
@@ -110,6 +111,10 @@ private:
     /// The caption for kCaptionTime and until the snake's next move, then faded out; then the
     /// rating prompt when `thenRating`.
     engine::Routine ShowCaption(bool thenRating);
+    /// Moves the caption up or down from its layout place to the nearest height where it covers
+    /// nothing of the level and no control, shrinking it when it fits nowhere whole.
+    void PlaceCaption(engine::RectTransform& rect);
+    std::optional<engine::Vec2> captionHome_;  // its place in the layout
     GamePlayScene scene_;
     engine::RoutineHandle captionRoutine_;
     /// The snake's moves started in this level (none connected: a level without a snake).

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
@@ -26,6 +28,7 @@
 #include "game/flow/HomeController.h"
 #include "game/flow/SimpleNotify.h"
 #include "game/services/HouseAdNetwork.h"
+#include "game/world/LevelManager.h"
 #include "tests/game/flow/FlowFixture.h"
 #if BURROWFIG_HAS_DESKTOP
 #include "engine/host/desktop/TtfTextMeasurer.h"
@@ -169,6 +172,10 @@ engine::Rect ScreenRect(const engine::SceneObject& object) {
     return {min.x, min.y, max.x - min.x, max.y - min.y};
 }
 
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
+}
+
 // A full-screen house ad over the level: its own controls take their taps, and its close button
 // lies on none of the level's buttons, so a second tap on the close, landing after the ad has
 // gone, presses nothing of the level (Skip, in the corner, once sat under it).
@@ -193,10 +200,49 @@ TEST_F(ScreenLayoutTest, TheHouseAdsCloseButtonIsClearOfTheLevelsButtons) {
         Walk(app.engine.FindFirst<game::GamePlayController>()->Object(), [&](engine::SceneObject& o) {
             const auto* selectable = o.GetComponent<engine::Selectable>();
             if (!(selectable && selectable->interactable) && !o.GetComponent<engine::PointerEvents>()) return;
-            const engine::Rect r = ScreenRect(o);
-            const bool overlap = r.x < closeRect.Max().x && closeRect.x < r.Max().x && r.y < closeRect.Max().y && closeRect.y < r.Max().y;
-            EXPECT_FALSE(overlap) << "the ad's close button lies on " << PathOf(o);
+            EXPECT_FALSE(Overlap(ScreenRect(o), closeRect)) << "the ad's close button lies on " << PathOf(o);
         });
+    }
+}
+
+// The level's note at the start of every campaign level, on every screen shape and with the
+// banner's strip kept free or not: it covers nothing of the level (a collider, as drawn: walls,
+// the snake, apples, the exit) and no control.
+TEST_P(ScreenLayoutTest, TheLevelsNoteCoversNothingOfTheLevel) {
+    const bool banner = GetParam();
+    for (const ScreenSize screen : kSizes) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        FlowApp app;
+        if (banner) game::AdsConfig::Set(BannerAds());
+        app.engine.SetScreenSize(screen.width, screen.height);
+        app.BootToGameplay(3);
+        for (int level = 1; level <= game::GamePlayController::TOTAL_LEVEL; ++level) {
+            SCOPED_TRACE("level " + std::to_string(level));
+            game::GamePlayController::Chosen() =
+                game::GamePlayController::ChosenLevel{game::LevelManager::LevelPath(level), level, true};
+            game::GamePlayController::Reload();
+            ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay") && app.Find("GamePlayScreen/Caption"); }, 5));
+            app.Run(0.3);
+            engine::SceneObject* note = app.Find("GamePlayScreen/Caption");
+            ASSERT_NE(note, nullptr) << "every campaign level has a note";
+            const engine::Rect noteRect = ScreenRect(*note);
+            EXPECT_TRUE(noteRect.x >= -0.5f && noteRect.y >= -0.5f && noteRect.Max().x <= screen.width + 0.5f &&
+                        noteRect.Max().y <= screen.height + 0.5f)
+                << "the note lies on the screen";
+            const auto& controller = *app.engine.FindFirst<game::GamePlayController>();
+            const engine::Camera& camera = *controller.Scene().camera.Get();
+            for (const engine::Collider* c : controller.Scene().level->GetComponentsInChildren<engine::Collider>()) {
+                const engine::Bounds2D b = c->Bounds();
+                const engine::Vec2 lo = camera.WorldToScreenPoint({b.min.x, b.min.y, 0}).XY();
+                const engine::Vec2 hi = camera.WorldToScreenPoint({b.max.x, b.max.y, 0}).XY();
+                EXPECT_FALSE(Overlap(noteRect, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y})) << "the note covers " << PathOf(c->Object());
+            }
+            Walk(app.engine.FindFirst<game::GamePlayController>()->Object(), [&](engine::SceneObject& o) {
+                if (!o.GetComponent<engine::Selectable>() && !o.GetComponent<engine::PointerEvents>()) return;
+                EXPECT_FALSE(Overlap(noteRect, ScreenRect(o))) << "the note covers " << PathOf(o);
+            });
+            if (HasFailure()) return;
+        }
     }
 }
 
