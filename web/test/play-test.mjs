@@ -319,6 +319,11 @@ async function main() {
     await page.waitForTimeout(300);
     const turn = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
     if (turn === 'none') fail('a landscape phone shows no "turn your phone" picture');
+    // The game behind the picture takes no keys: a step right (open on level 3) is not made.
+    const movesBefore = (await status()).moves;
+    await page.keyboard.press('ArrowRight');
+    await page.waitForTimeout(400);
+    if ((await status()).moves !== movesBefore) fail('a key moved the snake behind the "turn your phone" picture');
     await screenshot('web_phone_landscape.png');
     await page.setViewportSize({ width: 390, height: 844 });
     await page.waitForTimeout(300);
