@@ -89,8 +89,17 @@ TEST_F(AdsFlowTest, NoAdIsRequestedBeforeTheConsentFormIsAnswered) {
     game::Core::Add<game::SettingsController>("Settings");
     ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Settings"); }, 2));
     ASSERT_TRUE(app.Tap("Settings/Panel/PrivacyButton"));
+    EXPECT_EQ(app.TextOf("ConsentForm/Panel/Current"), "Now: ads that suit you") << "the form shows the answer standing";
     ASSERT_TRUE(app.Tap("ConsentForm/Panel/DeclineButton"));
     EXPECT_FALSE(network->personalised);
+    EXPECT_EQ(engine::Prefs::GetInt(game::HouseConsent::kStatusKey), game::HouseConsent::Declined);
+    // Opened again, its close button leaves the answer as it is and the settings open beneath.
+    ASSERT_TRUE(app.Tap("Settings/Panel/PrivacyButton"));
+    EXPECT_EQ(app.TextOf("ConsentForm/Panel/Current"), "Now: ads not personalised");
+    ASSERT_TRUE(app.Tap("ConsentForm/Panel/CloseButton"));
+    app.Run(0.1);
+    EXPECT_EQ(app.Find("ConsentForm"), nullptr);
+    EXPECT_TRUE(app.ScreenOpen("Settings"));
     EXPECT_EQ(engine::Prefs::GetInt(game::HouseConsent::kStatusKey), game::HouseConsent::Declined);
     game::HouseConsent::OverrideRegion(std::nullopt);
 }
