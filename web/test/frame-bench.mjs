@@ -7,7 +7,7 @@
 // usage: node frame-bench.mjs --url http://127.0.0.1:PORT/ [--seconds S] [--ratios 1,2,3]
 //        [--chromium PATH] [--json FILE]
 import { writeFileSync } from 'node:fs';
-import { launchChromium, parseArgs } from './page-tools.mjs';
+import { launchChromium, layoutToPage, parseArgs } from './page-tools.mjs';
 
 const args = parseArgs();
 if (!args.url) {
@@ -63,11 +63,7 @@ async function main() {
       };
       const tap = async (path) => {
         const s = await waitFor(path, (st) => st.buttons && st.buttons[path]);
-        const [x, y] = await page.evaluate(([lx, ly]) => {
-          const rect = document.getElementById('canvas').getBoundingClientRect();
-          const scale = Math.min(rect.width / 720, rect.height / 1600);
-          return [rect.left + (rect.width - 720 * scale) / 2 + lx * scale, rect.top + (rect.height - 1600 * scale) / 2 + (1600 - ly) * scale];
-        }, s.buttons[path]);
+        const [x, y] = await page.evaluate(layoutToPage, s.buttons[path]);
         await page.touchscreen.tap(x, y);
       };
       await page.goto(`${args.url}?level=3`);

@@ -22,18 +22,18 @@ export const launchChromium = (executablePath = '/usr/bin/chromium') => {
   return chromium.launch({ executablePath, headless: true, args });
 };
 
+/// In the page: a layout point (origin bottom left) to the page's coordinates, as the host places
+/// the layout (letter-boxed, or filling a screen of nearly its shape).
+export const layoutToPage = ([x, y]) => window.burrowfig.toClient(x, y);
+
 /// A finger on the page that `target()` gives (the page and its CDP session), which may change
 /// as a test opens new pages.
 export const finger = (target) => {
   const touch = (type, x, y) => target().cdp.send('Input.dispatchTouchEvent', {
     type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }],
   });
-  // Layout pixels (origin bottom left) to the page's, as the host letter-boxes the layout.
-  const toPage = ([lx, ly]) => target().page.evaluate(([x, y]) => {
-    const rect = document.getElementById('canvas').getBoundingClientRect();
-    const scale = Math.min(rect.width / 720, rect.height / 1600);
-    return [rect.left + (rect.width - 720 * scale) / 2 + x * scale, rect.top + (rect.height - 1600 * scale) / 2 + (1600 - y) * scale];
-  }, [lx, ly]);
+  // Layout pixels (origin bottom left) to the page's, as the host places the layout.
+  const toPage = (point) => target().page.evaluate(layoutToPage, point);
   // A tap: down for a few frames, shorter than the pad's repeat.
   const tapAt = async ([x, y]) => {
     await touch('touchStart', x, y);

@@ -19,7 +19,7 @@
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { deflateRawSync } from 'node:zlib';
-import { finger, launchChromium, parseArgs, solutionOf as levelSolution } from './page-tools.mjs';
+import { finger, launchChromium, layoutToPage, parseArgs, solutionOf as levelSolution } from './page-tools.mjs';
 
 const args = parseArgs();
 const url = args.url;
@@ -137,6 +137,9 @@ async function main() {
     const fontLoaded = await page.evaluate(() =>
       [...document.fonts].some((f) => f.family.replace(/"/g, '') === 'Burrowfig Sans' && f.status === 'loaded'));
     if (!fontLoaded) fail('the game\'s font is not loaded');
+    // A 390 x 844 phone is nearly the layout's shape: the layout fills it, with no bars at the sides.
+    const [left, right] = await page.evaluate(() => [window.burrowfig.toClient(0, 800)[0], window.burrowfig.toClient(720, 800)[0]]);
+    if (left > 0.5 || right < 389.5) fail(`bars at the sides of the page: the layout spans ${left} to ${right} of 390 pixels`);
     await screenshot('web_phone_home.png');
     await tapButton('Home/PlayButton');
     await playing(1);
@@ -390,11 +393,7 @@ async function playSharedLink(browser, link, file) {
     const accept = 'ServiceOverlay/ConsentForm/Panel/AcceptButton';
     const ready = await waitFor('the shared level in play', (s) => (s.state === 'playing' && s.atRest) || s.buttons[accept] !== undefined);
     if (ready.buttons[accept] !== undefined) {
-      const [x, y] = await page.evaluate(([lx, ly]) => {
-        const rect = document.getElementById('canvas').getBoundingClientRect();
-        const scale = Math.min(rect.width / 720, rect.height / 1600);
-        return [rect.left + (rect.width - 720 * scale) / 2 + lx * scale, rect.top + (rect.height - 1600 * scale) / 2 + (1600 - ly) * scale];
-      }, ready.buttons[accept]);
+      const [x, y] = await page.evaluate(layoutToPage, ready.buttons[accept]);
       await page.mouse.click(x, y);
     }
     const playing = await waitFor('the shared level in play', (s) => s.state === 'playing' && s.atRest && s.buttons[accept] === undefined);

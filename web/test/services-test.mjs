@@ -11,7 +11,8 @@
 //   3. The page loaded again: the waiting events are still there (sent again and refused). The
 //      collector accepts again and the page is hidden: the last batch goes at once, while out of
 //      sight, and holds the replay's win, recorded before the reload.
-//   4. The campaign played on to level 5, which opens the rating prompt; rate, five stars: the
+//   4. The campaign played on to level 5, which opens the rating prompt after its first move (the
+//      level's note stays until then); rate, five stars: the
 //      store page opens in a new tab.
 //   5. Reminders on a fresh phone whose clock the test moves: shown when the player comes back
 //      after their time, and at their time while the page is hidden.
@@ -371,6 +372,9 @@ async function main() {
       await reach('the win popup', (st) => st.buttons[next] !== undefined);
       await tapButton(next);
     }
+    // The prompt waits for the level's note, which stays until the first move.
+    await playing(5);
+    await press({ U: 'ArrowUp', D: 'ArrowDown', L: 'ArrowLeft', R: 'ArrowRight' }[solutionOf(5)[0]]);
     await reach('the rating prompt', (st) => st.buttons['RatingPopUp/Panel/RateButton'] !== undefined);
     await tapButton('RatingPopUp/Panel/RateButton');
     const storeTab = context.waitForEvent('page', { timeout: 10000 });

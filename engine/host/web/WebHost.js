@@ -35,7 +35,8 @@ mergeInto(LibraryManager.library, {
       return window.burrowfig;
     },
 
-    // The canvas fills the page; the 720 x 1600 layout is scaled to fit it and centred.
+    // The canvas fills the page; the 720 x 1600 layout is scaled to fit it (or, nearly its shape,
+    // to fill it) and centred.
     resize: function() {
       var W = BurrowfigWeb;
       var dpr = window.devicePixelRatio || 1;
@@ -46,9 +47,21 @@ mergeInto(LibraryManager.library, {
         W.canvas.width = width;
         W.canvas.height = height;
       }
-      W.scale = Math.min(width / W.layoutWidth, height / W.layoutHeight);
+      // A screen within 3% of the layout's shape (a 390 x 844 phone) is filled, cutting at most
+      // 1.5% off two edges, which the layouts keep free, instead of showing thin bars.
+      var fit = Math.min(width / W.layoutWidth, height / W.layoutHeight);
+      var fill = Math.max(width / W.layoutWidth, height / W.layoutHeight);
+      W.scale = fill <= fit * 1.03 ? fill : fit;
       W.offsetX = (width - W.layoutWidth * W.scale) / 2;
       W.offsetY = (height - W.layoutHeight * W.scale) / 2;
+    },
+
+    // Layout pixels (origin bottom left) to client coordinates: where on the page a layout point is.
+    toClient: function(x, y) {
+      var W = BurrowfigWeb;
+      var rect = W.canvas.getBoundingClientRect();
+      var dpr = W.canvas.width / Math.max(1, rect.width);
+      return [rect.left + (x * W.scale + W.offsetX) / dpr, rect.top + ((W.layoutHeight - y) * W.scale + W.offsetY) / dpr];
     },
 
     // Client coordinates to layout pixels, origin bottom left as the engine counts them.
@@ -212,6 +225,9 @@ mergeInto(LibraryManager.library, {
     };
 
     // The sound output: whether it runs (it does from the first gesture on) and the voices sounding.
+    // Where a layout point (a published button's centre) lies on the page, for the browser tests.
+    status.toClient = function(x, y) { return W.toClient(x, y); };
+
     status.audioStatus = function() {
       var sounding = 0;
       if (W.voices) W.voices.forEach(function(v) { if (v.source) ++sounding; });
