@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/Cli.h"
+#include "app/LevelCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextEscape.h"
 #include "game/assets/LevelResources.h"
@@ -42,6 +43,7 @@ struct CheckedLevel {
     std::filesystem::path file;
     std::optional<int> campaignNumber;  ///< set for the campaign's own levels
     std::string name;                   ///< the table's first column
+    bool parsed = false;  ///< false: `problems` are the reader's errors, which name the file
     game::LevelFile level;
     tools::SimulationResult model;  ///< the file's solution in the rule model
     tools::SolveResult shortest;
@@ -149,6 +151,7 @@ CheckedLevel Check(const std::filesystem::path& file, std::optional<int> campaig
         c.problems = parsed.errors;
         return c;
     }
+    c.parsed = true;
     c.level = std::move(*parsed.level);
     // A level the rule model cannot hold fails here, as a broken file does: every check below plays it.
     if (std::string limit = tools::RuleModel::LimitError(c.level); !limit.empty()) {
@@ -300,3 +303,12 @@ void Setup(CLI::App& root, app::Runner& run) {
 const app::CommandRegistration kCheck{Setup};
 
 }  // namespace
+
+std::vector<std::string> app::LevelCheckErrors(const std::filesystem::path& file) {
+    engine::Log::SetEcho(false);
+    const CheckedLevel c = Check(file, std::nullopt);
+    if (!c.parsed) return c.problems;
+    std::vector<std::string> errors;
+    for (const std::string& e : c.problems) errors.push_back(engine::EscapeText(file.string()) + ": error: " + e);
+    return errors;
+}

@@ -173,7 +173,7 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
     }
     const Ran folder = RunBurrowfig("check '" + Level("") + "'");
     EXPECT_EQ(folder.status, 1);
-    EXPECT_NE(folder.out.find("of 8 levels pass"), std::string::npos) << folder.out;
+    EXPECT_NE(folder.out.find("of 9 levels pass"), std::string::npos) << folder.out;
 
     // Advice fails a level only under --strict; --json says the same as the table.
     const Ran strict = RunBurrowfig("check --strict '" + Level("short_row.txt") + "'");
@@ -193,8 +193,8 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
     EXPECT_EQ(out["levels"][0]["states"], solved["states"]);
 }
 
-// The link carries the file's text, raw deflate in base64url after "#level="; a broken file gets
-// no link.
+// The link carries the file's text, raw deflate in base64url after "#level="; a file with a check
+// error gets no link.
 TEST(CommandLineTest, ShareMakesALinkThatCarriesTheLevel) {
     const Ran r = RunBurrowfig("share --page 'http://127.0.0.1:9/play?x=1' '" + Level("good.txt") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -223,9 +223,24 @@ TEST(CommandLineTest, ShareMakesALinkThatCarriesTheLevel) {
     std::ifstream file(Level("good.txt"), std::ios::binary);
     EXPECT_EQ(text, std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
 
-    const Ran broken = RunBurrowfig("share '" + Level("") + "'");
-    EXPECT_EQ(broken.status, 2);
-    EXPECT_EQ(broken.out, "");
+    // What check calls an error, with check's words, and no link.
+    const struct {
+        std::string file;
+        const char* message;
+    } broken[] = {
+        {Level(""), ": error: cannot read the level file: not a regular file"},
+        {Level("dying_solution.txt"), "dying_solution.txt: error: the rule model ends 'lost' with the solution"},
+        {Level("walled.txt"), "walled.txt: error: the solver finds no solution (all states explored)"},
+    };
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.file);
+        const Ran refused = RunBurrowfig("share '" + b.file + "'");
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err.find(b.message), std::string::npos) << refused.err;
+    }
+    // Advice alone does not stop a link.
+    EXPECT_EQ(RunBurrowfig("share '" + Level("short_row.txt") + "'").status, 0);
 }
 
 // A level from a file or chosen by number never moves the campaign on; without --data-dir nothing
