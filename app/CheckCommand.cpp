@@ -62,14 +62,31 @@ void ExitPassages(CheckedLevel& c) {
     for (const std::string& p : tools::CheckExitPassages(c.level)) c.problems.push_back(p);
 }
 
+std::string Cell(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+/// Why the solution did not win, after "...ends 'lost' with the solution": the move that ended it
+/// (its number, and its letter's line:col in the file), the cause and the cell; or that every move
+/// was played without reaching the exit.
+std::string WhyTheSolutionFails(const game::LevelFile& level, int dyingMove, const std::string& cause, int x, int y) {
+    const std::string total = std::to_string(level.solution.size());
+    if (dyingMove <= 0) return ": all " + total + " moves played, the exit not reached";
+    std::string letter = "'" + std::string(1, level.solution[static_cast<std::size_t>(dyingMove - 1)]) + "'";
+    if (level.solutionLine > 0)
+        letter += " at " + std::to_string(level.solutionLine) + ":" + std::to_string(level.solutionColumn + dyingMove - 1);
+    return ": move " + std::to_string(dyingMove) + " of " + total + " (" + letter + ") dies (" + cause + ") at " + Cell(x, y);
+}
+
 void SolutionInTheModel(CheckedLevel& c) {
     if (c.level.solution.empty()) {
         if (c.campaignNumber) c.problems.push_back("no solution line");
         return;
     }
-    if (c.model.outcome != tools::SimulationOutcome::Won)
-        c.problems.push_back(std::string("the rule model ends '") + tools::SimulationOutcomeName(c.model.outcome) +
-                             "' with the solution");
+    if (c.model.outcome == tools::SimulationOutcome::Won) return;
+    const bool died = c.model.outcome == tools::SimulationOutcome::Lost;
+    c.problems.push_back(std::string("the rule model ends '") + tools::SimulationOutcomeName(c.model.outcome) +
+                         "' with the solution" +
+                         WhyTheSolutionFails(c.level, died ? c.model.movesSent : 0, tools::DeathCauseName(c.model.death),
+                                             c.model.deathCell.x, c.model.deathCell.y));
 }
 
 void SolverFindsAWay(CheckedLevel& c) {
@@ -101,9 +118,17 @@ void SolutionInTheGame(CheckedLevel& c) {
     }
     const game::PlayReport report = session.Play(moves);
     c.game = game::PlayOutcomeName(report.outcome);
-    if (report.outcome != game::PlayOutcome::Won)
-        c.problems.push_back("the game ends '" + c.game + "' with " +
-                             (own ? std::string("the solution") : "the solver's shortest (" + moves + ")"));
+    if (report.outcome == game::PlayOutcome::Won) return;
+    std::string why;
+    if (own) {
+        int dyingMove = 0;
+        for (std::size_t i = 0; i < report.sent.size(); ++i)
+            if (report.sent[i].result.starts_with("died")) dyingMove = static_cast<int>(i) + 1;
+        const game::PlayReport::Death death = report.death.value_or(game::PlayReport::Death{});
+        why = WhyTheSolutionFails(c.level, report.death ? dyingMove : 0, death.cause, death.cell.x, death.cell.y);
+    }
+    c.problems.push_back("the game ends '" + c.game + "' with " +
+                         (own ? std::string("the solution") : "the solver's shortest (" + moves + ")") + why);
 }
 
 /// Rows may be shorter than the grid: the cells past their end are empty space. Worth a word when

@@ -222,7 +222,11 @@ private:
                         letters = Fail(line.number, static_cast<int>(valueStart + j) + 1,
                                        "bad move " + ShowChar(value.substr(j, CharLength(value.substr(j)))) +
                                            " in solution (moves are U, D, L, R)");
-                if (letters) level.solution = value;
+                if (letters) {
+                    level.solution = value;
+                    level.solutionLine = line.number;
+                    level.solutionColumn = static_cast<int>(valueStart) + 1;
+                }
             }
         }
         if (separatorLine == 0) {

@@ -64,6 +64,9 @@ struct LevelApple {
 struct LevelFile {
     std::string title;
     std::string solution;  ///< letters U, D, L, R; empty when the file has none
+    /// Where the solution's first letter is in the file (line and column from 1; 0 without one).
+    int solutionLine = 0;
+    int solutionColumn = 0;
     std::string notes;
     /// Apples and stones the level means as bait (`bait: 4,1 6,2`): the checker does not ask them
     /// to be needed.

@@ -161,7 +161,10 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
         const char* result;
     } cases[] = {
         {"good.txt", 0, "| ok |"},
-        {"wrong_solution.txt", 1, "the rule model ends 'playing' with the solution"},
+        {"wrong_solution.txt", 1, "the rule model ends 'playing' with the solution: all 2 moves played, the exit not reached"},
+        // The move that ends it, where its letter is in the file, the cause and the cell; the game says the same.
+        {"dying_solution.txt", 1, "error: the rule model ends 'lost' with the solution: move 3 of 5 ('R' at 2:13) dies (trap) at (4, 0); "
+                                  "error: the game ends 'lost' with the solution: move 3 of 5 ('R' at 2:13) dies (trap) at (4, 0)"},
         {"walled.txt", 1, "exit (3, 0): needs ground at (3, -1) (outside the grid)"},
         {"short_row.txt", 0, "advice: the snake can reach 5 cell(s) past the end of a short row: (3, 2)"},
     };
