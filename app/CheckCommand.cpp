@@ -174,6 +174,7 @@ CheckedLevel Check(const std::filesystem::path& file, std::optional<int> campaig
     game::LevelParseResult parsed = game::LoadLevelFile(file, options);
     if (!parsed) {
         c.problems = parsed.errors;
+        c.level.title = parsed.title;
         return c;
     }
     c.parsed = true;
@@ -206,6 +207,21 @@ struct Shown {
         if (!c.level.solution.empty() || !Solved()) return tools::JoinMechanics(tools::LevelMechanics(c.level, c.model));
         return tools::JoinMechanics(tools::LevelMechanics(c.level, tools::Simulate(c.level, c.shortest.moves)));
     }
+    /// The errors as the row shows them: the reader's without the file's path, which the row
+    /// names already ("2:1: unknown key 'x'").
+    std::vector<std::string> Errors() const {
+        if (c.parsed) return c.problems;
+        const std::string path = engine::EscapeText(c.file.string());
+        std::vector<std::string> errors;
+        for (const std::string& e : c.problems) {
+            std::string rest = e.starts_with(path) ? e.substr(path.size()) : e;
+            if (rest.starts_with(": error: ")) rest = rest.substr(9);
+            else if (const std::size_t at = rest.find(": error: "); rest.starts_with(':') && at != std::string::npos)
+                rest = rest.substr(1, at - 1) + ": " + rest.substr(at + 9);
+            errors.push_back(rest);
+        }
+        return errors;
+    }
     std::string Count() const {
         return Solved() ? (c.shortest.countCapped ? ">=" : "") + std::to_string(c.shortest.shortestCount) : "-";
     }
@@ -214,7 +230,7 @@ struct Shown {
 void PrintRow(const Shown& s) {
     const CheckedLevel& c = s.c;
     std::string result = s.failed ? "FAIL" : "ok";
-    for (const std::string& e : c.problems) result += "; error: " + e;
+    for (const std::string& e : s.Errors()) result += "; error: " + e;
     for (const std::string& a : c.advice) result += "; advice: " + a;
     const std::string moves = c.level.solution.empty() ? "-" : std::to_string(c.level.solution.size());
     const std::string shortest = s.Solved() ? std::to_string(c.shortest.moves.size()) : "-";
@@ -244,7 +260,7 @@ nlohmann::ordered_json RowJson(const Shown& s) {
     out["dead_ends"] = numberOrNull(c.deadEnds);
     out["game"] = c.game == "-" ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(c.game);
     out["result"] = s.failed ? "fail" : "ok";
-    out["errors"] = c.problems;
+    out["errors"] = s.Errors();
     out["advice"] = c.advice;
     return out;
 }

@@ -103,8 +103,11 @@ struct LevelParseResult {
     /// The errors, one a line, "<path>:<line>:<column>: error: <what>" (both counted from 1) or
     /// "<path>: error: <what>"; empty on success.
     std::string error;
-    /// The same, one entry each, at most kMaxLevelErrors (and a last line saying more follow).
+    /// The same, one entry each, in the order of their places in the file: at most kMaxLevelErrors
+    /// (the first ones), and a last line saying more follow.
     std::vector<std::string> errors;
+    /// The `title:` line's text, also when the file has errors (empty without one).
+    std::string title;
 
     explicit operator bool() const { return level.has_value(); }
 };

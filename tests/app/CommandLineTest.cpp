@@ -167,6 +167,9 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
                                   "error: the game ends 'lost' with the solution: move 3 of 5 ('R' at 2:13) dies (trap) at (4, 0)"},
         {"walled.txt", 1, "exit (3, 0): needs ground at (3, -1) (outside the grid)"},
         {"short_row.txt", 0, "advice: the snake can reach 5 cell(s) past the end of a short row: (3, 2)"},
+        // The reader's errors: each once, at line:col in the file's order, and the title that was read.
+        {"slips.txt", 1, "| Two slips | - | - | - | - |  | - | - | - | FAIL; error: 2:1: unknown key 'author'; error: 6:2: second "
+                         "snake head 'H' (the first is at 4:4); error: 6:4: unknown cell 'Q' |"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -176,7 +179,7 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
     }
     const Ran folder = RunBurrowfig("check '" + Level("") + "'");
     EXPECT_EQ(folder.status, 1);
-    EXPECT_NE(folder.out.find("of 9 levels pass"), std::string::npos) << folder.out;
+    EXPECT_NE(folder.out.find("of 10 levels pass"), std::string::npos) << folder.out;
 
     // Advice fails a level only under --strict; --json says the same as the table.
     const Ran strict = RunBurrowfig("check --strict '" + Level("short_row.txt") + "'");
