@@ -126,13 +126,15 @@ TEST(CommandLineTest, PlaySaysWhatEachMoveDidWhatKilledTheSnakeAndWhetherItCanSt
         std::vector<std::string> results;
         const char* cause;
         std::vector<int> cell;
+        std::vector<int> cutShortAt = {};  // for a fall: where the game stopped the head
     } cases[] = {
         {"trap_gap.txt", "LDRURRR",
          {"ignored reverse", "blocked by ground", "moved", "moved", "died (trap)", "not played", "not played"}, "trap", {4, 0}},
         // The whole snake drops onto the spikes: a segment landing there dies of the spikes.
         {"spike_bed.txt", "RRRU", {"moved", "died (hazard)", "not played", "not played"}, "hazard", {5, 1}},
         // Too deep: the death is where the head lands, not where the fall was cut short.
-        {"deep_shaft.txt", "RDDR", {"moved", "moved", "died (fall)", "not played"}, "fall", {4, 1}},
+        // The snake stays where the fall was cut short, two cells above.
+        {"deep_shaft.txt", "RDDR", {"moved", "moved", "died (fall)", "not played"}, "fall", {4, 1}, {4, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -145,6 +147,15 @@ TEST(CommandLineTest, PlaySaysWhatEachMoveDidWhatKilledTheSnakeAndWhetherItCanSt
         EXPECT_EQ(results, c.results);
         EXPECT_EQ(out["death"]["cause"], c.cause);
         EXPECT_EQ(out["death"]["cell"], nlohmann::json(c.cell));
+        if (c.cutShortAt.empty()) {
+            EXPECT_FALSE(out["death"].contains("cut_short_at"));
+        } else {
+            EXPECT_EQ(out["death"]["cut_short_at"], nlohmann::json(c.cutShortAt));
+            EXPECT_EQ(out["snake"][0], nlohmann::json(c.cutShortAt));
+        }
+        // Every move given; those the game pressed, up to the one that ended the level.
+        EXPECT_EQ(out["moves_given"], std::string(c.moves).size());
+        EXPECT_EQ(out["moves_sent"], std::count_if(results.begin(), results.end(), [](const std::string& m) { return m != "not played"; }));
         EXPECT_EQ(out["winnable"], false);
     }
 
