@@ -373,6 +373,23 @@ TEST(CommandLineTest, ReplayDrawsAPictureAfterEachMoveAndMarksADeath) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--out must end in .gif or .png"), std::string::npos) << bad.err;
 }
+
+// A level file's replay shows neither the caption nor the solver's verdict (which a level chosen by
+// number never has) unless --notes: over a tall level both would cover its top rows.
+TEST(CommandLineTest, ReplayOfALevelFileDrawsNothingOverTheGrid) {
+    const testing_support::TempDir temp("burrowfig-replay-banner");
+    const std::string file = (game::LevelsDirectory() / "Level_12.txt").string();
+    auto sheet = [&](const std::string& choice, const std::string& name, const std::string& extra) {
+        const auto png = temp.path / name;
+        EXPECT_EQ(RunBurrowfig("replay " + choice + " --moves RR --out '" + png.string() + "'" + extra).status, 0);
+        std::ifstream in(png, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string byNumber = sheet("--level 12", "number.png", "");
+    ASSERT_FALSE(byNumber.empty());
+    EXPECT_EQ(sheet("--level-file '" + file + "'", "file.png", ""), byNumber);
+    EXPECT_NE(sheet("--level-file '" + file + "'", "notes.png", " --notes"), sheet("--level 12", "number-notes.png", " --notes"));
+}
 #endif
 
 }  // namespace
