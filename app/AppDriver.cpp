@@ -40,10 +40,12 @@ namespace app {
 
 namespace {
 
+/// Without the white space that splits a line into words, so a line of it alone reads as blank.
 std::string Trim(const std::string& s) {
-    const size_t b = s.find_first_not_of(" \t\r");
+    constexpr const char* kSpace = " \t\r\v\f";
+    const size_t b = s.find_first_not_of(kSpace);
     if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+    return s.substr(b, s.find_last_not_of(kSpace) - b + 1);
 }
 
 /// Seconds from 0 to a day, written as every number the game reads from text is ("1.5", not

@@ -33,24 +33,6 @@ constexpr std::size_t kMostCommandsARun = 40;
 /// A message quotes at most 200 bytes of the script, escaped (up to 4 bytes each) and cut.
 constexpr std::size_t kLongestMessage = 2048;
 
-void RemoveDirectory();
-
-/// A directory of this process's own for the script and the trace, removed when the fuzzer exits.
-const std::filesystem::path& Directory() {
-    static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "burrowfig-fuzz-app-XXXXXX").string();
-        CHECK(::mkdtemp(pattern.data()) != nullptr);
-        return std::filesystem::path(pattern);
-    }();
-    [[maybe_unused]] static const bool removed = std::atexit(RemoveDirectory) == 0;
-    return dir;
-}
-
-void RemoveDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Directory(), ignored);
-}
-
 /// Lines of valid UTF-8 without control bytes, none longer than kLongestMessage.
 bool PrintableLines(std::string_view text) {
     if (!engine::IsValidUtf8(text)) return false;
@@ -77,7 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string script(reinterpret_cast<const char*>(data), size);
     // The script's name holds an escape sequence, which every message must show escaped.
-    const std::string name = (Directory() / "s\x1b[0m.txt").string();
+    const std::string name = (FuzzDirectory("app") / "s\x1b[0m.txt").string();
     std::istringstream in(script);
     const app::ScriptParseResult parsed = app::ParseScript(in, name);
     if (!parsed.error.empty()) {
@@ -95,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::AnalyticsService::Install(nullptr);
     game::FirebaseManager::IsReady = false;
     std::ofstream(name, std::ios::binary | std::ios::trunc) << script;
-    const std::string trace = (Directory() / "t.jsonl").string();
+    const std::string trace = (FuzzDirectory("app") / "t.jsonl").string();
     app::AppDriverOptions options;
     options.script = name;
     options.trace = trace;

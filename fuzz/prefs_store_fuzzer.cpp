@@ -15,36 +15,13 @@
 #include "engine/core/SqlitePrefsStore.h"
 #include "fuzz/FuzzCheck.h"
 
-namespace {
-
-void RemoveDirectory();
-
-/// A directory of this process's own for the store's files, removed when the fuzzer exits.
-const std::filesystem::path& Directory() {
-    static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "burrowfig-fuzz-store-XXXXXX").string();
-        CHECK(::mkdtemp(pattern.data()) != nullptr);
-        return std::filesystem::path(pattern);
-    }();
-    // Registered after dir is made, so it runs before dir is destroyed.
-    [[maybe_unused]] static const bool removed = std::atexit(RemoveDirectory) == 0;
-    return dir;
-}
-
-void RemoveDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(Directory(), ignored);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetEcho(false);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path& dir = Directory();
+    const std::filesystem::path& dir = FuzzDirectory("store");
     for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(entry.path());
     const std::filesystem::path file = dir / "prefs.sqlite";
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -62,6 +62,9 @@ TEST(HostileScriptTest, EveryLineEndsInAnEscapedMessageAndAValidTrace) {
         {"TenMegabyteTapPath", "tap " + huge + "\n", 1,
          ":1: error: no live, interactable button '" + cut + "... (10485760 bytes)' on top",
          "tap " + cut.substr(4) + "... (10485764 bytes)"},
+        // A line of white space other than blanks and tabs split into no words at all, which the
+        // parser read past the end of: it is a blank line.
+        {"LineOfVerticalTabAndFormFeed", "\v \f\nwait x\n", 2, ":2: error: wait takes a number of seconds", ""},
         {"TenMegabyteCommand", huge + "\n", 2, ":1: error: unknown command '" + cut + "... (10485760 bytes)'", ""},
     };
     for (const HostileScript& c : cases) {

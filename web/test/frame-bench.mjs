@@ -7,10 +7,9 @@
 // usage: node frame-bench.mjs --url http://127.0.0.1:PORT/ [--seconds S] [--ratios 1,2,3]
 //        [--chromium PATH] [--json FILE]
 import { writeFileSync } from 'node:fs';
-import { chromium } from 'playwright-core';
+import { launchChromium, parseArgs } from './page-tools.mjs';
 
-const args = Object.fromEntries(
-  process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
+const args = parseArgs();
 if (!args.url) {
   console.error('usage: node frame-bench.mjs --url URL [--seconds S] [--ratios 1,2,3] [--chromium PATH] [--json FILE]');
   process.exit(2);
@@ -41,9 +40,7 @@ async function measure(page) {
 }
 
 async function main() {
-  const launchArgs = ['--disable-gpu', '--disable-dev-shm-usage'];
-  if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: args.chromium || '/usr/bin/chromium', headless: true, args: launchArgs });
+  const browser = await launchChromium(args.chromium);
   const watchdog = setTimeout(() => {
     console.error('frame bench: no result after 5 minutes');
     process.exit(1);

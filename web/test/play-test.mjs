@@ -19,10 +19,9 @@
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { deflateRawSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
+import { finger, launchChromium, parseArgs, solutionOf as levelSolution } from './page-tools.mjs';
 
-const args = Object.fromEntries(
-  process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
+const args = parseArgs();
 const url = args.url;
 const levels = args.levels;
 const chromiumPath = args.chromium || '/usr/bin/chromium';
@@ -35,12 +34,7 @@ if (!url || !levels) {
 const keyOf = { U: 'ArrowUp', D: 'ArrowDown', L: 'ArrowLeft', R: 'ArrowRight' };
 // The same moves on the letters of the one key map.
 const letterOf = { U: 'w', D: 's', L: 'a', R: 'd' };
-const solutionOf = (level) => {
-  const text = readFileSync(`${levels}/Level_${level}.txt`, 'utf8');
-  const line = text.split('\n').find((l) => l.startsWith('solution:'));
-  if (!line) throw new Error(`Level_${level}.txt has no solution line`);
-  return line.slice('solution:'.length).trim();
-};
+const solutionOf = (level) => levelSolution(levels, level);
 
 const fail = (message) => {
   throw new Error(message);
@@ -65,11 +59,7 @@ const stopServer = () => new Promise((resolve) => {
 
 async function main() {
   if (args.serve) await startServer();
-  // Containers often have a small /dev/shm; Chromium then keeps its shared memory in /tmp.
-  const launchArgs = ['--disable-gpu', '--disable-dev-shm-usage'];
-  // Chromium's sandbox cannot start as root (CI containers); everywhere else it stays on.
-  if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: launchArgs });
+  const browser = await launchChromium(chromiumPath);
   const watchdog = setTimeout(() => {
     console.error(`browser test: no result after ${timeoutMs / 1000} s`);
     process.exit(1);
@@ -118,21 +108,7 @@ async function main() {
     let bytesReceived = 0;
     await cdp.send('Network.enable');
     cdp.on('Network.loadingFinished', (e) => { bytesReceived += e.encodedDataLength; });
-    const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
-      type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }],
-    });
-    // Layout pixels (origin bottom left) to the page's, as the host letter-boxes the layout.
-    const toPage = ([lx, ly]) => page.evaluate(([x, y]) => {
-      const rect = document.getElementById('canvas').getBoundingClientRect();
-      const scale = Math.min(rect.width / 720, rect.height / 1600);
-      return [rect.left + (rect.width - 720 * scale) / 2 + x * scale, rect.top + (rect.height - 1600 * scale) / 2 + (1600 - y) * scale];
-    }, [lx, ly]);
-    // A finger's tap: down for a few frames, shorter than the pad's repeat.
-    const tapAt = async ([x, y]) => {
-      await touch('touchStart', x, y);
-      await page.waitForTimeout(40);
-      await touch('touchEnd', x, y);
-    };
+    const { touch, toPage, tapAt } = finger(() => ({ page, cdp }));
     // Waits until the button at `path` takes taps (on top, its screen's opening done), taps it.
     const tapButton = async (path) => {
       const s = await waitFor(`the button ${path}`, (st) => st.buttons[path] !== undefined);

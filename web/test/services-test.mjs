@@ -27,10 +27,9 @@
 import { readFileSync } from 'node:fs';
 import { extname, join, normalize } from 'node:path';
 import http from 'node:http';
-import { chromium } from 'playwright-core';
+import { finger, launchChromium, parseArgs, solutionOf as levelSolution } from './page-tools.mjs';
 
-const args = Object.fromEntries(
-  process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
+const args = parseArgs();
 const { page: pageDir, levels, settings } = args;
 const chromiumPath = args.chromium || '/usr/bin/chromium';
 const timeoutMs = Number(args.timeout || 150) * 1000;
@@ -42,11 +41,7 @@ if (!pageDir || !levels || !settings) {
 const fail = (message) => {
   throw new Error(message);
 };
-const solutionOf = (level) => {
-  const line = readFileSync(`${levels}/Level_${level}.txt`, 'utf8').split('\n').find((l) => l.startsWith('solution:'));
-  if (!line) throw new Error(`Level_${level}.txt has no solution line`);
-  return line.slice('solution:'.length).trim();
-};
+const solutionOf = (level) => levelSolution(levels, level);
 
 // What docs/services.md asks of a server the page talks to.
 const cors = {
@@ -151,9 +146,7 @@ const printRequests = () => {
 };
 
 async function main() {
-  const launchArgs = ['--disable-gpu', '--disable-dev-shm-usage'];
-  if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: launchArgs });
+  const browser = await launchChromium(chromiumPath);
   const watchdog = setTimeout(() => {
     console.error(`services test: no result after ${timeoutMs / 1000} s`);
     process.exit(1);
@@ -223,17 +216,7 @@ async function main() {
         await page.waitForTimeout(50);
       }
     };
-    const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-    const toPage = ([lx, ly]) => page.evaluate(([x, y]) => {
-      const rect = document.getElementById('canvas').getBoundingClientRect();
-      const scale = Math.min(rect.width / 720, rect.height / 1600);
-      return [rect.left + (rect.width - 720 * scale) / 2 + x * scale, rect.top + (rect.height - 1600 * scale) / 2 + (1600 - y) * scale];
-    }, [lx, ly]);
-    const tapAt = async ([x, y]) => {
-      await touch('touchStart', x, y);
-      await page.waitForTimeout(40);
-      await touch('touchEnd', x, y);
-    };
+    const { toPage, tapAt } = finger(() => ({ page, cdp }));
     const tapButton = async (path) => {
       const s = await waitFor(`the button ${path}`, (st) => st.buttons[path] !== undefined);
       await tapAt(await toPage(s.buttons[path]));
