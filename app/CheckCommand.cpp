@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/Cli.h"
+#include "app/LevelCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextEscape.h"
 #include "game/assets/LevelResources.h"
@@ -42,6 +43,7 @@ struct CheckedLevel {
     std::filesystem::path file;
     std::optional<int> campaignNumber;  ///< set for the campaign's own levels
     std::string name;                   ///< the table's first column
+    bool parsed = false;  ///< false: `problems` are the reader's errors, which name the file
     game::LevelFile level;
     tools::SimulationResult model;  ///< the file's solution in the rule model
     tools::SolveResult shortest;
@@ -60,14 +62,31 @@ void ExitPassages(CheckedLevel& c) {
     for (const std::string& p : tools::CheckExitPassages(c.level)) c.problems.push_back(p);
 }
 
+std::string Cell(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+/// Why the solution did not win, after "...ends 'lost' with the solution": the move that ended it
+/// (its number, and its letter's line:col in the file), the cause and the cell; or that every move
+/// was played without reaching the exit.
+std::string WhyTheSolutionFails(const game::LevelFile& level, int dyingMove, const std::string& cause, int x, int y) {
+    const std::string total = std::to_string(level.solution.size());
+    if (dyingMove <= 0) return ": all " + total + " moves played, the exit not reached";
+    std::string letter = "'" + std::string(1, level.solution[static_cast<std::size_t>(dyingMove - 1)]) + "'";
+    if (level.solutionLine > 0)
+        letter += " at " + std::to_string(level.solutionLine) + ":" + std::to_string(level.solutionColumn + dyingMove - 1);
+    return ": move " + std::to_string(dyingMove) + " of " + total + " (" + letter + ") dies (" + cause + ") at " + Cell(x, y);
+}
+
 void SolutionInTheModel(CheckedLevel& c) {
     if (c.level.solution.empty()) {
         if (c.campaignNumber) c.problems.push_back("no solution line");
         return;
     }
-    if (c.model.outcome != tools::SimulationOutcome::Won)
-        c.problems.push_back(std::string("the rule model ends '") + tools::SimulationOutcomeName(c.model.outcome) +
-                             "' with the solution");
+    if (c.model.outcome == tools::SimulationOutcome::Won) return;
+    const bool died = c.model.outcome == tools::SimulationOutcome::Lost;
+    c.problems.push_back(std::string("the rule model ends '") + tools::SimulationOutcomeName(c.model.outcome) +
+                         "' with the solution" +
+                         WhyTheSolutionFails(c.level, died ? c.model.movesSent : 0, tools::DeathCauseName(c.model.death),
+                                             c.model.deathCell.x, c.model.deathCell.y));
 }
 
 void SolverFindsAWay(CheckedLevel& c) {
@@ -99,9 +118,17 @@ void SolutionInTheGame(CheckedLevel& c) {
     }
     const game::PlayReport report = session.Play(moves);
     c.game = game::PlayOutcomeName(report.outcome);
-    if (report.outcome != game::PlayOutcome::Won)
-        c.problems.push_back("the game ends '" + c.game + "' with " +
-                             (own ? std::string("the solution") : "the solver's shortest (" + moves + ")"));
+    if (report.outcome == game::PlayOutcome::Won) return;
+    std::string why;
+    if (own) {
+        int dyingMove = 0;
+        for (std::size_t i = 0; i < report.sent.size(); ++i)
+            if (report.sent[i].result.starts_with("died")) dyingMove = static_cast<int>(i) + 1;
+        const game::PlayReport::Death death = report.death.value_or(game::PlayReport::Death{});
+        why = WhyTheSolutionFails(c.level, report.death ? dyingMove : 0, death.cause, death.cell.x, death.cell.y);
+    }
+    c.problems.push_back("the game ends '" + c.game + "' with " +
+                         (own ? std::string("the solution") : "the solver's shortest (" + moves + ")") + why);
 }
 
 /// Rows may be shorter than the grid: the cells past their end are empty space. Worth a word when
@@ -147,8 +174,10 @@ CheckedLevel Check(const std::filesystem::path& file, std::optional<int> campaig
     game::LevelParseResult parsed = game::LoadLevelFile(file, options);
     if (!parsed) {
         c.problems = parsed.errors;
+        c.level.title = parsed.title;
         return c;
     }
+    c.parsed = true;
     c.level = std::move(*parsed.level);
     // A level the rule model cannot hold fails here, as a broken file does: every check below plays it.
     if (std::string limit = tools::RuleModel::LimitError(c.level); !limit.empty()) {
@@ -178,6 +207,21 @@ struct Shown {
         if (!c.level.solution.empty() || !Solved()) return tools::JoinMechanics(tools::LevelMechanics(c.level, c.model));
         return tools::JoinMechanics(tools::LevelMechanics(c.level, tools::Simulate(c.level, c.shortest.moves)));
     }
+    /// The errors as the row shows them: the reader's without the file's path, which the row
+    /// names already ("2:1: unknown key 'x'").
+    std::vector<std::string> Errors() const {
+        if (c.parsed) return c.problems;
+        const std::string path = engine::EscapeText(c.file.string());
+        std::vector<std::string> errors;
+        for (const std::string& e : c.problems) {
+            std::string rest = e.starts_with(path) ? e.substr(path.size()) : e;
+            if (rest.starts_with(": error: ")) rest = rest.substr(9);
+            else if (const std::size_t at = rest.find(": error: "); rest.starts_with(':') && at != std::string::npos)
+                rest = rest.substr(1, at - 1) + ": " + rest.substr(at + 9);
+            errors.push_back(rest);
+        }
+        return errors;
+    }
     std::string Count() const {
         return Solved() ? (c.shortest.countCapped ? ">=" : "") + std::to_string(c.shortest.shortestCount) : "-";
     }
@@ -186,7 +230,7 @@ struct Shown {
 void PrintRow(const Shown& s) {
     const CheckedLevel& c = s.c;
     std::string result = s.failed ? "FAIL" : "ok";
-    for (const std::string& e : c.problems) result += "; error: " + e;
+    for (const std::string& e : s.Errors()) result += "; error: " + e;
     for (const std::string& a : c.advice) result += "; advice: " + a;
     const std::string moves = c.level.solution.empty() ? "-" : std::to_string(c.level.solution.size());
     const std::string shortest = s.Solved() ? std::to_string(c.shortest.moves.size()) : "-";
@@ -216,7 +260,7 @@ nlohmann::ordered_json RowJson(const Shown& s) {
     out["dead_ends"] = numberOrNull(c.deadEnds);
     out["game"] = c.game == "-" ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(c.game);
     out["result"] = s.failed ? "fail" : "ok";
-    out["errors"] = c.problems;
+    out["errors"] = s.Errors();
     out["advice"] = c.advice;
     return out;
 }
@@ -300,3 +344,12 @@ void Setup(CLI::App& root, app::Runner& run) {
 const app::CommandRegistration kCheck{Setup};
 
 }  // namespace
+
+std::vector<std::string> app::LevelCheckErrors(const std::filesystem::path& file) {
+    engine::Log::SetEcho(false);
+    const CheckedLevel c = Check(file, std::nullopt);
+    if (!c.parsed) return c.problems;
+    std::vector<std::string> errors;
+    for (const std::string& e : c.problems) errors.push_back(engine::EscapeText(file.string()) + ": error: " + e);
+    return errors;
+}

@@ -98,7 +98,7 @@ game::LevelParseResult LevelRequest::LoadForModel() const {
     if (!parsed) return parsed;
     if (std::string limit = tools::RuleModel::LimitError(*parsed.level); !limit.empty()) {
         std::string error = engine::EscapeText(Path().string()) + ": error: " + limit;
-        return {std::nullopt, error, {error}};
+        return {std::nullopt, error, {error}, {}};
     }
     return parsed;
 }

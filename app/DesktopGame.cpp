@@ -243,9 +243,12 @@ int DesktopGame::CaptureMoves(const std::string& moves,
                               const std::function<void(int, const engine::FramePixels&)>& atRest, bool withCaption) {
     auto now = [this] { return engine_.GetTime().unscaledTime; };
     if (!WaitForGameplay()) return 0;
-    if (!withCaption)
+    if (!withCaption) {
         if (const game::GamePlayController* controller = engine_.FindFirst<game::GamePlayController>())
             if (engine::CanvasGroup* caption = controller->caption.Get()) caption->Object().SetActive(false);
+        // The verdict's plate sits over the top rows of a tall level, and past a narrow one's right edge.
+        if (engine::Text* verdict = verdict_.Get()) verdict->Object().Parent()->SetActive(false);
+    }
     if (!RunToRest()) return 0;
     atRest(0, host_->ReadFrame());
     int played = 0;

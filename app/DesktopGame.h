@@ -56,8 +56,8 @@ public:
     int RunScripted(const std::string& moves, double seconds, const std::string& path);
     /// At the fixed frame time, as RunScripted: calls `atRest` with the frame once the world is at
     /// rest before the first move and after each move (the last one once the level has ended, if
-    /// it ends). Without `withCaption` the level's caption (its title and notes) is put away before
-    /// the first frame. Returns the exit status.
+    /// it ends). Without `withCaption` the level's caption (its title and notes) and the solver's
+    /// verdict are put away before the first frame. Returns the exit status.
     int CaptureMoves(const std::string& moves,
                      const std::function<void(int movesPlayed, const engine::FramePixels& frame)>& atRest,
                      bool withCaption = true);

@@ -62,9 +62,21 @@ int RunPlay(const PlayOptions& options) {
     for (std::size_t i = report.sent.size(); i < options.moves.size(); ++i)
         moves.push_back({{"move", std::string(1, options.moves[i])}, {"result", "not played"}});
     nlohmann::ordered_json death = nullptr;
-    if (report.death) death = {{"cause", report.death->cause}, {"cell", {report.death->cell.x, report.death->cell.y}}};
+    if (report.death) {
+        death = {{"cause", report.death->cause}, {"cell", {report.death->cell.x, report.death->cell.y}}};
+        // The game ends a fall too deep in mid-air: `snake` is where it stopped, above the cell
+        // where the head would have landed.
+        if (report.death->cause == "fall" && !report.snake.empty())
+            death["cut_short_at"] = {report.snake.front().x, report.snake.front().y};
+    }
 
-    nlohmann::ordered_json out = report.ToJson();
+    // The moves given beside the game's count of those pressed (none after the level ended).
+    const nlohmann::ordered_json reported = report.ToJson();
+    nlohmann::ordered_json out;
+    for (const auto& [key, value] : reported.items()) {
+        if (key == "moves_sent") out["moves_given"] = options.moves.size();
+        out[key] = value;
+    }
     out["moves"] = moves;
     out["death"] = death;
     if (report.outcome == game::PlayOutcome::Playing) {

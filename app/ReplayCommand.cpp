@@ -327,7 +327,7 @@ int RunReplay(const ReplayOptions& o) {
         const bool last = played == static_cast<int>(moves.size());
         pictures.push_back(Frame(frame, MapCells(*game.Scene().camera, frame), o.cell, level,
                                  captions[static_cast<std::size_t>(played)], last ? death : std::nullopt));
-    }, /*withCaption=*/o.notes);  // the caption would cover the top rows of the first pictures
+    }, /*withCaption=*/o.notes);  // the caption and the verdict would cover the top rows
     if (pictures.empty()) {
         std::cerr << "burrowfig replay: error: no frame could be drawn\n";
         return 1;
@@ -352,7 +352,7 @@ void Setup(CLI::App& root, app::Runner& run) {
     cmd->add_option("--columns", options->columns, "pictures a row on the contact sheet")->check(app::Positive());
     cmd->add_option("--cell", options->cell, "pixels a cell in the pictures (at most the game's own size)")
         ->check(CLI::Range(8, 200));
-    cmd->add_flag("--notes", options->notes, "keep the level's title and notes over the first pictures");
+    cmd->add_flag("--notes", options->notes, "keep the level's title and notes over the first pictures, and the solver's verdict");
     cmd->add_option("--delay", options->delay, "hundredths of a second a GIF picture")->check(app::Positive());
 #if BURROWFIG_HAS_DESKTOP
     cmd->callback([options, &run] { run = [options] { return RunReplay(*options); }; });

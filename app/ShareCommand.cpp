@@ -10,9 +10,10 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Cli.h"
-#include "game/assets/LevelFile.h"
+#include "app/LevelCheck.h"
 
 namespace {
 
@@ -58,10 +59,11 @@ std::string Base64Url(const std::string& bytes) {
 }
 
 int RunShare(const ShareOptions& o) {
-    // The page checks the level as any level file; a file that would fail there is refused here.
-    const game::LevelParseResult parsed = game::LoadLevelFile(o.file);
-    if (!parsed) {
-        std::cerr << parsed.error << "\n";
+    // A link is for a level others can play and win: one that `check` finds an error in (it does
+    // not parse, its exit is broken, it cannot be won, its solution does not win) gets none.
+    const std::vector<std::string> errors = app::LevelCheckErrors(o.file);
+    if (!errors.empty()) {
+        for (const std::string& e : errors) std::cerr << e << "\n";
         return app::kUsageStatus;
     }
     std::ifstream in(o.file, std::ios::binary);

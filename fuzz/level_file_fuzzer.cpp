@@ -1,9 +1,10 @@
-// The level reader on any bytes: it never crashes, keeps to its limits, and its error message is
-// one line of valid UTF-8 without control characters, whatever the file held.
+// The level reader on any bytes: it never crashes, keeps to its limits, and lists its errors one
+// a line, each of valid UTF-8 without control characters, whatever the file held.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "engine/core/TextEscape.h"
@@ -27,7 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const game::LevelParseOptions options{.requireSolution = size > 0 && (data[0] & 1)};
     const game::LevelParseResult result = game::ParseLevelText(text, "fuzz/\x1b[0mLevel.txt", options);
     if (!result) {
-        CHECK(!result.error.empty() && PrintableLine(result.error));
+        CHECK(!result.errors.empty() && result.errors.size() <= static_cast<std::size_t>(game::kMaxLevelErrors) + 1);  // + "more follow"
+        std::string joined;
+        for (const std::string& error : result.errors) {
+            CHECK(!error.empty() && PrintableLine(error));
+            joined += (joined.empty() ? "" : "\n") + error;
+        }
+        CHECK(result.error == joined);
         return 0;
     }
     const game::LevelFile& level = *result.level;

@@ -98,13 +98,18 @@ public:
 
     LevelParseResult Parse(std::string_view text) {
         LevelFile level;
-        if (ParseAll(text, level) && errors_.empty()) return {std::move(level), {}, {}};
+        if (ParseAll(text, level) && errors_.empty()) {
+            std::string title = level.title;
+            return {std::move(level), {}, {}, std::move(title)};
+        }
+        std::vector<std::string> errors;
+        for (Found& e : errors_) errors.push_back(std::move(e.text));
         if (errorsLeftOut_)
-            errors_.push_back(engine::EscapeText(path_) + ": error: more errors follow (only the first " +
-                              std::to_string(kMaxLevelErrors) + " are listed)");
+            errors.push_back(engine::EscapeText(path_) + ": error: more errors follow (only the first " +
+                             std::to_string(kMaxLevelErrors) + " are listed)");
         std::string joined;
-        for (const std::string& e : errors_) joined += (joined.empty() ? "" : "\n") + e;
-        return {std::nullopt, joined, errors_};
+        for (const std::string& e : errors) joined += (joined.empty() ? "" : "\n") + e;
+        return {std::nullopt, joined, errors, level.title};
     }
 
 private:
@@ -113,18 +118,33 @@ private:
     bool Fail(int line, int column, const std::string& what) {
         std::ostringstream out;
         out << engine::EscapeText(path_) << ':' << line << ':' << column << ": error: " << what;
-        Record(out.str());
+        Record({line, column, out.str()});
         return false;
     }
 
     bool FailFile(const std::string& what) {
-        Record(engine::EscapeText(path_) + ": error: " + what);
+        Record({0, 0, engine::EscapeText(path_) + ": error: " + what});
         return false;
     }
 
-    void Record(std::string error) {
-        if (errors_.size() < static_cast<std::size_t>(kMaxLevelErrors)) errors_.push_back(std::move(error));
-        else errorsLeftOut_ = true;
+    /// An error found, kept in the order of its place in the file (the whole file's first).
+    struct Found {
+        int line = 0;
+        int column = 0;
+        std::string text;
+    };
+
+    /// Keeps the kMaxLevelErrors errors that come first in the file, whatever order they are found in.
+    void Record(Found error) {
+        const auto at = std::upper_bound(errors_.begin(), errors_.end(), error, [](const Found& a, const Found& b) {
+            return std::pair(a.line, a.column) < std::pair(b.line, b.column);
+        });
+        if (errors_.size() == static_cast<std::size_t>(kMaxLevelErrors)) {
+            errorsLeftOut_ = true;
+            if (at == errors_.end()) return;
+            errors_.pop_back();
+        }
+        errors_.insert(at, std::move(error));
     }
 
     /// Reads a `bait:` value: cells as `x,y` (x from the left, y from the bottom row), apart by
@@ -222,7 +242,11 @@ private:
                         letters = Fail(line.number, static_cast<int>(valueStart + j) + 1,
                                        "bad move " + ShowChar(value.substr(j, CharLength(value.substr(j)))) +
                                            " in solution (moves are U, D, L, R)");
-                if (letters) level.solution = value;
+                if (letters) {
+                    level.solution = value;
+                    level.solutionLine = line.number;
+                    level.solutionColumn = static_cast<int>(valueStart) + 1;
+                }
             }
         }
         if (separatorLine == 0) {
@@ -361,7 +385,7 @@ private:
 
     std::string_view path_;
     LevelParseOptions options_;
-    std::vector<std::string> errors_;
+    std::vector<Found> errors_;
     bool errorsLeftOut_ = false;
 };
 
@@ -412,7 +436,7 @@ LevelParseResult LoadLevelFile(const std::filesystem::path& path, const LevelPar
     engine::OutsideFileText file = engine::ReadOutsideFile(path, kMaxLevelFileBytes);
     if (!file.Ok()) {
         const std::string error = engine::EscapeText(path.string()) + ": error: " + LevelFileReadError(file);
-        return {std::nullopt, error, {error}};
+        return {std::nullopt, error, {error}, {}};
     }
     return ParseLevelText(file.text, path.string(), options);
 }

@@ -64,6 +64,9 @@ struct LevelApple {
 struct LevelFile {
     std::string title;
     std::string solution;  ///< letters U, D, L, R; empty when the file has none
+    /// Where the solution's first letter is in the file (line and column from 1; 0 without one).
+    int solutionLine = 0;
+    int solutionColumn = 0;
     std::string notes;
     /// Apples and stones the level means as bait (`bait: 4,1 6,2`): the checker does not ask them
     /// to be needed.
@@ -100,8 +103,11 @@ struct LevelParseResult {
     /// The errors, one a line, "<path>:<line>:<column>: error: <what>" (both counted from 1) or
     /// "<path>: error: <what>"; empty on success.
     std::string error;
-    /// The same, one entry each, at most kMaxLevelErrors (and a last line saying more follow).
+    /// The same, one entry each, in the order of their places in the file: at most kMaxLevelErrors
+    /// (the first ones), and a last line saying more follow.
     std::vector<std::string> errors;
+    /// The `title:` line's text, also when the file has errors (empty without one).
+    std::string title;
 
     explicit operator bool() const { return level.has_value(); }
 };

@@ -126,13 +126,15 @@ TEST(CommandLineTest, PlaySaysWhatEachMoveDidWhatKilledTheSnakeAndWhetherItCanSt
         std::vector<std::string> results;
         const char* cause;
         std::vector<int> cell;
+        std::vector<int> cutShortAt = {};  // for a fall: where the game stopped the head
     } cases[] = {
         {"trap_gap.txt", "LDRURRR",
          {"ignored reverse", "blocked by ground", "moved", "moved", "died (trap)", "not played", "not played"}, "trap", {4, 0}},
         // The whole snake drops onto the spikes: a segment landing there dies of the spikes.
         {"spike_bed.txt", "RRRU", {"moved", "died (hazard)", "not played", "not played"}, "hazard", {5, 1}},
         // Too deep: the death is where the head lands, not where the fall was cut short.
-        {"deep_shaft.txt", "RDDR", {"moved", "moved", "died (fall)", "not played"}, "fall", {4, 1}},
+        // The snake stays where the fall was cut short, two cells above.
+        {"deep_shaft.txt", "RDDR", {"moved", "moved", "died (fall)", "not played"}, "fall", {4, 1}, {4, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -145,6 +147,15 @@ TEST(CommandLineTest, PlaySaysWhatEachMoveDidWhatKilledTheSnakeAndWhetherItCanSt
         EXPECT_EQ(results, c.results);
         EXPECT_EQ(out["death"]["cause"], c.cause);
         EXPECT_EQ(out["death"]["cell"], nlohmann::json(c.cell));
+        if (c.cutShortAt.empty()) {
+            EXPECT_FALSE(out["death"].contains("cut_short_at"));
+        } else {
+            EXPECT_EQ(out["death"]["cut_short_at"], nlohmann::json(c.cutShortAt));
+            EXPECT_EQ(out["snake"][0], nlohmann::json(c.cutShortAt));
+        }
+        // Every move given; those the game pressed, up to the one that ended the level.
+        EXPECT_EQ(out["moves_given"], std::string(c.moves).size());
+        EXPECT_EQ(out["moves_sent"], std::count_if(results.begin(), results.end(), [](const std::string& m) { return m != "not played"; }));
         EXPECT_EQ(out["winnable"], false);
     }
 
@@ -161,9 +172,15 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
         const char* result;
     } cases[] = {
         {"good.txt", 0, "| ok |"},
-        {"wrong_solution.txt", 1, "the rule model ends 'playing' with the solution"},
+        {"wrong_solution.txt", 1, "the rule model ends 'playing' with the solution: all 2 moves played, the exit not reached"},
+        // The move that ends it, where its letter is in the file, the cause and the cell; the game says the same.
+        {"dying_solution.txt", 1, "error: the rule model ends 'lost' with the solution: move 3 of 5 ('R' at 2:13) dies (trap) at (4, 0); "
+                                  "error: the game ends 'lost' with the solution: move 3 of 5 ('R' at 2:13) dies (trap) at (4, 0)"},
         {"walled.txt", 1, "exit (3, 0): needs ground at (3, -1) (outside the grid)"},
         {"short_row.txt", 0, "advice: the snake can reach 5 cell(s) past the end of a short row: (3, 2)"},
+        // The reader's errors: each once, at line:col in the file's order, and the title that was read.
+        {"slips.txt", 1, "| Two slips | - | - | - | - |  | - | - | - | FAIL; error: 2:1: unknown key 'author'; error: 6:2: second "
+                         "snake head 'H' (the first is at 4:4); error: 6:4: unknown cell 'Q' |"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -173,7 +190,7 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
     }
     const Ran folder = RunBurrowfig("check '" + Level("") + "'");
     EXPECT_EQ(folder.status, 1);
-    EXPECT_NE(folder.out.find("of 8 levels pass"), std::string::npos) << folder.out;
+    EXPECT_NE(folder.out.find("of 10 levels pass"), std::string::npos) << folder.out;
 
     // Advice fails a level only under --strict; --json says the same as the table.
     const Ran strict = RunBurrowfig("check --strict '" + Level("short_row.txt") + "'");
@@ -193,8 +210,8 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
     EXPECT_EQ(out["levels"][0]["states"], solved["states"]);
 }
 
-// The link carries the file's text, raw deflate in base64url after "#level="; a broken file gets
-// no link.
+// The link carries the file's text, raw deflate in base64url after "#level="; a file with a check
+// error gets no link.
 TEST(CommandLineTest, ShareMakesALinkThatCarriesTheLevel) {
     const Ran r = RunBurrowfig("share --page 'http://127.0.0.1:9/play?x=1' '" + Level("good.txt") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -223,9 +240,24 @@ TEST(CommandLineTest, ShareMakesALinkThatCarriesTheLevel) {
     std::ifstream file(Level("good.txt"), std::ios::binary);
     EXPECT_EQ(text, std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
 
-    const Ran broken = RunBurrowfig("share '" + Level("") + "'");
-    EXPECT_EQ(broken.status, 2);
-    EXPECT_EQ(broken.out, "");
+    // What check calls an error, with check's words, and no link.
+    const struct {
+        std::string file;
+        const char* message;
+    } broken[] = {
+        {Level(""), ": error: cannot read the level file: not a regular file"},
+        {Level("dying_solution.txt"), "dying_solution.txt: error: the rule model ends 'lost' with the solution"},
+        {Level("walled.txt"), "walled.txt: error: the solver finds no solution (all states explored)"},
+    };
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.file);
+        const Ran refused = RunBurrowfig("share '" + b.file + "'");
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err.find(b.message), std::string::npos) << refused.err;
+    }
+    // Advice alone does not stop a link.
+    EXPECT_EQ(RunBurrowfig("share '" + Level("short_row.txt") + "'").status, 0);
 }
 
 // A level from a file or chosen by number never moves the campaign on; without --data-dir nothing
@@ -340,6 +372,23 @@ TEST(CommandLineTest, ReplayDrawsAPictureAfterEachMoveAndMarksADeath) {
     const Ran bad = RunBurrowfig("replay --level 1 --moves R --out x.bmp");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--out must end in .gif or .png"), std::string::npos) << bad.err;
+}
+
+// A level file's replay shows neither the caption nor the solver's verdict (which a level chosen by
+// number never has) unless --notes: over a tall level both would cover its top rows.
+TEST(CommandLineTest, ReplayOfALevelFileDrawsNothingOverTheGrid) {
+    const testing_support::TempDir temp("burrowfig-replay-banner");
+    const std::string file = (game::LevelsDirectory() / "Level_12.txt").string();
+    auto sheet = [&](const std::string& choice, const std::string& name, const std::string& extra) {
+        const auto png = temp.path / name;
+        EXPECT_EQ(RunBurrowfig("replay " + choice + " --moves RR --out '" + png.string() + "'" + extra).status, 0);
+        std::ifstream in(png, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string byNumber = sheet("--level 12", "number.png", "");
+    ASSERT_FALSE(byNumber.empty());
+    EXPECT_EQ(sheet("--level-file '" + file + "'", "file.png", ""), byNumber);
+    EXPECT_NE(sheet("--level-file '" + file + "'", "notes.png", " --notes"), sheet("--level 12", "number-notes.png", " --notes"));
 }
 #endif
 

@@ -264,6 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"exit (3, 0): needs ground at (3, -1) (outside the grid), on both sides of the way in; the passage "
                      "straight on is 0 cells, blocked at (4, 0) by '.'; a snake of up to 3 needs 4 passage cells ('~') "
                      "or the grid's edge"}},
+        // Ground on three sides and the passage on the fourth: the snake cannot get in at all.
+        PassageCase{"NoWayIn", "############\n#.bbH.#E~~~~\n############\n",
+                    {"exit (7, 1): no open side to enter from (ground or passage on all four sides)"}},
         PassageCase{"OpenAbove", ".bbH.E~~~~\n##########\n",
                     {"exit (5, 1): needs ground at (5, 2) (outside the grid), on both sides of the way in"}},
         // Every apple makes the snake longer, so the passage must be too.

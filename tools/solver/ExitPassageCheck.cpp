@@ -30,8 +30,13 @@ std::vector<std::string> CheckExitPassages(const game::LevelFile& level) {
     constexpr int kDirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (LevelPos e : level.exits) {
         std::optional<WayIn> best;
+        bool open = false;
         for (const auto& d : kDirs) {
-            if (level.At(e.x - d[0], e.y - d[1]) == LevelCell::Wall) continue;  // no way in from there
+            // No way in from ground, nor from the passage, which is walled in and reached only
+            // through the exit.
+            const LevelCell before = level.At(e.x - d[0], e.y - d[1]);
+            if (before == LevelCell::Wall || before == LevelCell::Passage) continue;
+            open = true;
             WayIn way;
             while (way.run < needed) {
                 const int x = e.x + d[0] * (way.run + 1), y = e.y + d[1] * (way.run + 1);
@@ -51,6 +56,10 @@ std::vector<std::string> CheckExitPassages(const game::LevelFile& level) {
             if (!best || way.run > best->run ||
                 (way.run == best->run && way.missingGround.size() < best->missingGround.size()))
                 best = way;
+        }
+        if (!open) {
+            problems.push_back("exit " + Cell(e) + ": no open side to enter from (ground or passage on all four sides)");
+            continue;
         }
         if (!best) continue;
         std::string what = "exit " + Cell(e) + ":";

@@ -11,7 +11,8 @@ namespace tools {
 /// Problems with the level's exits, one message each ("exit (x, y): ..."), naming what is wrong with
 /// the most nearly sound way in: the sides that are not ground, or the cell that cuts the passage
 /// short and the length needed; empty when all are sound.
-/// An exit is sound when, for some direction d: the cell before it (exit − d) is not ground, the two
+/// An exit is sound when, for some direction d: the cell before it (exit − d) is neither ground nor
+/// passage (an exit with no such side has no way in, and is named so), the two
 /// cells beside it are ground (so it can only be entered along d), and the cells exit + d … exit +
 /// (maxLength + 1)·d are passage `~` or outside the grid, where maxLength is the start length plus
 /// every apple of the level.

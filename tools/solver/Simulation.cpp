@@ -53,6 +53,7 @@ SimulationResult Simulate(const game::LevelFile& level, std::string_view moves) 
         if (outcome == StepOutcome::Died) {
             r.outcome = SimulationOutcome::Lost;
             r.death = ev.death;
+            r.deathCell = model.Pos(ev.deathCell);
         }
     }
     for (int c : s.snake) r.snake.push_back(model.Pos(c));

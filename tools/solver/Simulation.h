@@ -31,7 +31,8 @@ struct SimulationStats {
 struct SimulationResult {
     SimulationOutcome outcome = SimulationOutcome::Playing;
     DeathCause death = DeathCause::None;
-    int movesSent = 0;
+    game::LevelPos deathCell;  ///< the hazard's or trap's cell, or where the head of a fall lands
+    int movesSent = 0;  ///< moves played, up to and with the one that won or lost
     int movesTaken = 0;  ///< moves that started a step, growth, push or exit run
     std::vector<game::LevelPos> snake;   ///< head first
     std::vector<game::LevelPos> stones;  ///< top row first, then by column

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -102,26 +103,34 @@ struct ErrorCase {
 
 class LevelFileErrorTest : public testing::TestWithParam<ErrorCase> {};
 
-// The first error of each case (the reader goes on and may find more; see the test below).
+// One error of each case (the reader goes on and may find more; see the test below).
 TEST_P(LevelFileErrorTest, NamesThePlace) {
     LevelParseResult r = ParseLevelText(GetParam().text, "assets/levels/Level_7.txt");
     EXPECT_FALSE(r);
-    ASSERT_FALSE(r.errors.empty());
-    EXPECT_EQ(r.errors.front(), GetParam().error);
+    EXPECT_NE(std::find(r.errors.begin(), r.errors.end(), GetParam().error), r.errors.end()) << r.error;
 }
 
+// In the order of their places in the file, whatever order the reader finds them in (the second
+// head is found after the grid is read, the cell after it while reading).
 TEST(LevelFileTest, ListsEveryErrorOfAFileUpToTwenty) {
     const LevelParseResult r = ParseLevelText("title: t\nauthor: me\nsolution: RRx\n---\n..Q..\n.bbH.E\n######\n..H.Z.\n", "l.txt");
     EXPECT_EQ(r.errors, (std::vector<std::string>{"l.txt:2:1: error: unknown key 'author'",
                                                   "l.txt:3:13: error: bad move 'x' in solution (moves are U, D, L, R)",
-                                                  "l.txt:5:3: error: unknown cell 'Q'", "l.txt:8:5: error: unknown cell 'Z'",
-                                                  "l.txt:8:3: error: second snake head 'H' (the first is at 6:4)"}));
+                                                  "l.txt:5:3: error: unknown cell 'Q'",
+                                                  "l.txt:8:3: error: second snake head 'H' (the first is at 6:4)",
+                                                  "l.txt:8:5: error: unknown cell 'Z'"}));
+    EXPECT_EQ(r.title, "t");
     EXPECT_EQ(r.error.substr(0, r.error.find('\n')), r.errors.front());
 
     const LevelParseResult many = ParseLevelText("---\n" + std::string(25, 'Q') + "\n.bbH.E\n######\n", "l.txt");
     ASSERT_EQ(many.errors.size(), 21u);
     EXPECT_EQ(many.errors[19], "l.txt:2:20: error: unknown cell 'Q'");
     EXPECT_EQ(many.errors[20], "l.txt: error: more errors follow (only the first 20 are listed)");
+    // The twenty listed are the file's first, also when one of them is found last.
+    const LevelParseResult late = ParseLevelText("---\n" + std::string(25, 'Q') + "\n", "l.txt");
+    ASSERT_EQ(late.errors.size(), 21u);
+    EXPECT_EQ(late.errors[0], "l.txt:1:1: error: the grid has no snake head 'H'");
+    EXPECT_EQ(late.errors[19], "l.txt:2:19: error: unknown cell 'Q'");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,8 +248,7 @@ TEST(LevelFileTest, TextFromTheFileIsEscapedInMessages) {
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
         const LevelParseResult r = ParseLevelText(c.text, "lvl.txt");
-        ASSERT_FALSE(r.errors.empty());
-        EXPECT_EQ(r.errors.front(), c.error);
+        EXPECT_NE(std::find(r.errors.begin(), r.errors.end(), c.error), r.errors.end()) << r.error;
     }
     EXPECT_EQ(ParseLevelText("---\n", "a\nb\x1b.txt").error, "aU+000AbU+001B.txt:2:1: error: empty grid");
     // A long key is cut with its length, before the character that would pass 200 bytes (here a
