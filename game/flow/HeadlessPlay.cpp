@@ -93,6 +93,7 @@ nlohmann::ordered_json PlayReport::ToJson() const {
     out["snake"] = list(snake);
     out["stones"] = list(stones);
     out["apples_left"] = applesLeft;
+    out["apples"] = list(apples);
     out["sim_time"] = std::round(simTime * 1000) / 1000;
     out["saved"] = saved;
     return out;
@@ -222,7 +223,8 @@ PlayReport DescribeLevel(const engine::Engine& engine) {
             if (const engine::SceneObject* o = part.Get()) r.snake.push_back(cell(o->GetTransform().Position()));
     }
     for (const Stone* stone : engine.FindAll<Stone>()) r.stones.push_back(cell(stone->GetTransform().Position()));
-    r.applesLeft = static_cast<int>(engine.FindAll<Apple>().size());
+    for (const Apple* apple : engine.FindAll<Apple>()) r.apples.push_back(cell(apple->GetTransform().Position()));
+    r.applesLeft = static_cast<int>(r.apples.size());
     return r;
 }
 

@@ -44,6 +44,7 @@ struct PlayReport {
     std::vector<CellXY> snake;  ///< head first
     std::vector<CellXY> stones;
     int applesLeft = 0;
+    std::vector<CellXY> apples;  ///< the apples not yet eaten
     double simTime = 0;  ///< seconds of the fixed frame clock
     bool saved = true;   ///< whether everything the run stored reached the preferences store's file
 
@@ -67,7 +68,7 @@ struct PlayReport {
     std::optional<Death> death;
 
     /// One JSON object: outcome, moves_sent, moves_taken, length, snake, stones, apples_left,
-    /// sim_time (cells as [x, y]), saved.
+    /// apples, sim_time (cells as [x, y]), saved.
     nlohmann::ordered_json ToJson() const;
 };
 
