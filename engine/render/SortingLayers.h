@@ -1,6 +1,7 @@
 #pragma once
 // Named sorting layers, drawn in the order they were defined: "Default" (order 0) first, then the
 // game's own layers ("Background", "Ground", "Snake", ...) above it, each one order value higher.
+// The names belong to the current engine: a new engine has "Default" only.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,8 +20,6 @@ public:
     static std::optional<int> Order(std::string_view name);
     /// Layer names, back to front.
     static const std::vector<std::string>& Names();
-    /// Forgets every layer but "Default" (tests).
-    static void Reset();
 
     SortingLayers() = delete;
 };

@@ -3,14 +3,17 @@
 #include <cctype>
 #include <optional>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace game {
 namespace {
 
+struct StoreSettingsInForce : engine::Subsystem {
+    std::optional<StoreSettings> settings;
+};
 std::optional<StoreSettings>& Current() {
-    static std::optional<StoreSettings> settings;
-    return settings;
+    return engine::Engine::Current().GetOrAddSubsystem<StoreSettingsInForce>().settings;
 }
 
 std::string PercentEncode(const std::string& text) {

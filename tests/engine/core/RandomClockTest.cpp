@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 
 namespace engine {
@@ -89,42 +90,37 @@ TEST(RandomTest, FloatRangesIncludeBothEnds) {
     EXPECT_EQ(Random::Range(4.5f, 4.5f), 4.5f);
 }
 
-/// Sets TZ while alive and puts back what was there.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) saved_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone() {
-        if (saved_)
-            ::setenv("TZ", saved_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
+/// The clock's source and time zone belong to this engine; its end puts the process's zone back.
+class ClockTest : public ::testing::Test {
+protected:
+    Engine engine;
 };
 
 Clock::TimePoint At(std::int64_t secondsSinceEpoch) { return Clock::TimePoint(std::chrono::seconds(secondsSinceEpoch)); }
 
-TEST(ClockTest, ReplacedSourceIsNowUntilReset) {
+TEST_F(ClockTest, ReplacedSourceIsNowUntilResetAndANewEngineReadsTheSystemClockInTheStartingZone) {
+    const std::optional<std::string> startingZone =
+        std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
     Clock::SetSource([] { return At(1709210096); });  // Thu 2024-02-29 12:34:56 UTC
     const DateTime utc = Clock::UtcNow();
     EXPECT_EQ(utc, (DateTime{2024, 2, 29, 12, 34, 56, 4, 1709210096}));
     EXPECT_EQ(Clock::NowTimePoint(), At(1709210096));
+    Clock::SetTimeZone("XYZ-13");  // thirteen hours east of UTC: already Friday, 1 March
+    EXPECT_EQ(Clock::Now(), (DateTime{2024, 3, 1, 1, 34, 56, 5, 1709210096}));
     {
-        ScopedTimeZone zone("XYZ-13");  // thirteen hours east of UTC: already Friday, 1 March
-        EXPECT_EQ(Clock::Now(), (DateTime{2024, 3, 1, 1, 34, 56, 5, 1709210096}));
+        Engine fresh;
+        EXPECT_NE(Clock::UtcNow().secondsSinceEpoch, 1709210096) << "a new engine reads the system clock";
+        Clock::SetTimeZone("ABC+5");
     }
+    EXPECT_EQ(Clock::NowTimePoint(), At(1709210096)) << "the first engine's source is still its own";
     Clock::ResetSource();
     EXPECT_NE(Clock::UtcNow().secondsSinceEpoch, 1709210096);
+    Clock::SetTimeZone("");
+    const char* zone = std::getenv("TZ");
+    EXPECT_EQ(zone ? std::optional<std::string>(zone) : std::nullopt, startingZone);
 }
 
-TEST(ClockTest, ConvertsInstantsToCalendarFields) {
+TEST_F(ClockTest, ConvertsInstantsToCalendarFields) {
     struct Case {
         std::int64_t seconds;
         const char* zone;
@@ -138,7 +134,7 @@ TEST(ClockTest, ConvertsInstantsToCalendarFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
-        ScopedTimeZone zone(c.zone);
+        Clock::SetTimeZone(c.zone);
         EXPECT_EQ(Clock::ToLocal(At(c.seconds)), c.expected);
     }
     // Part of a second rounds down, also before 1970.

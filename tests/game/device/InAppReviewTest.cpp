@@ -30,11 +30,6 @@ protected:
         network = scripted.get();
         engine::Reachability::Install(std::move(scripted));
     }
-    ~InAppReviewTest() override {
-        engine::UrlOpener::Install(nullptr);
-        engine::Reachability::Install(nullptr);
-        engine::StoreReview::Install(nullptr);
-    }
     engine::ScriptedStoreReview& InstallReview() {
         auto scripted = std::make_unique<engine::ScriptedStoreReview>();
         auto& review = *scripted;

@@ -64,7 +64,6 @@ public:
     FlowApp() : host(engine) {
         game::AddGameSubsystems(engine);
         game::FirebaseManager::IsReady = false;
-        savedAnalytics = engine::AnalyticsService::Install(nullptr);  // a fresh in-memory outbox
         // No ad units: the ads layer starts but serves nothing (the ads tests set their own).
         savedAds = game::AdsConfig::Get();
         game::AdsConfig::Set({});
@@ -75,11 +74,9 @@ public:
         engine.GetSubsystem<engine::AudioSystem>()->SetMixer(std::move(counting));
         auto recording = std::make_unique<engine::RecordingVibrator>();
         vibrator = recording.get();
-        savedVibrator = engine::Vibrator::Install(std::move(recording));
+        engine::Vibrator::Install(std::move(recording));
     }
     ~FlowApp() {
-        engine::Vibrator::Install(std::move(savedVibrator));
-        engine::AnalyticsService::Install(std::move(savedAnalytics));
         game::AdsConfig::Set(std::move(savedAds));
         game::FirebaseManager::IsReady = false;  // class-level: the next test starts before analytics
     }
@@ -194,8 +191,6 @@ public:
     engine::HeadlessHost host;
     CountingMixer* mixer = nullptr;
     engine::RecordingVibrator* vibrator = nullptr;
-    std::unique_ptr<engine::Vibrator> savedVibrator;
-    std::unique_ptr<engine::AnalyticsService> savedAnalytics;
     game::AdsConfig savedAds;
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/common/AssetFolders.h"
 #include "engine/core/Prefs.h"
@@ -134,6 +135,7 @@ TEST(HostileFilesTest, NoFileOutsideTheDataDirectoryIsWrittenAndEachRefusalIsNam
         const auto before = Snapshot(root.path);
 
         engine::LogCapture log;
+        engine::Engine engine;  // holds the services opened here
         game::OpenServices(data, false);
         engine::AnalyticsService::Get().Record("analytics", "start_level_001");
         for (int frame = 0; frame < 3; ++frame) engine::AnalyticsService::Get().Pump(1.0 / 60);
