@@ -38,7 +38,7 @@ public:
     float PixelsPerUnit() const;
     CameraView View() const;
 
-    /// Every camera alive, in creation order.
+    /// Every camera alive in the current engine, in creation order.
     static const std::vector<Camera*>& Instances();
 };
 

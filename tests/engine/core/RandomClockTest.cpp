@@ -15,7 +15,13 @@
 namespace engine {
 namespace {
 
-TEST(RandomTest, SameSeedGivesTheSameSequence) {
+/// The sequence belongs to this engine.
+class RandomTest : public ::testing::Test {
+protected:
+    Engine engine;
+};
+
+TEST_F(RandomTest, SameSeedGivesTheSameSequence) {
     auto draw = [](std::uint32_t seed) {
         Random::Seed(seed);
         std::vector<float> sequence;
@@ -28,9 +34,25 @@ TEST(RandomTest, SameSeedGivesTheSameSequence) {
     };
     EXPECT_EQ(draw(12345), draw(12345));
     EXPECT_NE(draw(12345), draw(12346));
+
+    // An engine made meanwhile draws from its own sequence: this one's goes on where it was.
+    const std::vector<float> whole = draw(12345);
+    Random::Seed(12345);
+    std::vector<float> interrupted;
+    for (int i = 0; i < 200; ++i) {
+        if (i == 100) {
+            Engine other;
+            Random::Seed(1);
+            for (int j = 0; j < 50; ++j) Random::Value();
+        }
+        interrupted.push_back(static_cast<float>(Random::Range(0, 70)));
+        interrupted.push_back(Random::Range(-1.f, 1.f));
+        interrupted.push_back(Random::Value());
+    }
+    EXPECT_EQ(interrupted, whole);
 }
 
-TEST(RandomTest, SequenceIsTheSameWithEveryStandardLibrary) {
+TEST_F(RandomTest, SequenceIsTheSameWithEveryStandardLibrary) {
     // Pinned values: the mapping from the generator's output is ours, not the library's distributions.
     Random::Seed(2024);
     std::vector<int> ints;
@@ -38,7 +60,7 @@ TEST(RandomTest, SequenceIsTheSameWithEveryStandardLibrary) {
     EXPECT_EQ(ints, (std::vector<int>{63, 1, 25, 41, 64, 41, 61, 12}));
 }
 
-TEST(RandomTest, IntRangeExcludesTheMaximum) {
+TEST_F(RandomTest, IntRangeExcludesTheMaximum) {
     struct Case {
         int min, max;
     };
@@ -63,13 +85,13 @@ TEST(RandomTest, IntRangeExcludesTheMaximum) {
     }
 }
 
-TEST(RandomTest, EmptyIntRangeGivesTheMinimum) {
+TEST_F(RandomTest, EmptyIntRangeGivesTheMinimum) {
     EXPECT_EQ(Random::Range(5, 5), 5);
     EXPECT_EQ(Random::Range(5, 3), 5);
     EXPECT_EQ(Random::Range(INT_MAX, INT_MIN), INT_MAX);
 }
 
-TEST(RandomTest, FloatRangesIncludeBothEnds) {
+TEST_F(RandomTest, FloatRangesIncludeBothEnds) {
     Random::Seed(99);
     float low = 2.f, high = -2.f;
     for (int i = 0; i < 20000; ++i) {
