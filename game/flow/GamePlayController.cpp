@@ -244,6 +244,8 @@ bool GamePlayController::RatingPopupDue() {
 }
 
 void GamePlayController::OnHintButtonPressed() {
+    const LevelCaption* info = scene_.level ? scene_.level->GetComponent<LevelCaption>() : nullptr;
+    if (!info || info->hint.empty()) return;  // no button is shown then
     SoundManager::Instance().PlaySound("clickbutton");
     HintOffer::Current().SeenByPlayer();
     UpdateHintPulse();
