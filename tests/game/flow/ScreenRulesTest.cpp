@@ -66,11 +66,14 @@ TEST(ScreenRulesTest, TheLoadingBarFinishesInHalfASecondOnceTheServicesAreDoneOr
     }
 }
 
-/// The `solution:` moves of a campaign level.
-std::string LevelSolution(int level) {
+/// A campaign level as its file reads.
+game::LevelFile CampaignLevel(int level) {
     const game::LevelParseResult parsed = game::LoadLevelFile(game::LevelsDirectory() / ("Level_" + std::to_string(level) + ".txt"));
     EXPECT_TRUE(parsed) << parsed.error;
-    return parsed ? parsed.level->solution : "R";
+    if (parsed) return *parsed.level;
+    game::LevelFile none;
+    none.solution = "R";
+    return none;
 }
 
 /// One move on the arrow keys (U, D, L, R), and the time for it to be made.
@@ -96,19 +99,26 @@ TEST(ScreenRulesTest, TheRatingPromptComesOnceAtLevels5_25And50AndNeverAfterTheR
         FlowApp app;
         if (c.clickedRate) engine::Prefs::SetInt(game::ProgressStore::kUserClickRate, 1);
         app.BootToGameplay(c.level);
-        // The note stays until the player's first move, and the prompt waits for it to go, so
-        // the player reads it first.
-        app.Run(5);
-        EXPECT_TRUE(app.Find("GamePlayScreen/Caption")) << "the note is up: no move yet";
-        EXPECT_FALSE(app.Find("RatingPopUp")) << "the prompt does not cover it";
-        MoveOnce(app, LevelSolution(c.level)[0]);
-        const double moved = app.engine.GetTime().unscaledTime;
-        app.RunUntil([&] { return app.ScreenOpen("RatingPopUp"); }, 2);
-        EXPECT_EQ(app.Find("RatingPopUp") != nullptr, c.shown);
-        if (c.shown) {
-            EXPECT_GE(app.engine.GetTime().unscaledTime - moved, game::GamePlayController::kCaptionFadeTime);
-            EXPECT_FALSE(app.Find("GamePlayScreen/Caption")) << "the note has gone";
+        const game::LevelFile level = CampaignLevel(c.level);
+        if (level.notes.empty()) {
+            // No note: the prompt comes at the start.
+            app.RunUntil([&] { return app.ScreenOpen("RatingPopUp"); }, 2);
+            EXPECT_FALSE(app.Find("GamePlayScreen/Caption"));
+        } else {
+            // The note stays until the player's first move, and the prompt waits for it to go, so
+            // the player reads it first.
+            app.Run(5);
+            EXPECT_TRUE(app.Find("GamePlayScreen/Caption")) << "the note is up: no move yet";
+            EXPECT_FALSE(app.Find("RatingPopUp")) << "the prompt does not cover it";
+            MoveOnce(app, level.solution[0]);
+            const double moved = app.engine.GetTime().unscaledTime;
+            app.RunUntil([&] { return app.ScreenOpen("RatingPopUp"); }, 2);
+            if (c.shown) {
+                EXPECT_GE(app.engine.GetTime().unscaledTime - moved, game::GamePlayController::kCaptionFadeTime);
+                EXPECT_FALSE(app.Find("GamePlayScreen/Caption")) << "the note has gone";
+            }
         }
+        EXPECT_EQ(app.Find("RatingPopUp") != nullptr, c.shown);
         EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::CheckLevelShowRateKey(c.level), 0), c.flagged ? 1 : 0);
         if (!c.shown) continue;
         ASSERT_TRUE(app.Tap("RatingPopUp/Panel/LaterButton"));
