@@ -136,8 +136,10 @@ TEST_F(ScreensRenderTest, EveryScreenIsDrawn) {
     Run(0.5);
     Shot("gameplay");
     // The hint card (a hint of the test's own while the level has none).
-    if (auto* caption = engine.FindFirst<game::LevelCaption>(); caption && caption->hint.empty())
-        caption->hint = "A longer snake reaches further.";
+    if (auto* caption = engine.FindFirst<game::LevelCaption>(); caption && caption->hint.empty()) {
+        caption->hint = "How far you fall depends on where your head is when you let go.";
+        if (engine::SceneObject* button = gameplay.hintButton.Get()) button->SetActive(true);
+    }
     gameplay.OnHintButtonPressed();
     Run(0.6);
     Shot("gameplay_hint");
