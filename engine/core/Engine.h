@@ -1,7 +1,8 @@
 #pragma once
 // The engine instance: scenes, clock, input, routines, subsystems and the frame loop. One engine
-// is current at a time (the static facades Time, Input, Screen, Resources read it). Every piece of
-// shared state belongs to an engine as one of its subsystems, never to the process.
+// is current at a time (the static facades Time, Input, Screen, Resources read it). Shared state
+// belongs to an engine as one of its subsystems, so a new engine starts clean (docs/architecture.md
+// names the few things that are the process's on purpose).
 //
 // One frame (`Tick`):
 //   1. clock: real frame time capped at MaximumDeltaTime, scaled by the time scale
