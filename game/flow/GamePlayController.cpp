@@ -162,7 +162,10 @@ void GamePlayController::OnLoadLevel() {
         // The level its win reports: the campaign's (or replay's) number, or the one chosen.
         manager.level = Chosen() ? Chosen()->number : level;
         // Only the campaign's own levels move the stored progress on.
-        if (Chosen()) manager.winAdvancesProgress = false;
+        if (Chosen()) {
+            manager.campaignLevel = false;
+            if (Chosen()->number <= 0) manager.levelFile = Chosen()->path;
+        }
     }
 }
 
