@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
+#include "game/services/AppOpenAdManager.h"
 #include "game/services/Banner.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/Interstitials.h"
@@ -240,18 +241,21 @@ TEST_F(AdFormatsTest, ImpressionsReportRevenueAndWaitForAnalyticsInOrder) {
     Mediation().Inter().ShowInterstitial(true, {});
     network->Close();
     game::BaseService::Instance().ShowBanner(true);
-    EXPECT_EQ(game::FirebaseManager::State().pendingImpressions.size(), 2u) << "one queue, before analytics is ready";
+    game::AppOpenAdManager::Instance().LogAdImpression({"HouseAds", "open-unit-1", AdFormat::AppOpen, "", 0.002});
+    EXPECT_EQ(game::FirebaseManager::State().pendingImpressions.size(), 3u) << "one queue, before analytics is ready";
     const auto revenue = trace.OfKind("attribution.revenue");
-    ASSERT_EQ(revenue.size(), 2u) << "attribution at once";
+    ASSERT_EQ(revenue.size(), 3u) << "attribution at once";
     EXPECT_DOUBLE_EQ(revenue[0]["revenue"].get<double>(), 0.008);
     EXPECT_TRUE(trace.OfKind("analytics.event").empty());
 
     game::FirebaseManager::State().ready = true;
     game::FirebaseManager::SendPendingImpressions();
     const auto sent = trace.OfKind("analytics.event");
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0]["params"]["ad_format"], "INTER");
     EXPECT_EQ(sent[1]["params"]["ad_format"], "BANNER");
+    EXPECT_EQ(sent[2]["params"]["ad_format"], "Open Ads");
+    EXPECT_EQ(sent[2]["params"]["ad_platform"], "Admob");
     EXPECT_EQ(sent[0]["params"]["ad_platform"], "AppLovin");
     EXPECT_TRUE(game::FirebaseManager::State().pendingImpressions.empty());
     // Unit identifiers never appear whole in the trace or the log.
