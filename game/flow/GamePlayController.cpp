@@ -129,7 +129,7 @@ void GamePlayController::Awake() {
         gameOver_.emplace(manager.gameOverRequested.Connect([this] {
             if (!SilentReplay::Active()) EndTry();
         }));
-        won_.emplace(manager.levelCompleteRequested.Connect([] { HintOffer::Current().Reset(); }));
+        won_.emplace(manager.levelCompleteRequested.Connect([](const PlayedLevel&) { HintOffer::Current().Reset(); }));
     }
     const LevelCaption* info = scene_.level ? scene_.level->GetComponent<LevelCaption>() : nullptr;
     const bool hasHint = info && !info->hint.empty() && caption.Get();
