@@ -54,7 +54,7 @@ std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(const std::string&
 SceneObject* Resources::Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
     Engine& engine = Engine::Current();
     engine.BeginConstruction();
-    SceneObject& root = SceneObject::Create(objectTemplate.name + "(Clone)", parent);
+    SceneObject& root = SceneObject::Create(objectTemplate.name, parent);
     if (objectTemplate.build) objectTemplate.build(root);
     engine.EndConstruction();
     Handle<SceneObject> handle(&root);

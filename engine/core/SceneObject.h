@@ -141,8 +141,8 @@ public:
     size_t ComponentCount() const { return components_.size(); }
     Component& ComponentAt(size_t i) const { return *components_[i]; }
 
-    /// "name (GameObject)", the text form used in log lines.
-    std::string ToString() const { return name_ + " (GameObject)"; }
+    /// "name (scene object)", the text form used in log lines.
+    std::string ToString() const { return name_ + " (scene object)"; }
 
 private:
     friend class Scene;

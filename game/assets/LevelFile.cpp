@@ -188,9 +188,13 @@ private:
         std::vector<Line> lines = SplitLines(text);
         std::size_t i = 0;
         int separatorLine = 0;
-        constexpr int kKeyCount = 4;
+        constexpr int kKeyCount = 8;
         bool seen[kKeyCount] = {};
-        static constexpr std::string_view kKeys[kKeyCount] = {"title", "solution", "notes", "bait"};
+        static constexpr std::string_view kKeys[kKeyCount] = {"title", "solution", "notes", "bait",
+                                                              "hint", "chapter", "breather", "ways"};
+        // The texts of the keys from `hint` on; each says something, so none may be empty.
+        std::string* const texts[] = {&level.hint, &level.chapter, &level.breather, &level.ways};
+        constexpr int kFirstText = 4;
         // Where each bait cell was written, checked against the grid once it is read.
         std::vector<std::pair<LevelPos, int>> baitColumns;
         int baitLine = 0;
@@ -227,6 +231,10 @@ private:
             seen[k] = true;
             if (k == 0) level.title = value;
             if (k == 2) level.notes = value;
+            if (k >= kFirstText) {
+                if (value.empty()) Fail(line.number, keyColumn, "empty " + std::string(key));
+                else *texts[k - kFirstText] = value;
+            }
             if (k == 3) {
                 baitLine = line.number;
                 ParseBait(line.text, valueStart, line.number, baitColumns);

@@ -71,6 +71,14 @@ struct LevelFile {
     /// Apples and stones the level means as bait (`bait: 4,1 6,2`): the checker does not ask them
     /// to be needed.
     std::vector<LevelPos> bait;
+    /// What the hint button shows: the level's idea, not its moves (`hint:`; empty without one).
+    std::string hint;
+    /// The name of the chapter this level starts (`chapter:`; empty when it starts none).
+    std::string chapter;
+    /// Why this level may be easier than the one before it (`breather:`; empty when it is not one).
+    std::string breather;
+    /// Why this level may have more than three shortest solutions (`ways:`; empty without one).
+    std::string ways;
 
     /// rows[y][x], y = 0 the bottom row; rows may differ in length.
     std::vector<std::vector<LevelCell>> rows;

@@ -59,7 +59,7 @@ public:
     static constexpr engine::Vec2 kStoneOffset{0, 0};
     static constexpr engine::Vec2 kStoneSize{0.8f, 0.9f};
 
-    /// The template of `level`, named `name` (its instances are named `name` + "(Clone)").
+    /// The template of `level`, named `name` (its instances are named `name` too).
     static engine::ObjectTemplate Make(std::shared_ptr<const LevelFile> level, std::string name);
     /// Fills `root` with the level.
     static void Build(const LevelFile& level, engine::SceneObject& root);

@@ -407,10 +407,10 @@ TEST(DriverSetupTest, APressOrATapThatSomethingCoversStopsTheRunAndSaysWhatItRea
     const Case cases[] = {
         {"wait 3\ntap Home/PlayButton\nwait 1.5\ntap GamePlayScreen/SettingsButton\nwait 1\npress D\n",
          "s.txt:6: error: pad button ButtonDown is covered: a press at its centre reaches "
-         "GeneralManager(Clone)/ScreenContainer/Screen Shield"},
+         "GeneralManager/ScreenContainer/Screen Shield"},
         {"wait 3\ntap Home/SettingsButton\nwait 1\ntap Home/PlayButton\n",
          "s.txt:4: error: no live, interactable button 'Home/PlayButton' on top, nor an object there that a tap "
-         "reaches: a tap at its centre reaches GeneralManager(Clone)/ScreenContainer/Settings/Panel/HomeButton"},
+         "reaches: a tap at its centre reaches GeneralManager/ScreenContainer/Settings/Panel/HomeButton"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

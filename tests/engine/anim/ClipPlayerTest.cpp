@@ -227,7 +227,7 @@ TEST_F(ClipPlayerTest, ClipsLoadAsResourcesAndTheDefaultOnePlaysOnEnable) {
     EXPECT_NEAR(o.GetTransform().LocalScale().x, 0.6f, 1e-4);
 
     EXPECT_FALSE(autoPlayer.Play("Missing"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "ClipPlayer.Play: no clip \"Missing\" on Auto (GameObject)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "ClipPlayer.Play: no clip \"Missing\" on Auto (scene object)"));
 }
 
 TEST_F(ClipPlayerTest, PlayersEnabledBeforeTheSystemExistsAreAdvanced) {

@@ -176,7 +176,7 @@ TEST_F(AudioSourceTest, OneShotsPlayAlongsideAndStopEndsAll) {
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(Mixer().VoiceCount(), 0u);
     source->PlayOneShot(nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "PlayOneShot was called with a null AudioClip on Speaker (GameObject)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "PlayOneShot was called with a null AudioClip on Speaker (scene object)"));
 }
 
 TEST_F(AudioSourceTest, DeactivatingTheObjectStopsAndPlayOnAwakePlaysOnActivation) {
@@ -185,7 +185,7 @@ TEST_F(AudioSourceTest, DeactivatingTheObjectStopsAndPlayOnAwakePlaysOnActivatio
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(Mixer().VoiceCount(), 0u);
     source->Play();
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Can not play a disabled audio source: Speaker (GameObject)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Can not play a disabled audio source: Speaker (scene object)"));
     EXPECT_EQ(Mixer().VoiceCount(), 0u);
 
     source->playOnAwake = true;

@@ -115,7 +115,7 @@ TEST_F(LifecycleTest, TemplateInstanceRunsHooksAfterWholeTreeIsBuilt) {
     });
     SceneObject* instance = Resources::Instantiate("Prefabs/Pair");
     ASSERT_NE(instance, nullptr);
-    EXPECT_EQ(instance->Name(), "Pair(Clone)");
+    EXPECT_EQ(instance->Name(), "Pair");
     EXPECT_EQ(gEvents, (std::vector<std::string>{"built root", "built child", "root.Awake", "root.OnEnable",
                                                  "child.Awake", "child.OnEnable"}));
     EXPECT_EQ(Resources::Instantiate("Prefabs/Missing"), nullptr);

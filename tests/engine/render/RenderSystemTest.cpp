@@ -88,7 +88,7 @@ TEST_F(RenderSystemTest, UnknownSortingLayerDrawsInDefaultWithOneWarning) {
     Tag(MakeRenderer("default", "Default", 1), 3);
     host.RunFrames(3);
     EXPECT_EQ(DrawnIds(), (std::vector<int>{1, 3, 2}));
-    EXPECT_EQ(log.Count("Unknown sorting layer \"Nowhere\" on lost (GameObject); drawn in \"Default\""), 1);
+    EXPECT_EQ(log.Count("Unknown sorting layer \"Nowhere\" on lost (scene object); drawn in \"Default\""), 1);
 }
 
 TEST_F(RenderSystemTest, ItemCarriesWorldPoseSizeFlipsAndColour) {

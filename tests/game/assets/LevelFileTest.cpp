@@ -22,6 +22,10 @@ TEST(LevelFileTest, ReadsHeaderGridAndPositions) {
         "solution: RRUR\n"
         "notes: first steps\n"
         "bait: 1,3 (3, 3)\n"
+        "hint: the apple is a step\n"
+        "chapter: Ground\n"
+        "breather: a rest after the jam\n"
+        "ways: either apple first\n"
         "\n"
         "---\n"
         ".a.O^*x.G,\n"
@@ -35,6 +39,10 @@ TEST(LevelFileTest, ReadsHeaderGridAndPositions) {
     EXPECT_EQ(l.solution, "RRUR");
     EXPECT_EQ(l.notes, "first steps");
     EXPECT_EQ(l.bait, (Cells{{1, 3}, {3, 3}}));
+    EXPECT_EQ(l.hint, "the apple is a step");
+    EXPECT_EQ(l.chapter, "Ground");
+    EXPECT_EQ(l.breather, "a rest after the jam");
+    EXPECT_EQ(l.ways, "either apple first");
     EXPECT_EQ(l.Height(), 4);
     EXPECT_EQ(l.Width(), 10);
     EXPECT_EQ(l.head, (LevelPos{3, 1}));
@@ -154,6 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "assets/levels/Level_7.txt:1:11: error: bad bait cell (cells as x,y, x from the left, y from the bottom row)"},
         ErrorCase{"EmptySolution", "solution:\n---\n.H.E\n####\n",
                   "assets/levels/Level_7.txt:1:1: error: empty solution"},
+        ErrorCase{"EmptyHint", "hint:  \n---\n.H.E\n####\n", "assets/levels/Level_7.txt:1:1: error: empty hint"},
+        ErrorCase{"EmptyChapter", "title: t\n chapter:\n---\n.H.E\n####\n",
+                  "assets/levels/Level_7.txt:2:2: error: empty chapter"},
+        ErrorCase{"DuplicateWays", "ways: a\nways: b\n---\n.H.E\n####\n",
+                  "assets/levels/Level_7.txt:2:1: error: duplicate key 'ways'"},
         ErrorCase{"MissingSeparator", "title: t\nsolution: R\n",
                   "assets/levels/Level_7.txt:3:1: error: missing '---' line before the grid"},
         ErrorCase{"EmptyGrid", "title: t\n---\n\n", "assets/levels/Level_7.txt:3:1: error: empty grid"},

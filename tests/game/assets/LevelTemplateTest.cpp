@@ -68,7 +68,7 @@ struct Expected {
 TEST_F(LevelTemplateTest, FixtureBuildsEveryKindWithItsTagLayerAndPlace) {
     SceneObject* level = Load("every_kind.txt");
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->Name(), "every_kind(Clone)");
+    EXPECT_EQ(level->Name(), "every_kind");
     EXPECT_NE(level->GetComponent<game::GridManager>(), nullptr);
     auto* layout = level->GetComponent<engine::GridLayout>();
     ASSERT_NE(layout, nullptr);
@@ -221,7 +221,7 @@ TEST_F(LevelTemplateTest, CampaignProviderLoadsGoodFilesAndRefusesBrokenOnes) {
     EXPECT_FALSE(game::LevelManager::Instance().loadedLevelInstance);
     game::LevelManager::Instance().LoadLevel(1);
     ASSERT_TRUE(game::LevelManager::Instance().loadedLevelInstance);
-    EXPECT_EQ(game::LevelManager::Instance().loadedLevelInstance->Name(), "Level_1(Clone)");
+    EXPECT_EQ(game::LevelManager::Instance().loadedLevelInstance->Name(), "Level_1");
     std::filesystem::remove_all(dir);
 }
 

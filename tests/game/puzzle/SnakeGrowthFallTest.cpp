@@ -50,7 +50,7 @@ TEST_F(SnakeGrowthTest, EachAppleAddsATailWhereTheOldOneWasInAlternatingLooks) {
     EXPECT_FALSE(first);
     EXPECT_EQ(newTail->sortingOrder, 2);
     EXPECT_EQ(Cells(snake), (std::vector<Cell>{{4, 1}, {3, 1}, {2, 1}, {1, 1}}));
-    EXPECT_EQ(snake.bodyParts[3]->Name(), "Body1(Clone)");
+    EXPECT_EQ(snake.bodyParts[3]->Name(), "Body1");
     EXPECT_EQ(RecordOf(snake, 3).colorSetIndex, 1);
     EXPECT_FALSE(RecordOf(snake, 3).isDeath);
     EXPECT_TRUE(snake.isEatingApple);  // until the next command reaches the look-ahead
@@ -58,7 +58,7 @@ TEST_F(SnakeGrowthTest, EachAppleAddsATailWhereTheOldOneWasInAlternatingLooks) {
     ASSERT_TRUE(Step(snake, Vec2::Right()));
     Settle(snake);
     EXPECT_EQ(Cells(snake), (std::vector<Cell>{{5, 1}, {4, 1}, {3, 1}, {2, 1}, {1, 1}}));
-    EXPECT_EQ(snake.bodyParts[4]->Name(), "Body2(Clone)");
+    EXPECT_EQ(snake.bodyParts[4]->Name(), "Body2");
     EXPECT_EQ(RecordOf(snake, 4).colorSetIndex, 2);
     EXPECT_EQ(SoundCount("eatapple"), 4);
     EXPECT_EQ(SoundCount("worm"), 0);

@@ -112,14 +112,14 @@ TEST_F(LevelOrderTest, LoadLevelInstantiatesAndReportsTheRegistry) {
     manager.LoadLevel(3);
     ASSERT_TRUE(manager.loadedLevelInstance);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Load Level/Level_3 level 3 - go: Level_3"));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "loadedLevelInstance->Level_3(Clone) (GameObject)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "loadedLevelInstance->Level_3 (scene object)"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Found GridManager in new level prefab."));
 
     manager.OnExitLevel();
     host.RunFrame();
     EXPECT_FALSE(manager.loadedLevelInstance);
     manager.LoadLevel(4);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "GridManager component not found on loaded level: Level_4(Clone). "
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "GridManager component not found on loaded level: Level_4. "
                                                 "Grid functionality might be missing."));
 }
 
