@@ -37,7 +37,9 @@ struct LevelCase {
 };
 
 Problems Hint(const game::LevelFile& level, const std::string&) { return CheckHasHint(level); }
-Problems Straight(const game::LevelFile& level, const std::string& shortest) { return CheckStraightWalk(level, shortest); }
+Problems Straight(const game::LevelFile& level, const std::string& shortest) {
+    return CheckStraightWalk(level, shortest, std::nullopt);
+}
 Problems Isolated(const game::LevelFile& level, const std::string&) { return CheckIsolatedBlocks(level); }
 Problems Decisions(const game::LevelFile& level, const std::string&) {
     return CheckDecisionSteps(ExploreStates(level, 100'000), 6);
@@ -83,6 +85,9 @@ TEST(CampaignChecksTest, StraightWalkCountsOnlyPlainSteps) {
     const game::LevelFile level = Parse("---\n#################\n#bbHAO......E~~~~~\n#######.#########\n#################\n");
     EXPECT_EQ(StraightWalkMoves(level, "RRRRRRRRR"), (std::vector<int>{4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(StraightWalkMoves(Parse(kCorridor), "RRRRR"), (std::vector<int>{2, 3, 4, 5}));
+    // The first level, the first move, may be all walk; the second may not.
+    EXPECT_TRUE(CheckStraightWalk(Parse(kCorridor), "RRRRR", 1).empty());
+    EXPECT_FALSE(CheckStraightWalk(Parse(kCorridor), "RRRRR", 2).empty());
 }
 
 struct DecisionCase {
@@ -178,6 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
         RiseCase{"Breather", {{kGround, 10}, {"", 20}, {kRest, 5}, {"", 21}}, {{}, {}, {}, {}}},
         RiseCase{"AfterTheBreatherNotHarder", {{kGround, 10}, {"", 20}, {kRest, 5}, {"", 20}},
                  {{}, {}, {}, {"explores 20 states after the breather level 3, not more than level 2 before it (20 states)"}}},
+        // A breather that is no easier: the level after it still rises from it.
+        RiseCase{"AfterAHardBreather", {{kGround, 10}, {"", 20}, {kRest, 30}, {"", 25}},
+                 {{}, {}, {}, {"explores 25 states, fewer than level 3 before it (30 states) in chapter 'Ground'"}}},
         RiseCase{"TwoBreathers", {{kGround, 10}, {"", 20}, {kRest, 5}, {"", 30}, {kRest, 6}, {"", 40}},
                  {{}, {}, {}, {}, {"a second breather in chapter 'Ground' (the first is level 3)"}, {}}},
         RiseCase{"BreatherStartsAChapter", {{kGround, 10}, {"chapter: Stones\n" + kRest, 5}},

@@ -54,8 +54,8 @@ std::vector<int> StraightWalkMoves(const game::LevelFile& level, const std::stri
     return straight;
 }
 
-Problems CheckStraightWalk(const game::LevelFile& level, const std::string& shortest) {
-    if (shortest.empty()) return {};
+Problems CheckStraightWalk(const game::LevelFile& level, const std::string& shortest, std::optional<int> number) {
+    if (shortest.empty() || (number && *number < kFirstLevelWithWalkLimit)) return {};
     const std::vector<int> straight = StraightWalkMoves(level, shortest);
     const double share = static_cast<double>(straight.size()) / static_cast<double>(shortest.size());
     if (share <= kMaxStraightWalkShare + 1e-9) return {};
@@ -207,12 +207,12 @@ CampaignFindings CheckStatesRise(const std::vector<CampaignLevel>& levels) {
                 breather = i;
             continue;
         }
-        if (levels[i].states < levels[i - 1].states)
-            findings[i].push_back("explores " + states(i) + ", fewer than " + Level(levels[i - 1].number) + " before it (" +
-                                  states(i - 1) + ")" + where);
         if (breather == i - 1 && levels[i].states <= levels[i - 2].states)
             findings[i].push_back("explores " + states(i) + " after the breather " + Level(levels[i - 1].number) +
                                   ", not more than " + Level(levels[i - 2].number) + " before it (" + states(i - 2) + ")");
+        else if (levels[i].states < levels[i - 1].states)
+            findings[i].push_back("explores " + states(i) + ", fewer than " + Level(levels[i - 1].number) + " before it (" +
+                                  states(i - 1) + ")" + where);
     }
     std::vector<std::int64_t> most;
     for (const CampaignLevel& l : levels) most.push_back(l.states);
