@@ -28,7 +28,7 @@ void ReviewPromptService::Answer(int stars) {
     if (stars >= kStorePageStars)
         InAppReview::Instance().OpenPlayStorePage();
     else if (stars > 0)
-        BaseService::noticeRequested.Emit(kThanksNotice);
+        BaseService::RequestNotice(kThanksNotice);
     auto* prompt = dynamic_cast<ReviewPromptService*>(engine::StoreReview::Device());
     if (!prompt) return;
     std::vector<LaunchCallback> waiting;
