@@ -59,6 +59,4 @@ const StoreSettings& StoreSettings::Get() {
     return *Current();
 }
 
-void StoreSettings::Set(StoreSettings settings) { Current() = std::move(settings); }
-
 }  // namespace game

@@ -19,8 +19,6 @@ struct StoreSettings {
     static StoreSettings From(const ServiceSettings& services);
     /// The current engine's settings, taken from the service settings in force on first use.
     static const StoreSettings& Get();
-    /// Replaces them (tests, or a data directory chosen after start-up).
-    static void Set(StoreSettings settings);
 };
 
 }  // namespace game

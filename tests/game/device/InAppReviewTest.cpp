@@ -22,7 +22,6 @@ constexpr const char* kStorePage = "https://play.google.com/store/apps/details?i
 class InAppReviewTest : public testing_support::EngineTest {
 protected:
     InAppReviewTest() {
-        game::StoreSettings::Set({});
         auto recording = std::make_unique<engine::RecordingUrlOpener>();
         opener = recording.get();
         engine::UrlOpener::Install(std::move(recording));

@@ -6,7 +6,6 @@
 #include "engine/platform/StoreReview.h"
 #include "engine/platform/UrlOpener.h"
 #include "game/device/ReviewPromptService.h"
-#include "game/device/StoreSettings.h"
 #include "tests/game/flow/FlowFixture.h"
 
 namespace {
@@ -26,7 +25,6 @@ TEST(ReviewPromptTest, TheRatingDecidesBetweenTheStorePageAndAThankYou) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         testing_support::FlowApp app;  // its first scene installs the prompt
-        game::StoreSettings::Set({});
         auto recording = std::make_unique<engine::RecordingUrlOpener>();
         engine::RecordingUrlOpener* opener = recording.get();
         engine::UrlOpener::Install(std::move(recording));

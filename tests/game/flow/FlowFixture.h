@@ -64,7 +64,6 @@ public:
     FlowApp() : host(engine) {
         game::AddGameSubsystems(engine);
         // No ad units: the ads layer starts but serves nothing (the ads tests set their own).
-        savedAds = game::AdsConfig::Get();
         game::AdsConfig::Set({});
         game::RegisterGameResources();
         game::FlowScreens::RegisterScenes(engine);
@@ -75,10 +74,6 @@ public:
         vibrator = recording.get();
         engine::Vibrator::Install(std::move(recording));
     }
-    ~FlowApp() {
-        game::AdsConfig::Set(std::move(savedAds));
-    }
-
     /// Boots from the first scene as the app does, with `level` as the saved level.
     void Boot(int level = 1) {
         if (level != 1) engine::Prefs::SetInt(game::ProgressStore::kCurrentLevel, level);
@@ -189,7 +184,6 @@ public:
     engine::HeadlessHost host;
     CountingMixer* mixer = nullptr;
     engine::RecordingVibrator* vibrator = nullptr;
-    game::AdsConfig savedAds;
 };
 
 }  // namespace testing_support

@@ -185,7 +185,6 @@ TEST_F(DataFileModeTest, DataFilesOfAnEarlierVersionReadableByOthersAreMadePriva
     game::CloseServices();
     engine::Prefs::Install(nullptr);
     engine::Log::CloseFile();
-    game::ServiceSettings::Set({});
     for (const std::string& name : files) EXPECT_EQ(ModeOf(dir.path / name), 0600u) << name;
 }
 

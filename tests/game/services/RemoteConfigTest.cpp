@@ -36,7 +36,6 @@ protected:
         engine::HttpTransfer::SetInline(true);  // each fetch is answered within the frame that asks
         fetched = game::FirebaseManager::OnRemoteConfigFetched().Connect([this](bool ok) { fetchedEvents.push_back(ok); });
     }
-    ~RemoteConfigTest() override { game::ServiceSettings::Set({}); }
     /// Starts the services with remote values at `url` and runs until they are stored.
     void StartWith(const std::string& url) {
         game::ServiceSettings settings;
