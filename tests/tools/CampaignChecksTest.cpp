@@ -178,6 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
         RiseCase{"Breather", {{kGround, 10}, {"", 20}, {kRest, 5}, {"", 21}}, {{}, {}, {}, {}}},
         RiseCase{"AfterTheBreatherNotHarder", {{kGround, 10}, {"", 20}, {kRest, 5}, {"", 20}},
                  {{}, {}, {}, {"explores 20 states after the breather level 3, not more than level 2 before it (20 states)"}}},
+        // A breather that is no easier: the level after it still rises from it.
+        RiseCase{"AfterAHardBreather", {{kGround, 10}, {"", 20}, {kRest, 30}, {"", 25}},
+                 {{}, {}, {}, {"explores 25 states, fewer than level 3 before it (30 states) in chapter 'Ground'"}}},
         RiseCase{"TwoBreathers", {{kGround, 10}, {"", 20}, {kRest, 5}, {"", 30}, {kRest, 6}, {"", 40}},
                  {{}, {}, {}, {}, {"a second breather in chapter 'Ground' (the first is level 3)"}, {}}},
         RiseCase{"BreatherStartsAChapter", {{kGround, 10}, {"chapter: Stones\n" + kRest, 5}},

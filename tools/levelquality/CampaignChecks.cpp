@@ -207,12 +207,12 @@ CampaignFindings CheckStatesRise(const std::vector<CampaignLevel>& levels) {
                 breather = i;
             continue;
         }
-        if (levels[i].states < levels[i - 1].states)
-            findings[i].push_back("explores " + states(i) + ", fewer than " + Level(levels[i - 1].number) + " before it (" +
-                                  states(i - 1) + ")" + where);
         if (breather == i - 1 && levels[i].states <= levels[i - 2].states)
             findings[i].push_back("explores " + states(i) + " after the breather " + Level(levels[i - 1].number) +
                                   ", not more than " + Level(levels[i - 2].number) + " before it (" + states(i - 2) + ")");
+        else if (levels[i].states < levels[i - 1].states)
+            findings[i].push_back("explores " + states(i) + ", fewer than " + Level(levels[i - 1].number) + " before it (" +
+                                  states(i - 1) + ")" + where);
     }
     std::vector<std::int64_t> most;
     for (const CampaignLevel& l : levels) most.push_back(l.states);
