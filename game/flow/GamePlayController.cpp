@@ -129,7 +129,7 @@ void GamePlayController::Awake() {
         gameOver_.emplace(manager.gameOverRequested.Connect([this] {
             if (!SilentReplay::Active()) EndTry();
         }));
-        won_.emplace(manager.levelCompleteRequested.Connect([] { HintOffer::Current().Reset(); }));
+        won_.emplace(manager.levelCompleteRequested.Connect([](const PlayedLevel&) { HintOffer::Current().Reset(); }));
     }
     const LevelCaption* info = scene_.level ? scene_.level->GetComponent<LevelCaption>() : nullptr;
     const bool hasHint = info && !info->hint.empty() && caption.Get();
@@ -199,7 +199,10 @@ void GamePlayController::OnLoadLevel() {
         // The level its win reports: the campaign's (or replay's) number, or the one chosen.
         manager.level = Chosen() ? Chosen()->number : level;
         // Only the campaign's own levels move the stored progress on.
-        if (Chosen()) manager.winAdvancesProgress = false;
+        if (Chosen()) {
+            manager.campaignLevel = false;
+            if (Chosen()->number <= 0) manager.levelFile = Chosen()->path;
+        }
     }
 }
 

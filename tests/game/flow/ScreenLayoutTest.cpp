@@ -146,7 +146,7 @@ TEST_P(ScreenLayoutTest, EveryControlTakesItsTapAndEveryLabelFitsItsPlate) {
         popup(standard(static_cast<game::NoInternetPopUpController*>(nullptr)), game::NoInternetPopUpController::NAME);
         popup(standard(static_cast<game::LoseController*>(nullptr)), game::LoseController::NAME);
         // The notice that thanks for a rating, the longest line the game shows.
-        game::BaseService::noticeRequested.Emit(game::ReviewPromptService::kThanksNotice);
+        game::BaseService::RequestNotice(game::ReviewPromptService::kThanksNotice);
         app.Run(0.5);
         game::SimpleNotify* notice = app.engine.FindFirst<game::SimpleNotify>();
         ASSERT_NE(notice, nullptr);
