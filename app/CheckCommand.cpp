@@ -2,9 +2,12 @@
 // level is broken (it does not parse, an exit is open, it cannot be won, its `solution` does not
 // win in the rule model or through the real game on the headless host) and fail it. Advice says it
 // could be tighter (a piece or hazard doing no work, cells past a short row) and fails it only
-// with --strict. check-levels is check --strict over the campaign, where every level must carry a
-// solution and (after the first five) take at least eight moves. Prints a table and exits non-zero
-// on any failure.
+// with --strict. The campaign's checks (a hint, no walk padding the solution, few shortest ways,
+// few lone blocks, decisions on the way) run under --strict too, and check-levels adds the ones
+// across the campaign (no solution or layout twice, states that rise in each chapter).
+// check-levels is check --strict over the campaign, where every level must carry a solution and
+// (after the first five) take at least eight moves. Prints a table and exits non-zero on any
+// failure.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +28,7 @@
 #include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
 #include "game/flow/HeadlessPlay.h"
+#include "tools/levelquality/CampaignChecks.h"
 #include "tools/levelquality/LevelQuality.h"
 #include "tools/solver/ExitPassageCheck.h"
 #include "tools/solver/LevelMechanics.h"
@@ -42,18 +46,24 @@ constexpr size_t kMinimumMoves = 8;
 struct CheckedLevel {
     std::filesystem::path file;
     std::optional<int> campaignNumber;  ///< set for the campaign's own levels
+    /// The level's place for the checks that depend on it: the campaign's number, or N for a file
+    /// named Level_N.txt.
+    std::optional<int> number;
+    bool campaignChecks = false;  ///< run the campaign's checks on it
     std::string name;                   ///< the table's first column
     bool parsed = false;  ///< false: `problems` are the reader's errors, which name the file
     game::LevelFile level;
     tools::SimulationResult model;  ///< the file's solution in the rule model
     tools::SolveResult shortest;
     std::set<game::LevelPos> reached;  ///< every cell the snake can reach (within the search limit)
+    std::optional<tools::StateSpace> space;  ///< the design tests' exploration, once they ran
 
     std::string game = "-";
     std::string removableGround = "-";
     std::string deadEnds = "-";
     std::vector<std::string> problems;  ///< errors: the level is broken, and fails
     std::vector<std::string> advice;    ///< it could be tighter: shown, fails only under --strict
+    std::vector<std::string> campaign;  ///< the campaign's checks: as advice
 };
 
 // ---- The per-level checks, in the order they run ----
@@ -152,22 +162,49 @@ void ReachPastShortRows(CheckedLevel& c) {
 /// figures for the level docs.
 void LevelQualityChecks(CheckedLevel& c) {
     if (!c.shortest.solved) return;  // the solver has said why; the design tests need a win
-    const tools::LevelQuality quality = tools::AssessLevel(c.level);
+    tools::LevelQuality quality = tools::AssessLevel(c.level);
     c.problems.insert(c.problems.end(), quality.errors.begin(), quality.errors.end());
     c.advice.insert(c.advice.end(), quality.advice.begin(), quality.advice.end());
     c.removableGround = std::to_string(quality.removableGround.size());
     if (quality.space.complete) c.deadEnds = std::to_string(quality.space.deadEnds);
+    c.space = std::move(quality.space);
+}
+
+/// The campaign's checks that read one level alone.
+void CampaignLevelChecks(CheckedLevel& c) {
+    if (!c.campaignChecks) return;
+    const std::string shortest = c.shortest.solved ? c.shortest.moves : "";
+    for (const tools::Problems& found :
+         {tools::CheckHasHint(c.level), tools::CheckStraightWalk(c.level, shortest, c.number),
+          c.shortest.solved ? tools::CheckShortestWays(c.level, c.shortest.shortestCount, c.shortest.countCapped)
+                            : tools::Problems{},
+          tools::CheckIsolatedBlocks(c.level),
+          c.space ? tools::CheckDecisionSteps(*c.space, c.number) : tools::Problems{}})
+        c.campaign.insert(c.campaign.end(), found.begin(), found.end());
 }
 
 using LevelCheck = void (*)(CheckedLevel&);
 /// Every check a level goes through; a new check joins here.
-const LevelCheck kLevelChecks[] = {ExitPassages,      SolutionInTheModel, SolverFindsAWay,
-                                   LevelQualityChecks, SolutionInTheGame,  ReachPastShortRows};
+const LevelCheck kLevelChecks[] = {ExitPassages,      SolutionInTheModel, SolverFindsAWay,    LevelQualityChecks,
+                                   SolutionInTheGame, ReachPastShortRows, CampaignLevelChecks};
 
-CheckedLevel Check(const std::filesystem::path& file, std::optional<int> campaignNumber) {
+/// N for a file named Level_N.txt (N from 1), as the campaign names its levels.
+std::optional<int> NumberFromName(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    if (!name.starts_with("Level_") || !name.ends_with(".txt")) return std::nullopt;
+    const std::string digits = name.substr(6, name.size() - 10);
+    if (digits.empty() || digits.size() > 4 || digits[0] == '0' ||
+        !std::all_of(digits.begin(), digits.end(), [](char d) { return d >= '0' && d <= '9'; }))
+        return std::nullopt;
+    return std::stoi(digits);
+}
+
+CheckedLevel Check(const std::filesystem::path& file, std::optional<int> campaignNumber, bool campaignChecks) {
     CheckedLevel c;
     c.file = file;
     c.campaignNumber = campaignNumber;
+    c.number = campaignNumber ? campaignNumber : NumberFromName(file);
+    c.campaignChecks = campaignChecks;
     c.name = campaignNumber ? std::to_string(*campaignNumber) : file.string();
     game::LevelParseOptions options;
     options.requireSolution = campaignNumber.has_value();
@@ -232,6 +269,7 @@ void PrintRow(const Shown& s) {
     std::string result = s.failed ? "FAIL" : "ok";
     for (const std::string& e : s.Errors()) result += "; error: " + e;
     for (const std::string& a : c.advice) result += "; advice: " + a;
+    for (const std::string& a : c.campaign) result += "; campaign: " + a;
     const std::string moves = c.level.solution.empty() ? "-" : std::to_string(c.level.solution.size());
     const std::string shortest = s.Solved() ? std::to_string(c.shortest.moves.size()) : "-";
     // As `solve` counts them: the states stored by the time the shortest way was found.
@@ -262,12 +300,34 @@ nlohmann::ordered_json RowJson(const Shown& s) {
     out["result"] = s.failed ? "fail" : "ok";
     out["errors"] = s.Errors();
     out["advice"] = c.advice;
+    out["campaign"] = c.campaign;
     return out;
 }
 
+/// The campaign-wide checks over the checked levels, their findings added to each level's.
+void CampaignChecks(std::vector<CheckedLevel>& checked) {
+    std::vector<tools::CampaignLevel> levels;
+    for (const CheckedLevel& c : checked)
+        levels.push_back({.number = c.number.value_or(0),
+                          .level = &c.level,
+                          .shortest = c.shortest.solved ? c.shortest.moves : "",
+                          .states = c.shortest.statesToShortest,
+                          .layout = c.space ? tools::LayoutOf(c.level, *c.space) : tools::Layout{}});
+    const tools::CampaignFindings findings = tools::CheckCampaign(levels);
+    for (std::size_t i = 0; i < checked.size(); ++i)
+        checked[i].campaign.insert(checked[i].campaign.end(), findings[i].begin(), findings[i].end());
+}
+
+/// What a run checks besides each level's errors.
+struct CheckMode {
+    bool strict = false;          ///< advice and the campaign's findings fail a level
+    bool campaignChecks = false;  ///< the campaign's per-level checks
+    bool campaignWide = false;    ///< and those across the levels (the levels are the campaign)
+};
+
 /// Prints the table (or with `json` one JSON object); returns the exit status. Errors fail a
-/// level; advice fails it when `strict`.
-int Report(const std::vector<std::pair<std::filesystem::path, std::optional<int>>>& levels, bool strict, bool json) {
+/// level; advice and the campaign's findings fail it when `strict`.
+int Report(const std::vector<std::pair<std::filesystem::path, std::optional<int>>>& levels, CheckMode mode, bool json) {
     engine::Log::SetEcho(false);
     const auto started = std::chrono::steady_clock::now();
     if (!json) {
@@ -277,9 +337,11 @@ int Report(const std::vector<std::pair<std::filesystem::path, std::optional<int>
     }
     int failures = 0;
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const auto& [file, number] : levels) {
-        const CheckedLevel c = Check(file, number);
-        const Shown shown{c, !c.problems.empty() || (strict && !c.advice.empty())};
+    std::vector<CheckedLevel> checked;
+    for (const auto& [file, number] : levels) checked.push_back(Check(file, number, mode.campaignChecks));
+    if (mode.campaignWide) CampaignChecks(checked);
+    for (const CheckedLevel& c : checked) {
+        const Shown shown{c, !c.problems.empty() || (mode.strict && (!c.advice.empty() || !c.campaign.empty()))};
         failures += shown.failed ? 1 : 0;
         if (json) rows.push_back(RowJson(shown));
         else PrintRow(shown);
@@ -291,7 +353,8 @@ int Report(const std::vector<std::pair<std::filesystem::path, std::optional<int>
         out["levels"] = rows;
         out["passed"] = total - failures;
         out["total"] = total;
-        out["strict"] = strict;
+        out["strict"] = mode.strict;
+        out["campaign_checks"] = mode.campaignChecks;
         std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     } else {
         std::printf("\n%d of %d levels pass; checked in %.1f s\n", total - failures, total, seconds);
@@ -316,13 +379,13 @@ int RunCheck(const std::vector<std::filesystem::path>& paths, bool strict, bool 
             return app::UsageError("check", "no such file or folder: " + path.string());
         }
     }
-    return Report(levels, strict, json);
+    return Report(levels, {.strict = strict, .campaignChecks = strict}, json);
 }
 
-int RunCheckLevels(bool json) {
+int RunCheckLevels(bool json, bool campaignChecks) {
     std::vector<std::pair<std::filesystem::path, std::optional<int>>> levels;
     for (int level = 1; level <= kCampaignLevels; ++level) levels.emplace_back(game::CampaignLevelFile(level), level);
-    return Report(levels, true, json);
+    return Report(levels, {.strict = true, .campaignChecks = campaignChecks, .campaignWide = campaignChecks}, json);
 }
 
 void Setup(CLI::App& root, app::Runner& run) {
@@ -337,8 +400,15 @@ void Setup(CLI::App& root, app::Runner& run) {
 
     CLI::App* campaign = root.add_subcommand("check-levels", "Check every campaign level (as check --strict).");
     auto campaignJson = std::make_shared<bool>(false);
+    auto withoutCampaignChecks = std::make_shared<bool>(false);
     campaign->add_flag("--json", *campaignJson, "print one JSON object instead of the table");
-    campaign->callback([campaignJson, &run] { run = [campaignJson] { return RunCheckLevels(*campaignJson); }; });
+    // Temporary: keeps the suite's run green on the old campaign until the redesigned one lands.
+    campaign->add_flag("--without-campaign-checks", *withoutCampaignChecks,
+                       "skip the campaign's checks (hint, straight walk, shortest ways, isolated blocks, decision "
+                       "steps, repeats, rising states): temporary, until the redesigned campaign lands");
+    campaign->callback([campaignJson, withoutCampaignChecks, &run] {
+        run = [campaignJson, withoutCampaignChecks] { return RunCheckLevels(*campaignJson, !*withoutCampaignChecks); };
+    });
 }
 
 const app::CommandRegistration kCheck{Setup};
@@ -347,7 +417,7 @@ const app::CommandRegistration kCheck{Setup};
 
 std::vector<std::string> app::LevelCheckErrors(const std::filesystem::path& file) {
     engine::Log::SetEcho(false);
-    const CheckedLevel c = Check(file, std::nullopt);
+    const CheckedLevel c = Check(file, std::nullopt, false);
     if (!c.parsed) return c.problems;
     std::vector<std::string> errors;
     for (const std::string& e : c.problems) errors.push_back(engine::EscapeText(file.string()) + ": error: " + e);

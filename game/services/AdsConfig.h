@@ -39,7 +39,8 @@ struct AdsConfig {
     /// The "ads" object of the settings file; a field of the wrong type names itself in `error`.
     static AdsConfig FromJson(const nlohmann::json& ads, std::string& error);
 
-    /// The settings in use: the service settings' "ads" object (read once), or what `Set` put.
+    /// The current engine's settings in use: the service settings' "ads" object (read once per
+    /// engine), or what `Set` put.
     static const AdsConfig& Get();
     static void Set(AdsConfig config);
     /// "hous…(18)": the first four characters and the length, for logs and the trace.

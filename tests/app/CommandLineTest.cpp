@@ -210,6 +210,29 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
     EXPECT_EQ(out["levels"][0]["states"], solved["states"]);
 }
 
+// Under --strict a level goes through the campaign's checks of one level alone; a file named
+// Level_N.txt is level N for the rules that start at a level (decisions from level 6 on).
+TEST(CommandLineTest, CheckStrictRunsTheCampaignChecksOfOneLevel) {
+    const std::string dir = (std::filesystem::path(BURROWFIG_TESTS_DIR) / "fixtures" / "levels" / "campaign").string();
+    const Ran good = RunBurrowfig("check --strict '" + dir + "/stairs.txt'");
+    EXPECT_EQ(good.status, 0) << good.out;
+    EXPECT_NE(good.out.find("| ok |"), std::string::npos) << good.out;
+
+    const Ran plain = RunBurrowfig("check '" + dir + "/Level_3.txt'");
+    EXPECT_EQ(plain.status, 0) << plain.out;
+    EXPECT_EQ(plain.out.find("campaign:"), std::string::npos) << plain.out;
+
+    const Ran strict = RunBurrowfig("check --strict --json '" + dir + "/Level_3.txt'");
+    EXPECT_EQ(strict.status, 1);
+    const auto out = nlohmann::json::parse(strict.out);
+    EXPECT_EQ(out["campaign_checks"], true);
+    EXPECT_EQ(out["levels"][0]["result"], "fail");
+    EXPECT_EQ(out["levels"][0]["campaign"],
+              nlohmann::json({"no 'hint:' (the level's idea for the hint button, not its moves)",
+                              "4 of the 5 moves of the shortest solution RRRRR only continue a straight walk (moves 2, "
+                              "3, 4, 5): 80%, at most 30%"}));
+}
+
 // The link carries the file's text, raw deflate in base64url after "#level="; a file with a check
 // error gets no link.
 TEST(CommandLineTest, ShareMakesALinkThatCarriesTheLevel) {

@@ -1,64 +1,93 @@
 #!/usr/bin/env python3
 """Writes docs/levels.md and the difficulty curve (docs/images/difficulty.svg, .png) from the
-campaign levels, using `burrowfig solve --json` for every level and the table `burrowfig
-check-levels` prints (removable ground, dead-end states and the replay in the game).
+campaign levels: their headers (title, notes, hint, chapter, breather) and what `burrowfig
+check-levels --json` says of each (the solver's shortest, the states it explores, removable
+ground, dead-end states, the replay in the game).
 
     tools/leveldocs/make_level_docs.py --binary build/burrowfig [--column NAME FILE]...
+        [--without-campaign-checks]
 
 `--column NAME FILE` adds a column to the table: FILE holds one line per level, "<level>\t<value>".
+The sections written by hand (the play-test grades per round, the chapter plan) sit between
+`<!-- kept: NAME -->` and `<!-- end kept: NAME -->` lines; each is read from the docs/levels.md
+there is and written back as it was (a placeholder the first time).
+`--without-campaign-checks` passes the flag on to check-levels (temporary, as the suite's run).
 """
 import argparse
 import json
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
 
 LEVELS = 70
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+DOC = os.path.join(ROOT, "docs", "levels.md")
+
+# The sections the lead and the designers write, in the order they appear, with what stands there
+# until they do.
+KEPT = [
+    ("play-tests", "\n".join([
+        "## Play-tests",
+        "",
+        "Each round, at least two play-testers who have seen neither the solutions nor an earlier",
+        "version play every level blind and grade each level and the campaign (of 10).",
+        "",
+        "| Round | Tester | Campaign grade | Mean level grade | Weakest levels named | What changed after it |",
+        "|---:|---|---:|---:|---|---|",
+        "| 1 | | | | | |",
+    ])),
+    ("chapter-plan", "\n".join([
+        "## Chapter plan",
+        "",
+        "Which rule each level brings in, or which ones it combines.",
+    ])),
+]
 
 
-def solve_all(binary):
-    rows = []
-    for n in range(1, LEVELS + 1):
-        out = subprocess.run([binary, "solve", "--level", str(n), "--json"], capture_output=True, text=True)
-        if out.returncode not in (0, 1):
-            sys.exit(f"level {n}: {out.stderr.strip()}")
-        info = json.loads(out.stdout)
-        info["n"] = n
-        rows.append(info)
+def read_header(n):
+    """The header keys of Level_n.txt as {key: value}."""
+    header = {}
+    with open(os.path.join(ROOT, "assets", "levels", f"Level_{n}.txt"), encoding="utf-8-sig") as f:
+        for line in f:
+            if line.strip() == "---":
+                break
+            if line.startswith("#") or ":" not in line:
+                continue
+            key, value = line.split(":", 1)
+            header[key.strip()] = value.strip()
+    return header
+
+
+def check_levels(binary, without_campaign_checks):
+    """check-levels --json, one entry a level in the campaign's order; exits when a level fails."""
+    command = [binary, "check-levels", "--json"] + (["--without-campaign-checks"] if without_campaign_checks else [])
+    out = subprocess.run(command, capture_output=True, text=True)
+    if out.returncode not in (0, 1):
+        sys.exit(f"check-levels: {out.stderr.strip()}")
+    rows = json.loads(out.stdout)["levels"]
+    failing = [r for r in rows if r["result"] != "ok"]
+    if failing:
+        sys.exit("check-levels fails for levels " + ", ".join(
+            f'{r["level"]} ({"; ".join(r["errors"] + r["advice"] + r.get("campaign", []))})' for r in failing))
+    for r in rows:
+        r["n"] = int(r["level"])
+        r["header"] = read_header(r["n"])
     return rows
 
 
-def read_notes(n):
-    path = os.path.join(ROOT, "assets", "levels", f"Level_{n}.txt")
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("---"):
-                break
-            if line.startswith("notes:"):
-                return line[len("notes:"):].strip()
-    return ""
-
-
-def check_levels(binary):
-    """The check-levels table as {level: {column name: value}}, read by its header names."""
-    out = subprocess.run([binary, "check-levels"], capture_output=True, text=True)
-    header, table = None, {}
-    for line in out.stdout.splitlines():
-        if not line.startswith("|") or line.startswith("|---"):
-            continue
-        cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if header is None:
-            header = cells
-            continue
-        row = dict(zip(header, cells))
-        table[int(row["Level"])] = row
-    if out.returncode != 0:
-        failing = [str(n) for n, row in table.items() if not row.get("Result", "").startswith("ok")]
-        sys.exit("check-levels fails for levels " + ", ".join(failing))
-    return table
+def chapters(rows):
+    """The chapters as (name, first level, last level, breather level or None)."""
+    out = []
+    for r in rows:
+        if r["header"].get("chapter") or not out:
+            out.append([r["header"].get("chapter", ""), r["n"], r["n"], None])
+        out[-1][2] = r["n"]
+        if r["header"].get("breather"):
+            out[-1][3] = r["n"]
+    return [tuple(c) for c in out]
 
 
 def read_column(path):
@@ -71,19 +100,33 @@ def read_column(path):
     return values
 
 
+def read_kept(path):
+    """The hand-written sections of the doc there is, as {name: text}."""
+    if not os.path.exists(path):
+        return {}
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    return {m.group(1): m.group(2).strip("\n")
+            for m in re.finditer(r"<!-- kept: ([\w-]+) -->\n(.*?)<!-- end kept: \1 -->", text, re.S)}
+
+
+def escape(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
 def svg(rows):
-    w, h = 960, 380
-    left, right, top, bottom = 56, 64, 36, 48
+    w, h = 960, 400
+    left, right, top, bottom = 56, 64, 56, 48
     pw, ph = w - left - right, h - top - bottom
-    max_moves = max(len(r["solution"]) for r in rows)
-    max_moves = int(math.ceil(max_moves / 10.0) * 10)
-    max_log = math.ceil(math.log10(max(r["states"] for r in rows)))
+    max_moves = int(math.ceil(max(len(r["shortest"] or "") for r in rows) / 10.0) * 10) or 10
+    max_log = max(1, math.ceil(math.log10(max(max(r["states"] for r in rows), 10))))
     step = pw / len(rows)
+    x_of = {r["n"]: left + i * step for i, r in enumerate(rows)}
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}" '
            'font-family="DejaVu Sans, sans-serif" font-size="11">',
            f'<rect width="{w}" height="{h}" fill="#ffffff"/>',
-           f'<text x="{w / 2}" y="20" text-anchor="middle" font-size="14">Burrowfig campaign: moves in the '
-           'solution (bars) and states the solver explored (line, log scale)</text>']
+           f'<text x="{w / 2}" y="20" text-anchor="middle" font-size="14">Burrowfig campaign: moves of the '
+           'shortest solution (bars) and states the solver explores (line, log scale)</text>']
     for k in range(0, max_moves + 1, 10):
         y = top + ph - ph * k / max_moves
         out.append(f'<line x1="{left}" y1="{y:.1f}" x2="{left + pw}" y2="{y:.1f}" stroke="#e4e4e4"/>')
@@ -91,18 +134,27 @@ def svg(rows):
     for k in range(0, max_log + 1):
         y = top + ph - ph * k / max_log
         out.append(f'<text x="{left + pw + 6}" y="{y + 4:.1f}" fill="#8a3b12">1e{k}</text>')
-    for i, r in enumerate(rows):
-        x = left + i * step
-        bh = ph * len(r["solution"]) / max_moves
+    # Chapters: a band each, shaded in turn, named above the plot; a breather's bar is paler.
+    for i, (name, first, last, _) in enumerate(chapters(rows)):
+        x0, x1 = x_of[first], x_of[last] + step
+        if i % 2:
+            out.append(f'<rect x="{x0:.1f}" y="{top}" width="{x1 - x0:.1f}" height="{ph}" fill="#f3f1ea"/>')
+        out.append(f'<line x1="{x0:.1f}" y1="{top - 14}" x2="{x0:.1f}" y2="{top + ph}" stroke="#777" '
+                   'stroke-dasharray="3,3"/>')
+        out.append(f'<text x="{x0 + 4:.1f}" y="{top - 4}">{escape(name or "(no chapter)")}</text>')
+    for r in rows:
+        x = x_of[r["n"]]
+        bh = ph * len(r["shortest"] or "") / max_moves
+        fill = "#b9dfbb" if r["header"].get("breather") else "#6fbf73"
         out.append(f'<rect x="{x + 1:.1f}" y="{top + ph - bh:.1f}" width="{step - 2:.1f}" height="{bh:.1f}" '
-                   'fill="#6fbf73"/>')
+                   f'fill="{fill}"/>')
         if r["n"] % 5 == 0 or r["n"] == 1:
             out.append(f'<text x="{x + step / 2:.1f}" y="{top + ph + 16}" text-anchor="middle">{r["n"]}</text>')
-    points = " ".join(f'{left + (i + 0.5) * step:.1f},{top + ph - ph * math.log10(max(r["states"], 1)) / max_log:.1f}'
-                      for i, r in enumerate(rows))
+    points = " ".join(f'{x_of[r["n"]] + step / 2:.1f},{top + ph - ph * math.log10(max(r["states"], 1)) / max_log:.1f}'
+                      for r in rows)
     out.append(f'<polyline points="{points}" fill="none" stroke="#d9692b" stroke-width="2"/>')
     out.append(f'<line x1="{left}" y1="{top + ph}" x2="{left + pw}" y2="{top + ph}" stroke="#444"/>')
-    out.append(f'<text x="{left + pw / 2}" y="{h - 10}" text-anchor="middle">level</text>')
+    out.append(f'<text x="{left + pw / 2}" y="{h - 10}" text-anchor="middle">level (pale bar: a breather)</text>')
     out.append(f'<text x="14" y="{top + ph / 2}" transform="rotate(-90 14 {top + ph / 2})" text-anchor="middle" '
                'fill="#2f6f3e">moves</text>')
     out.append(f'<text x="{w - 12}" y="{top + ph / 2}" transform="rotate(90 {w - 12} {top + ph / 2})" '
@@ -111,44 +163,50 @@ def svg(rows):
     return "\n".join(out) + "\n"
 
 
-def markdown(rows, checks, extra):
-    head = ["Level", "Title", "Idea", "Moves", "Shortest", "Removable ground", "Dead-end states", "Mechanics",
-            "Played in the game"] + [name for name, _ in extra]
-    numeric = {"Level", "Moves", "Shortest", "Removable ground", "Dead-end states"}
-    moves = [len(r["solution"]) for r in rows]
-    after_lessons = moves[13:]
+def markdown(rows, extra, kept, campaign_checks):
+    head = ["Level", "Chapter", "Title", "Idea", "Hint", "Moves", "Shortest", "States", "Removable ground",
+            "Dead-end states", "Mechanics", "Played in the game"] + [name for name, _ in extra]
+    numeric = {"Level", "Moves", "Shortest", "States", "Removable ground", "Dead-end states"}
     lines = ["# Campaign levels", "",
-             "Generated by `tools/leveldocs/make_level_docs.py` from `assets/levels/Level_N.txt` and the table",
-             "`burrowfig check-levels` prints. *Idea* is the level's `notes`, the one thing it is about.",
-             "*Moves* is the length of the level's `solution`, *Shortest* the solver's shortest solution",
-             "(`burrowfig solve`). *Removable ground* counts the ground cells that could be taken away one at",
-             "a time without changing the length of the shortest solution, leaving out the frame (the border,",
-             "the ground walling an exit in, ground touching the space nothing reaches); a cell of a shelf the",
-             "snake can span counts too. *Dead-end states* counts the world states a player can reach from",
-             "which the exit can no longer be reached (a stone pushed the wrong way, a snake fallen into a",
-             "shaft). *Mechanics* names what the solution uses and the hazards and hovering apples the level",
-             "holds.", "",
-             "Every level passes `check-levels`, which fails a level on design advice as well as on errors:",
-             "the shortest way never leaves the grid's frame and the level's own solution never does; every",
-             "exit can be entered only through its open side; every apple and stone does work (without it the",
-             "level cannot be won, or is won in fewer or more moves) unless its `bait:` header names it; and",
-             "every group of hazard cells does work (see the tests in level-format.md).", "",
-             "The order teaches one thing at a time: moving, steps, eating to span a gap, safe and deadly",
-             "falls and growing to climb or hang lower (1-13); one stone pushed, then two, then a stone",
-             "resting on the snake and stones that fall (14-26); spikes (27-30), saws (31-33), traps and",
-             "what stones do on them (34-36), hovering apples (37-38), long snakes (40-42); then levels that",
-             "put two known ideas together.",
-             f"After the first thirteen, {sum(1 for m in after_lessons if m <= 25)} of {len(after_lessons)} "
-             "levels take 25 moves or fewer.", "",
-             "![Difficulty curve](images/difficulty.png)", "",
-             "| " + " | ".join(head) + " |",
-             "|" + "|".join("---:" if h in numeric else "---" for h in head) + "|"]
+             "Generated by `tools/leveldocs/make_level_docs.py` from the headers of",
+             "`assets/levels/Level_N.txt` and what `burrowfig check-levels --json` says of each level; the",
+             "sections marked as kept are written by hand and kept as they are when it runs again.", ""]
+    for name, placeholder in KEPT:
+        lines += [f"<!-- kept: {name} -->", kept.get(name, placeholder), f"<!-- end kept: {name} -->", ""]
+    lines += ["## Chapters", "",
+              "A chapter starts at a level with a `chapter:` header. Inside it the states the solver explores",
+              "rise from level to level, but for one breather at most (a `breather:` header), and the level",
+              "after a breather explores more than the level before it.", "",
+              "| Chapter | Levels | Breather | States explored (first, highest) |", "|---|---|---|---|"]
+    by_level = {r["n"]: r for r in rows}
+    for name, first, last, breather in chapters(rows):
+        states = [by_level[n]["states"] for n in range(first, last + 1)]
+        lines.append(f"| {name or '(none)'} | {first}-{last} | {breather or '-'} | {states[0]}, {max(states)} |")
+    lines += ["", "![Difficulty curve](images/difficulty.png)", "",
+              "## Levels", "",
+              "*Idea* is the level's `notes` (shown as it starts, only where it brings in a rule), *Hint* what",
+              "the hint button shows. *Moves* is the length of the level's `solution`, *Shortest* the solver's",
+              "shortest solution and *States* the states it explores to find it (`burrowfig solve`).",
+              "*Removable ground* counts the ground cells that could be taken away one at a time without",
+              "changing the length of the shortest solution, leaving out the frame (the border, the ground",
+              "walling an exit in, ground touching the space nothing reaches). *Dead-end states* counts the",
+              "world states a player can reach from which the exit can no longer be reached. *Mechanics* names",
+              "what the solution uses and the hazards and hovering apples the level holds.", "",
+              "Every level passes `check-levels`: its errors and design advice (every apple, stone and hazard",
+              "does work, the shortest way stays in the grid; see level-format.md) and " +
+              ("the campaign's checks" if campaign_checks else "(not on this page's run) the campaign's checks"),
+              "(a hint; no shortest solution or layout twice; at most 30% straight walk; at most 3 shortest",
+              "solutions without `ways:`; states rising in each chapter and the finale among the hardest; at",
+              "most one isolated block; three decision steps on every shortest way from level 6 on).", "",
+              "| " + " | ".join(head) + " |",
+              "|" + "|".join("---:" if h in numeric else "---" for h in head) + "|"]
     for r in rows:
-        check = checks.get(r["n"], {})
-        cells = [str(r["n"]), r["title"], read_notes(r["n"]), str(len(r["solution"])),
-                 str(len(r["shortest"])) if r["solved"] else "none", check.get("Removable ground", ""),
-                 check.get("Dead ends", ""), ", ".join(r["mechanics"]) or "moving",
-                 check.get("Game", "") + (" (ok)" if check.get("Result", "").startswith("ok") else "")]
+        header = r["header"]
+        cells = [str(r["n"]), header.get("chapter", ""), r["title"], header.get("notes", ""), header.get("hint", ""),
+                 str(r["moves"] or ""), str(len(r["shortest"])) if r["shortest"] else "none", str(r["states"]),
+                 str(r["removable_ground"] if r["removable_ground"] is not None else ""),
+                 str(r["dead_ends"] if r["dead_ends"] is not None else ""), r["mechanics"] or "moving",
+                 (r["game"] or "") + (" (ok)" if r["result"] == "ok" else "")]
         cells += [values.get(r["n"], "") for _, values in extra]
         lines.append("| " + " | ".join(c.replace("|", "/") for c in cells) + " |")
     return "\n".join(lines) + "\n"
@@ -158,14 +216,18 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", required=True)
     ap.add_argument("--column", nargs=2, action="append", default=[], metavar=("NAME", "FILE"))
+    ap.add_argument("--without-campaign-checks", action="store_true",
+                    help="run check-levels without the campaign's checks (temporary)")
     args = ap.parse_args()
-    rows = solve_all(args.binary)
-    checks = check_levels(args.binary)
+    rows = check_levels(args.binary, args.without_campaign_checks)
+    if len(rows) != LEVELS:
+        sys.exit(f"check-levels lists {len(rows)} levels, not {LEVELS}")
     extra = [(name, read_column(path)) for name, path in args.column]
+    kept = read_kept(DOC)
     images = os.path.join(ROOT, "docs", "images")
     os.makedirs(images, exist_ok=True)
-    with open(os.path.join(ROOT, "docs", "levels.md"), "w", encoding="utf-8") as f:
-        f.write(markdown(rows, checks, extra))
+    with open(DOC, "w", encoding="utf-8") as f:
+        f.write(markdown(rows, extra, kept, not args.without_campaign_checks))
     svg_path = os.path.join(images, "difficulty.svg")
     with open(svg_path, "w", encoding="utf-8") as f:
         f.write(svg(rows))

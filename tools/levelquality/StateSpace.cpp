@@ -58,6 +58,65 @@ std::vector<int> Distances(const std::vector<std::uint32_t>& edges, std::size_t 
     return dist;
 }
 
+/// Fills the decision-step figures of `space` from the explored graph: `edges` (four successors a
+/// state), `firstIn`/`from` (its predecessors), each state's first winning move (0 for none), those with a killing
+/// move, those that can still win, and the distances from the start.
+void FindDecisionSteps(StateSpace& space, const std::vector<std::uint32_t>& edges,
+                       const std::vector<std::uint32_t>& firstIn, const std::vector<std::uint32_t>& from,
+                       const std::vector<std::uint8_t>& wins, const std::vector<std::uint8_t>& dies,
+                       const std::vector<std::uint8_t>& live, const std::vector<int>& dist) {
+    const std::size_t count = wins.size();
+    // Moves left to a win (the winning move counted), walking the edges backwards.
+    std::vector<int> toWin(count, -1);
+    std::deque<std::uint32_t> open;
+    for (std::size_t i = 0; i < count; ++i)
+        if (wins[i]) toWin[i] = 1, open.push_back(static_cast<std::uint32_t>(i));
+    while (!open.empty()) {
+        const std::uint32_t i = open.front();
+        open.pop_front();
+        for (std::uint32_t k = firstIn[i]; k < firstIn[i + 1]; ++k)
+            if (toWin[from[k]] < 0) toWin[from[k]] = toWin[i] + 1, open.push_back(from[k]);
+    }
+    auto onShortest = [&](std::size_t i) { return dist[i] >= 0 && toWin[i] > 0 && dist[i] + toWin[i] == space.shortest; };
+    auto decision = [&](std::size_t i) {
+        if (dies[i]) return true;
+        for (int k = 0; k < 4; ++k)
+            if (const std::uint32_t j = edges[4 * i + static_cast<std::size_t>(k)]; j != kNone && !live[j]) return true;
+        return false;
+    };
+    // The fewest decision steps up to each state of a shortest way. The store holds the states in
+    // breadth-first order, so every state comes after the states one move nearer the start.
+    constexpr int kUnset = std::numeric_limits<int>::max();
+    std::vector<int> fewest(count, kUnset);
+    std::vector<std::uint32_t> cameBy(count, kNone);  // the edge a fewest way arrives by
+    if (!onShortest(0)) return;
+    fewest[0] = decision(0) ? 1 : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (fewest[i] == kUnset) continue;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::uint32_t j = edges[4 * i + k];
+            if (j == kNone || dist[j] != dist[i] + 1 || !onShortest(j)) continue;
+            const int n = fewest[i] + (decision(j) ? 1 : 0);
+            if (n < fewest[j]) fewest[j] = n, cameBy[j] = static_cast<std::uint32_t>(4 * i + k);
+        }
+    }
+    std::size_t best = count;
+    for (std::size_t i = 0; i < count; ++i)
+        if (wins[i] && toWin[i] == 1 && fewest[i] != kUnset && (best == count || fewest[i] < fewest[best])) best = i;
+    if (best == count) return;
+    space.fewestDecisionSteps = fewest[best];
+    // Back along the edges to the start; the winning move is whichever of the state's wins.
+    std::vector<std::size_t> states{best};
+    std::string moves;
+    for (std::size_t i = best; cameBy[i] != kNone; i = cameBy[i] / 4) {
+        moves.insert(moves.begin(), MoveLetter(kMoves[cameBy[i] % 4]));
+        states.insert(states.begin(), cameBy[i] / 4);
+    }
+    space.fewestDecisionWay = moves + MoveLetter(kMoves[wins[best] - 1]);
+    for (std::size_t step = 0; step < states.size(); ++step)
+        if (decision(states[step])) space.decisionSteps.push_back(static_cast<int>(step) + 1);
+}
+
 }  // namespace
 
 bool InsideFrame(const game::LevelFile& level, const std::vector<game::LevelPos>& cells) {
@@ -78,8 +137,9 @@ StateSpace ExploreStates(const game::LevelFile& level, std::int64_t maxStates) {
     store.Insert(key.data(), 0, Move::Up);
 
     std::vector<std::uint32_t> edges;     // four successors per state, kNone where a move changes nothing
-    std::vector<std::uint8_t> wins;       // a move from the state enters an exit
+    std::vector<std::uint8_t> wins;       // a move from the state enters an exit: 1 + the first such move
     std::vector<std::uint8_t> inFrame;
+    std::vector<std::uint8_t> dies;       // some move from the state kills the snake
     std::set<std::string> backdoors;
     ModelState next;
     std::vector<game::LevelPos> cells;
@@ -96,16 +156,18 @@ StateSpace ExploreStates(const game::LevelFile& level, std::int64_t maxStates) {
         for (int c : current.stones) touch(model.Pos(c));
         inFrame.push_back(InsideFrame(level, cells) ? 1 : 0);
         wins.push_back(0);
+        dies.push_back(0);
         for (Move m : kMoves) {
             next = current;
             std::uint32_t to = kNone;
             StepEvents ev;
             const StepOutcome outcome = model.Step(next, m, &ev);
+            if (outcome == StepOutcome::Died) dies[i] = 1;
             if (outcome == StepOutcome::Died && ev.death != DeathCause::Fall &&
                 space.killingMoves.size() < StateSpace::kMaxKillingMoves)
                 space.killingMoves.push_back({current, m, model.Pos(ev.deathCell)});
             if (outcome == StepOutcome::Won) {
-                wins[i] = 1;
+                if (!wins[i]) wins[i] = static_cast<std::uint8_t>(1 + static_cast<int>(m));  // the first winning move
                 const game::LevelPos from = model.Pos(current.snake[0]);
                 const game::LevelPos exit = Step(from, m);
                 if (!InGrid(level, from) || level.At(from) == game::LevelCell::Passage)
@@ -136,7 +198,8 @@ StateSpace ExploreStates(const game::LevelFile& level, std::int64_t maxStates) {
             if (wins[i] && dist[i] >= 0 && (best < 0 || dist[i] + 1 < best)) best = dist[i] + 1;
         return best;
     };
-    space.shortest = shortestWin(Distances(edges, count, [](std::uint32_t) { return true; }));
+    const std::vector<int> dist = Distances(edges, count, [](std::uint32_t) { return true; });
+    space.shortest = shortestWin(dist);
     space.shortestInFrame = shortestWin(Distances(edges, count, [&](std::uint32_t i) { return inFrame[i] != 0; }));
 
     // States that can still win: walk the edges backwards from the states with a winning move.
@@ -165,6 +228,7 @@ StateSpace ExploreStates(const game::LevelFile& level, std::int64_t maxStates) {
             }
     }
     for (std::size_t i = 0; i < count; ++i) space.deadEnds += live[i] ? 0 : 1;
+    if (space.complete && space.shortest > 0) FindDecisionSteps(space, edges, firstIn, from, wins, dies, live, dist);
     return space;
 }
 

@@ -32,6 +32,13 @@ struct StateSpace {
     int shortestInFrame = -1;
     /// Reachable states from which the exit can no longer be reached.
     std::int64_t deadEnds = 0;
+    /// A decision step of a way is a state on it from which some key kills the snake (any death,
+    /// falls too) or leads to a dead-end state. The fewest such steps on any shortest way; -1 when
+    /// there is no win or the exploration stopped at its limit.
+    int fewestDecisionSteps = -1;
+    /// A shortest way with that few, and its decision steps (1 for the state before its first move).
+    std::string fewestDecisionWay;
+    std::vector<int> decisionSteps;
     /// Exits entered from outside the grid or from their own passage, one line each.
     std::vector<std::string> backdoorEntries;
     /// Moves from reachable states that end on a hazard or trap, at most kMaxKillingMoves.
