@@ -192,7 +192,8 @@ TEST(DriverSetupTest, TheFirstReturnFromTheBackgroundRestartsTheMusicAndTheWinRe
               r.trace.end());
 }
 
-// Level 27 lost on its spikes (the banner off, so that it leaves the pad free).
+// Level 35 lost on its spikes: the head moved right runs into them (the banner off, so that it
+// leaves the pad free).
 const char* kLoseLevel35 = R"(wait 3
 tap Home/PlayButton
 wait 1.5
