@@ -4,11 +4,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/screens/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 namespace game {
 
 namespace {
+
+using engine::JsonFault;
+using engine::JsonReader;
 
 const std::vector<std::string> kProperties = {"scaleX",    "scaleY",     "scaleZ",       "positionX", "positionY",
                                               "rotationZ", "groupAlpha", "graphicAlpha", "active"};
@@ -32,12 +35,12 @@ engine::Keyframe ReadKey(const nlohmann::json& k, const std::string& field) {
 
 }  // namespace
 
-ClipParseResult ParseClip(std::string_view text, const std::string& fileName, const std::string& clipName) {
+engine::Parsed<std::shared_ptr<engine::AnimationClip>> ParseClip(std::string_view text, const std::string& fileName, const std::string& clipName) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        return {nullptr, fileName + ": not valid JSON: " + e.what()};
+        return engine::ParseError{fileName + ": not valid JSON: " + e.what()};
     }
     try {
         JsonReader root(doc, "");
@@ -69,16 +72,16 @@ ClipParseResult ParseClip(std::string_view text, const std::string& fileName, co
         const float length = root.Number("length", clip->length);
         if (!(length >= 0)) throw JsonFault{"length", "must be 0 or more seconds"};
         clip->length = std::max(length, clip->length);
-        return {clip, {}};
+        return clip;
     } catch (const JsonFault& f) {
-        return {nullptr, fileName + ": " + (f.field.empty() ? "" : f.field + ": ") + f.message};
+        return engine::ParseError{fileName + ": " + f.Text()};
     }
 }
 
-ClipParseResult LoadClipFile(const std::string& path) {
+engine::Parsed<std::shared_ptr<engine::AnimationClip>> LoadClipFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string fileName = std::filesystem::path(path).filename().string();
-    if (!in) return {nullptr, path + ": cannot be read"};
+    if (!in) return engine::ParseError{path + ": cannot be read"};
     std::ostringstream text;
     text << in.rdbuf();
     return ParseClip(text.str(), fileName, std::filesystem::path(path).stem().string());

@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipPlayer.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
@@ -22,13 +23,15 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/screens/JsonReader.h"
 #include "game/screens/LayoutComponents.h"
 #include "game/screens/ScreenManager.h"
 
 namespace game {
 
 namespace {
+
+using engine::JsonFault;
+using engine::JsonReader;
 
 const std::vector<std::string> kNodeKeys = {
     "name",  "active",   "rect",  "stretch", "anchorMin", "anchorMax", "pivot",  "size",        "position",
@@ -364,12 +367,12 @@ engine::Component* ClassComponent(engine::SceneObject& object, const LayoutClass
 
 }  // namespace
 
-LayoutParseResult ParseLayout(std::string_view text, const std::string& fileName) {
+engine::Parsed<std::shared_ptr<const LayoutDocument>> ParseLayout(std::string_view text, const std::string& fileName) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        return {nullptr, fileName + ": not valid JSON: " + e.what()};
+        return engine::ParseError{fileName + ": not valid JSON: " + e.what()};
     }
     try {
         auto layout = std::make_shared<LayoutDocument>();
@@ -377,15 +380,15 @@ LayoutParseResult ParseLayout(std::string_view text, const std::string& fileName
         layout->root = ReadNode(JsonReader(doc, ""));
         std::vector<const LayoutNode*> chain;
         CheckBindings(layout->root, chain);
-        return {layout, {}};
+        return std::shared_ptr<const LayoutDocument>(std::move(layout));
     } catch (const JsonFault& f) {
-        return {nullptr, fileName + ": " + (f.field.empty() ? "" : f.field + ": ") + f.message};
+        return engine::ParseError{fileName + ": " + f.Text()};
     }
 }
 
-LayoutParseResult LoadLayoutFile(const std::string& path) {
+engine::Parsed<std::shared_ptr<const LayoutDocument>> LoadLayoutFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, path + ": cannot be read"};
+    if (!in) return engine::ParseError{path + ": cannot be read"};
     std::ostringstream text;
     text << in.rdbuf();
     return ParseLayout(text.str(), std::filesystem::path(path).filename().string());
