@@ -175,7 +175,7 @@ void CampaignLevelChecks(CheckedLevel& c) {
     if (!c.campaignChecks) return;
     const std::string shortest = c.shortest.solved ? c.shortest.moves : "";
     for (const tools::Problems& found :
-         {tools::CheckHasHint(c.level), tools::CheckStraightWalk(c.level, shortest),
+         {tools::CheckHasHint(c.level), tools::CheckStraightWalk(c.level, shortest, c.number),
           c.shortest.solved ? tools::CheckShortestWays(c.level, c.shortest.shortestCount, c.shortest.countCapped)
                             : tools::Problems{},
           tools::CheckIsolatedBlocks(c.level),

@@ -70,7 +70,7 @@ DesktopGame::DesktopGame(engine::DesktopOptions options) {
     sceneLoaded_ = engine_.Scenes().sceneLoaded.Connect([this](engine::Scene& scene, engine::LoadSceneMode) {
         if (scene.Name() != game::GamePlayController::NAME || !game::GameManager::Exists()) return;
         game::GameManager& manager = game::GameManager::Instance();
-        won_ = manager.levelCompleteRequested.Connect([this] { ++levelsEnded_; });
+        won_ = manager.levelCompleteRequested.Connect([this](const game::PlayedLevel&) { ++levelsEnded_; });
         lost_ = manager.gameOverRequested.Connect([this] { ++levelsEnded_; });
     });
 }

@@ -1,11 +1,12 @@
-# Checks every include of the source tree against the layer order: the engine includes no game,
-# tool or app code, the tools no app code, and a game folder includes only itself and the folders
-# before it in LAYERS.
+# Checks every include of the source tree against the layers: the engine includes no game, tool or
+# app code, the tools no app code, and a game folder includes only itself and the folders below it
+# in the layer graph (GameLayerGraph.cmake).
 # The include roots stop such includes in the files a layer compiles; this also covers headers
 # that only higher layers include. Run as
-#   cmake -DSOURCE_DIR=<tree> -DLAYERS=common,progress,... -P CheckLayerIncludes.cmake
+#   cmake -DSOURCE_DIR=<tree> -P CheckLayerIncludes.cmake
 cmake_minimum_required(VERSION 3.25)
-string(REPLACE "," ";" layers "${LAYERS}")
+include(${CMAKE_CURRENT_LIST_DIR}/GameLayerGraph.cmake)
+set(layers ${BURROWFIG_GAME_LAYERS})
 set(failures "")
 
 function(check_file file allowed_regex what)
@@ -30,10 +31,8 @@ foreach(file ${tool_files})
   check_file(${file} "^(engine|game|tools)/" "the tools include no app code")
 endforeach()
 
-set(visible "")
 foreach(layer ${layers})
-  list(APPEND visible ${layer})
-  string(REPLACE ";" "|" alternatives "${visible}")
+  string(REPLACE ";" "|" alternatives "${BURROWFIG_LAYER_SEES_${layer}}")
   file(GLOB_RECURSE layer_files ${SOURCE_DIR}/game/${layer}/*.h ${SOURCE_DIR}/game/${layer}/*.cpp)
   foreach(file ${layer_files})
     check_file(${file} "^(engine/|game/(${alternatives})/)" "game/${layer} may include the engine and game/{${alternatives}}")
@@ -44,12 +43,13 @@ file(GLOB game_folders LIST_DIRECTORIES true ${SOURCE_DIR}/game/*)
 foreach(folder ${game_folders})
   get_filename_component(name ${folder} NAME)
   if(IS_DIRECTORY ${folder} AND NOT name IN_LIST layers)
-    set(failures "${failures}\n  game/${name} has no place in the layer order")
+    set(failures "${failures}\n  game/${name} has no place in the layer graph")
   endif()
 endforeach()
 
 if(failures)
-  message(FATAL_ERROR "Includes against the layer order:${failures}")
+  message(FATAL_ERROR "Includes against the layer graph:${failures}")
 endif()
 list(LENGTH engine_files engine_count)
-message(STATUS "Includes follow the layer order (engine: ${engine_count} files; game layers: ${LAYERS})")
+string(REPLACE ";" ", " layer_text "${layers}")
+message(STATUS "Includes follow the layer graph (engine: ${engine_count} files; game layers: ${layer_text})")

@@ -73,9 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (seconds > kMostSecondsARun || parsed.commands.size() > kMostCommandsARun) return 0;
 
     // Each run starts as a fresh launch does: what outlives an engine in this process is made anew
-    // (the event outbox, which would otherwise grow from run to run, and the analytics' readiness).
+    // (the event outbox, which would otherwise grow from run to run).
     engine::AnalyticsService::Install(nullptr);
-    game::FirebaseManager::IsReady = false;
     std::ofstream(name, std::ios::binary | std::ios::trunc) << script;
     const std::string trace = (FuzzDirectory("app") / "t.jsonl").string();
     app::AppDriverOptions options;

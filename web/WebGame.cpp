@@ -180,7 +180,7 @@ private:
         ended_ = false;
         if (game::GameManager::Exists()) {
             game::GameManager& manager = game::GameManager::Instance();
-            won_ = manager.levelCompleteRequested.Connect([this] { OnLevelEnded(true); });
+            won_ = manager.levelCompleteRequested.Connect([this](const game::PlayedLevel&) { OnLevelEnded(true); });
             lost_ = manager.gameOverRequested.Connect([this] { OnLevelEnded(false); });
         }
         moves_ = 0;

@@ -19,6 +19,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrivateFile.h"
+#include "engine/core/Time.h"
 #include "engine/core/TextEscape.h"
 #include "engine/core/Trace.h"
 
@@ -280,6 +281,8 @@ void AnalyticsService::Pump(double realSeconds) {
     }
     Upload(realSeconds);
 }
+
+void AnalyticsDelivery::OnAnimate() { AnalyticsService::Get().Pump(Time::UnscaledDeltaTime()); }
 
 std::vector<AnalyticsEvent> AnalyticsService::ReadExportFile(const std::filesystem::path& file, std::vector<std::string>& problems) {
     std::vector<AnalyticsEvent> events;

@@ -1,9 +1,8 @@
-#pragma once
 // Where every analytics, attribution and game-analytics event goes: first into the durable outbox
-// (EventOutbox), then, pumped once a frame, appended to a JSON-lines export file in the data
-// directory and, when a collector URL is set, uploaded in batches as gzip-compressed JSON lines
-// over HTTP POST, each a row of the collector's table (AnalyticsEvent::ToUploadJson, the form
-// ClickHouse's "INSERT ... FORMAT JSONEachRow" ingests).
+// (EventOutbox), then, pumped once a frame (AnalyticsDelivery), appended to a JSON-lines export
+// file in the data directory and, when a collector URL is set, uploaded in batches as
+// gzip-compressed JSON lines over HTTP POST, each a row of the collector's table
+// (AnalyticsEvent::ToUploadJson, the form ClickHouse's "INSERT ... FORMAT JSONEachRow" ingests).
 // A failed upload is retried after a back-off in real time that doubles per failure, up to a
 // ceiling. An event leaves the outbox only once delivered: exported when there is no collector,
 // exported and accepted (2xx) by the collector otherwise. The web page's batches go uncompressed.
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/services/EventOutbox.h"
 #include "engine/services/HttpClient.h"
 
@@ -107,6 +107,14 @@ private:
     bool exportFailing_ = false;
     bool exportRepaired_ = false;  // the export file's tail was checked (RepairExportFile)
     bool workWaiting_ = true;  // the outbox may hold events (cleared when found empty)
+};
+
+/// Pumps the installed service once a frame, after the frame's per-frame work (OnAnimate), on the
+/// frame's unscaled time: events are delivered whatever scene or component is alive. A host's game
+/// adds it to its engine once.
+class AnalyticsDelivery : public Subsystem {
+public:
+    void OnAnimate() override;
 };
 
 }  // namespace engine

@@ -248,6 +248,7 @@ void LevelTemplate::Build(const LevelFile& level, SceneObject& root) {
     auto& caption = root.AddComponent<LevelCaption>();
     caption.title = level.title;
     caption.notes = level.notes;
+    caption.hint = level.hint;
     BuildGround(level, root);
     BuildItems(level, root, grid);
     BuildExits(level, root, grid);

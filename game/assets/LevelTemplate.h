@@ -39,11 +39,13 @@ class SceneObject;
 
 namespace game {
 
-/// On a level's root: its title and designer's note, for the gameplay screen to show.
+/// On a level's root: its title, its note (a rule it brings in) and its hint (the idea, not the
+/// moves), for the gameplay screen to show.
 class LevelCaption : public engine::Component {
 public:
     std::string title;
     std::string notes;
+    std::string hint;
 };
 
 class LevelTemplate {

@@ -110,7 +110,7 @@ std::shared_ptr<engine::AudioClip> SoundManager::Play(const std::string& soundNa
     auto clip = engine::Resources::Load<engine::AudioClip>("Sounds/" + soundName);
     if (!clip) return nullptr;
     entry->Init(soundName, clip, isLoop, volume, delayTime);
-    soundStarted.Emit(soundName, volume);
+    soundStarted_.Emit(soundName, volume);
     return clip;
 }
 

@@ -41,8 +41,12 @@ public:
     engine::Handle<engine::SceneObject> poolTrans;
     bool isFirst = true;
     std::string BG_MUSIC_NAME = "BGM";
+private:
+    engine::Signal<const std::string&, float> soundStarted_;
+
+public:
     /// Each sound or music that starts on an entry: its name and volume.
-    engine::Signal<const std::string&, float> soundStarted;
+    const engine::SignalSink<const std::string&, float> soundStarted{soundStarted_};
 
     /// Registers "Prefabs/SoundManager": the manager with its pool of inactive entries.
     static void RegisterTemplate();

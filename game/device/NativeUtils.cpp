@@ -21,7 +21,7 @@ void NativeUtils::GoToWifiSetting() {
         return;
     }
     engine::Log::Error("NativeUtils: cannot open the network settings: " + error);
-    BaseService::noticeRequested.Emit(kNoSettingsNotice);
+    BaseService::RequestNotice(kNoSettingsNotice);
 }
 
 }  // namespace game

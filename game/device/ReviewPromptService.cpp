@@ -34,7 +34,7 @@ void ReviewPromptService::Answer(int stars) {
     if (stars >= kStorePageStars)
         InAppReview::Instance().OpenPlayStorePage();
     else if (stars > 0)
-        BaseService::noticeRequested.Emit(kThanksNotice);
+        BaseService::RequestNotice(kThanksNotice);
     std::vector<LaunchCallback> waiting;
     waiting.swap(Waiting());
     for (LaunchCallback& done : waiting) done({});

@@ -22,8 +22,9 @@ void SystemCheck::Awake() {
     if (!ClaimInstance()) return;
     IsMobileDevice();
     // The ads layer sits below this one: it asks through these before a resume ad.
-    MediationManager::isInternetReachable = [] { return engine::Reachability::IsConnected(); };
-    MediationManager::isNoInternetPopupOpen = [] { return SystemCheck::Exists() && SystemCheck::Instance().isShow; };
+    AdsState& ads = MediationManager::State();
+    ads.isInternetReachable = [] { return engine::Reachability::IsConnected(); };
+    ads.isNoInternetPopupOpen = [] { return SystemCheck::Exists() && SystemCheck::Instance().isShow; };
 }
 
 bool SystemCheck::IsMobileDevice() {

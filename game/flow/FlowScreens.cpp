@@ -81,6 +81,7 @@ void FlowScreens::RegisterLayoutClasses() {
         b.Action("OnHintButtonPressed", &GamePlayController::OnHintButtonPressed);
         b.Ref("LevelText", &GamePlayController::levelText);
         b.Ref("HintButton", &GamePlayController::hintButton);
+        b.Ref("HintButton", &GamePlayController::hintPulse);
         b.Ref("ButtonUp", &GamePlayController::buttonUp);
         b.Ref("ButtonDown", &GamePlayController::buttonDown);
         b.Ref("ButtonLeft", &GamePlayController::buttonLeft);

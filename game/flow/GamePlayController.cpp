@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/tween/Tweens.h"
@@ -21,6 +23,7 @@
 #include "game/assets/LevelTemplate.h"
 #include "game/audio/SoundManager.h"
 #include "game/common/SilentReplay.h"
+#include "game/flow/HintOffer.h"
 #include "game/flow/KeyboardPad.h"
 #include "game/flow/RatingPopUpController.h"
 #include "game/flow/ScaleButtonAuto.h"
@@ -118,18 +121,51 @@ void GamePlayController::Awake() {
             return screens && screens->IsAnyScreenActive();
         };
     }
-    // The level's note first: a prompt due now waits until it has gone.
     if (SnakeController* snake = scene_.level ? scene_.level->GetComponentInChildren<SnakeController>() : nullptr)
         snakeMoves_.emplace(snake->moveStarted.Connect([this] { ++movesStarted_; }));
+    if (GameManager::Exists()) {
+        GameManager& manager = GameManager::Instance();
+        // A death replayed by an undo was counted when the player made it.
+        gameOver_.emplace(manager.gameOverRequested.Connect([this] {
+            if (!SilentReplay::Active()) EndTry();
+        }));
+        won_.emplace(manager.levelCompleteRequested.Connect([](const PlayedLevel&) { HintOffer::Current().Reset(); }));
+    }
     const LevelCaption* info = scene_.level ? scene_.level->GetComponent<LevelCaption>() : nullptr;
-    const bool hasCaption = info && !info->title.empty() && caption.Get();
-    if (engine::SceneObject* hint = hintButton.Get()) hint->SetActive(hasCaption);
-    if (hasCaption && !SilentReplay::Active())
-        captionRoutine_ = StartRoutine(ShowCaption(rating));
+    const bool hasHint = info && !info->hint.empty() && caption.Get();
+    const bool hasNote = info && !info->notes.empty() && caption.Get();
+    if (engine::SceneObject* hint = hintButton.Get()) hint->SetActive(hasHint);
+    if (ScaleButtonAuto* pulse = hintPulse.Get()) pulse->SetEnabled(false);
+    UpdateHintPulse();
+    // A card first: a prompt due now waits until it has gone. Only a fresh start shows one by
+    // itself; an undo's replay is the same try going on.
+    const bool fresh = !SilentReplay::Active();
+    ratingWaits_ = rating;
+    if (fresh && hasHint && HintOffer::Current().TakeOpening())
+        captionRoutine_ = StartRoutine(ShowCaption(Card::Hint, CardReason::Offer));
+    else if (fresh && hasNote)
+        captionRoutine_ = StartRoutine(ShowCaption(Card::Note, CardReason::Start));
     else {
+        ratingWaits_ = false;
         if (engine::CanvasGroup* group = caption.Get()) group->Object().SetActive(false);
         if (rating) OpenPopup<RatingPopUpController>(RatingPopUpController::NAME);
     }
+}
+
+void GamePlayController::EndTry() {
+    if (std::exchange(tryEnded_, true)) return;
+    HintOffer& offer = HintOffer::Current();
+    const bool offered = offer.CountFailedTry();
+    const LevelCaption* info = scene_.level ? scene_.level->GetComponent<LevelCaption>() : nullptr;
+    if (offered && info && !info->hint.empty() && engine::Trace::Enabled())
+        engine::Trace::Record("hint.offered", {{"tries", offer.FailedTries()}});
+    UpdateHintPulse();
+}
+
+void GamePlayController::UpdateHintPulse() {
+    ScaleButtonAuto* pulse = hintPulse.Get();
+    const engine::SceneObject* button = hintButton.Get();
+    if (pulse && button && button->ActiveInHierarchy()) pulse->SetEnabled(HintOffer::Current().Pulsing());
 }
 
 void GamePlayController::OnLoadLevel() {
@@ -149,6 +185,7 @@ void GamePlayController::OnLoadLevel() {
         path = Chosen()->path;
     else
         path = LevelManager::LevelPath(LevelManager::ChooseLevelToPlay(user, TOTAL_LEVEL));
+    HintOffer::Current().Enter(path);
     scene_.level = GamePlayScene::LoadLevel(path);
     scene_.camera = &GamePlayScene::MakeCamera(scene_.level.Get(), stripPixels);
     scene_.pads[GamePlayScene::kUp] = buttonUp;
@@ -162,7 +199,10 @@ void GamePlayController::OnLoadLevel() {
         // The level its win reports: the campaign's (or replay's) number, or the one chosen.
         manager.level = Chosen() ? Chosen()->number : level;
         // Only the campaign's own levels move the stored progress on.
-        if (Chosen()) manager.winAdvancesProgress = false;
+        if (Chosen()) {
+            manager.campaignLevel = false;
+            if (Chosen()->number <= 0) manager.levelFile = Chosen()->path;
+        }
     }
 }
 
@@ -207,9 +247,13 @@ bool GamePlayController::RatingPopupDue() {
 }
 
 void GamePlayController::OnHintButtonPressed() {
+    const LevelCaption* info = scene_.level ? scene_.level->GetComponent<LevelCaption>() : nullptr;
+    if (!info || info->hint.empty()) return;  // no button is shown then
     SoundManager::Instance().PlaySound("clickbutton");
+    HintOffer::Current().SeenByPlayer();
+    UpdateHintPulse();
     StopRoutine(captionRoutine_);
-    captionRoutine_ = StartRoutine(ShowCaption(false));
+    captionRoutine_ = StartRoutine(ShowCaption(Card::Hint, CardReason::Button));
 }
 
 void GamePlayController::OnSettingButtonPressed() {
@@ -220,6 +264,8 @@ void GamePlayController::OnSettingButtonPressed() {
 
 void GamePlayController::ResetLevelButton() {
     SoundManager::Instance().PlaySound("clickbutton");
+    // A restart before any move throws nothing away: not a try.
+    if (movesStarted_ > 0) EndTry();
     Reload();
 }
 
@@ -339,14 +385,22 @@ void GamePlayController::PlaceCaption(engine::RectTransform& rect) {
     rect.Object().GetTransform().SetLocalScale({1, 1, 1});
 }
 
-engine::Routine GamePlayController::ShowCaption(bool thenRating) {
+engine::Routine GamePlayController::ShowCaption(Card card, CardReason why) {
     engine::CanvasGroup* group = caption.Get();
     const LevelCaption* info = scene_.level ? scene_.level->GetComponent<LevelCaption>() : nullptr;
     if (!group || !info) co_return;
-    if (engine::Text* t = captionTitle.Get()) t->text = info->title;
+    const bool hint = card == Card::Hint;
+    const std::string title = hint ? std::string(kHintTitle) : info->title;
+    const std::string text = hint ? info->hint : info->notes;
+    if (engine::Text* t = captionTitle.Get()) t->text = title;
     if (engine::Text* n = captionNotes.Get()) {
         const auto* rect = n->Object().GetComponent<engine::RectTransform>();
-        n->text = WrapToWidth(*n, info->notes, rect ? rect->sizeDelta.x : 540);
+        n->text = WrapToWidth(*n, text, rect ? rect->sizeDelta.x : 540);
+    }
+    const char* cardName = hint ? "hint" : "note";
+    if (engine::Trace::Enabled()) {
+        const char* reason = why == CardReason::Start ? "start" : why == CardReason::Button ? "button" : "offer";
+        engine::Trace::Record("card.shown", {{"card", cardName}, {"why", reason}, {"title", title}, {"text", text}});
     }
     engine::Tweens::Kill(*group);  // a fade-out still running from the last showing
     group->Object().SetActive(true);
@@ -359,10 +413,11 @@ engine::Routine GamePlayController::ShowCaption(bool thenRating) {
     co_await engine::WaitSeconds{kCaptionTime};
     co_await engine::WaitUntil{[this, movesBefore] { return !snakeMoves_ || movesStarted_ > movesBefore; }};
     engine::Handle<engine::CanvasGroup> held(group);
+    if (engine::Trace::Enabled()) engine::Trace::Record("card.hidden", {{"card", cardName}});
     engine::Tweens::Fade(*group, 0, kCaptionFadeTime).OnComplete([held] {
         if (engine::CanvasGroup* g = held.Get()) g->Object().SetActive(false);
     });
-    if (!thenRating) co_return;
+    if (!std::exchange(ratingWaits_, false)) co_return;
     co_await engine::WaitSeconds{kCaptionFadeTime};
     OpenPopup<RatingPopUpController>(RatingPopUpController::NAME);
 }

@@ -14,6 +14,7 @@
 #include "game/common/KV_Singleton.h"
 #include "game/common/SceneNames.h"
 #include "game/flow/GamePlayScene.h"
+#include "game/flow/ScaleButtonAuto.h"
 #include "game/puzzle/DirectionActions.h"
 #include "game/screens/IKeyBack.h"
 
@@ -26,7 +27,6 @@ class Text;
 namespace game {
 
 class ListenGamePad;
-class ScaleButtonAuto;
 
 class GamePlayController : public KV_Singleton<GamePlayController>, public IKeyBack {
 public:
@@ -62,11 +62,15 @@ public:
     /// Components that make buttons pulse once enabled; disabled until the snake is stuck.
     std::vector<engine::Handle<engine::Component>> scaleBtn;
     engine::Handle<ScaleButtonAuto> restartPulse, undoPulse;
-    /// The level's title and note, shown at the start until the first move and again on the hint
-    /// button.
+    /// The note card: the level's title and note at the start (levels with a note), until the
+    /// first move; the level's hint on the hint button, or by itself once the hint is offered.
     engine::Handle<engine::CanvasGroup> caption;
     engine::Handle<engine::SceneObject> hintButton;
+    /// The hint button's pulse while the hint is offered (HintOffer).
+    engine::Handle<ScaleButtonAuto> hintPulse;
     engine::Handle<engine::Text> captionTitle, captionNotes;
+    /// The hint card's title line.
+    static constexpr const char* kHintTitle = "Hint";
 
     /// Copies each action as it is now into the matching button's `onPointerDown` (an empty
     /// action leaves the button without one). A snake that subscribes later is not connected.
@@ -82,7 +86,7 @@ public:
     float KeepBannerStripFree();
     /// Whether the rating prompt is due at this level start (marks it asked for).
     bool RatingPopupDue();
-    /// Shows the level's title and note again (the hint button).
+    /// Shows the level's hint on the note card (the hint button).
     void OnHintButtonPressed();
     void OnSettingButtonPressed();
     void ResetLevelButton();
@@ -108,9 +112,17 @@ protected:
     void Awake() override;
 
 private:
-    /// The caption for kCaptionTime and until the snake's next move, then faded out; then the
-    /// rating prompt when `thenRating`.
-    engine::Routine ShowCaption(bool thenRating);
+    /// What the note card shows, and why it opened (the trace's `card.shown`).
+    enum class Card { Note, Hint };
+    enum class CardReason { Start, Button, Offer };
+    /// The card for kCaptionTime and until the snake's next move, then faded out; then the
+    /// rating prompt if it waits (a card shown again, by the hint button, keeps it waiting).
+    engine::Routine ShowCaption(Card card, CardReason why);
+    /// A try of this level ended (a death, or a restart after a move): counted once a try, and the
+    /// hint offered at the count's mark.
+    void EndTry();
+    /// Starts the hint button's pulse while the offer stands and the level has a hint.
+    void UpdateHintPulse();
     /// Moves the caption up or down from its layout place to the nearest height where it covers
     /// nothing of the level and no control, shrinking it when it fits nowhere whole.
     void PlaceCaption(engine::RectTransform& rect);
@@ -119,7 +131,10 @@ private:
     engine::RoutineHandle captionRoutine_;
     /// The snake's moves started in this level (none connected: a level without a snake).
     std::optional<engine::ScopedConnection> snakeMoves_;
+    std::optional<engine::ScopedConnection> gameOver_, won_;
     int movesStarted_ = 0;
+    bool tryEnded_ = false;    // this try has been counted (the snake died)
+    bool ratingWaits_ = false;  // the rating prompt due at this start waits for the card to go
 };
 
 }  // namespace game

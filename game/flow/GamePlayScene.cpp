@@ -25,6 +25,8 @@
 #include "game/puzzle/ListenGamePad.h"
 #include "game/puzzle/SnakeController.h"
 #include "game/screens/Core.h"
+#include "game/services/MediationManager.h"
+#include "game/services/SDKManager.h"
 #include "game/world/GameLayers.h"
 #include "game/world/LevelManager.h"
 #include "game/world/ToolCheat.h"
@@ -116,8 +118,12 @@ void GamePlayScene::ConnectRequests(const engine::SceneObject* level) {
         // The standard popup: scale clips, a shield, an open one reused.
         manager.gameOverRequested.Connect(
             [] { Core::Add<LoseController>(LoseController::NAME, "ScaleShow", "ScaleHide", "", true); });
-        manager.levelCompleteRequested.Connect(
-            [] { Core::Add<WinPopupController>(WinPopupController::NAME, "ScaleShow", "ScaleHide", "", true); });
+        manager.levelCompleteRequested.Connect([](const PlayedLevel& won) {
+            SDKManager::Instance().PushAFEventAchieved(won.number);
+            WinPopupController::Open(won);
+        });
+        // A full-screen ad up holds the clock until its close (a level started under it stays frozen).
+        manager.timeScaleRequested.Connect(MediationManager::SetGameTimeScale);
     }
     for (ToolCheat* chooser : engine::Engine::Current().FindAll<ToolCheat>()) chooser->restartRequested.Connect(ReloadGamePlay);
 }

@@ -40,7 +40,8 @@ public:
     /// the screen's bottom are kept free below the pad (a banner's strip).
     static engine::Camera& MakeCamera(const engine::SceneObject* level, float stripPixels = 0);
     /// Answers the requests of the level's pieces: the snake's "no move left" pulses the gameplay
-    /// controller's buttons, a restart reloads the gameplay scene.
+    /// controller's buttons, a restart reloads the gameplay scene, a win sends the achieved-level
+    /// event and opens "WinPopup", a loss opens "Lose", the clock goes through the ads layer.
     static void ConnectRequests(const engine::SceneObject* level);
     /// Starts recording the moves made on `scene` (for undo).
     static void RecordMoves(const GamePlayScene& scene);

@@ -34,6 +34,7 @@ void AddGameSubsystems(engine::Engine& engine) {
     engine.AddSubsystem<engine::AudioSystem>();
     engine.AddSubsystem<engine::RenderSystem>();
     engine.AddSubsystem<engine::UiSystem>();
+    engine.AddSubsystem<engine::AnalyticsDelivery>();
 }
 
 void OpenServices(const std::filesystem::path& dataDirectory, bool readOnly, engine::StoreDurability durability) {

@@ -114,8 +114,9 @@ bool PlaySession::Start(const std::string& levelPath) {
     scene_ = GamePlayScene::Build(levelPath);
     GameManager& manager = GameManager::Instance();
     // Headless play is always a chosen level or a file: it never moves the campaign on.
-    manager.winAdvancesProgress = false;
-    won_ = manager.levelCompleteRequested.Connect([this] {
+    manager.campaignLevel = false;
+    if (!LevelResources::LevelNumber(levelPath)) manager.levelFile = levelPath;
+    won_ = manager.levelCompleteRequested.Connect([this](const PlayedLevel&) {
         if (outcome_ == PlayOutcome::Playing) outcome_ = PlayOutcome::Won;
     });
     lost_ = manager.gameOverRequested.Connect([this] {

@@ -1,6 +1,9 @@
 #pragma once
 // Makes a button pulse: once enabled, its object's scale swings to `bigScale` and back, endlessly,
-// on scaled time. The gameplay screen enables these when the snake has no move left.
+// on scaled time; disabled again, it stops at the scale it started from. The gameplay screen
+// enables these when the snake has no move left, and the hint button's when the hint is offered.
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -13,8 +16,14 @@ public:
     float duration = 0.5f;
     float delayTime = 0;
 
+    bool Pulsing() const { return startScale_.has_value(); }
+
 protected:
     void Start() override;
+    void OnDisable() override;
+
+private:
+    std::optional<engine::Vec3> startScale_;  // while pulsing
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ namespace game {
 
 void SimpleNotify::Awake() {
     PlainSingleton<SimpleNotify>::Awake();
-    noticeRequested_ = BaseService::noticeRequested.Connect([this](const std::string& text) { Notify(text); });
+    noticeRequested_ = BaseService::NoticeRequested().Connect([this](const std::string& text) { Notify(text); });
 }
 
 void SimpleNotify::Start() {

@@ -17,18 +17,20 @@ namespace game {
 
 using engine::Log;
 
+void WinPopupController::Open(const PlayedLevel& won) {
+    Core::Add<WinPopupController>(NAME, "ScaleShow", "ScaleHide", "", true, [won](WinPopupController* popup) {
+        if (popup) popup->Appear(won);
+    });
+}
+
 void WinPopupController::OnWinPopUpAppear() {
     SoundManager::Instance().PlaySound("win");
-    // A level chosen outside the campaign order shows its own number and is no campaign progress.
-    if (const auto& chosen = GamePlayController::Chosen()) {
-        if (engine::Text* text = levelWintext.Get()) text->text = (chosen->number > 0 ? std::to_string(chosen->number) : "") + kDone;
-        return;
-    }
-    const int won = UserInfo::Instance().CurrentLevel() - 1;
-    if (engine::Text* text = levelWintext.Get()) text->text = std::to_string(won) + kDone;
-    if (won <= 100) {
-        Log::Info("Complete level->" + std::to_string(won));
-        SDKManager::Instance().PushWinLevelFirebase(won);
+    // A level file shows no number; a level outside the campaign is no campaign progress.
+    if (engine::Text* text = levelWintext.Get()) text->text = (won_.number > 0 ? std::to_string(won_.number) : "") + kDone;
+    if (!won_.campaign) return;
+    if (won_.number <= 100) {
+        Log::Info("Complete level->" + std::to_string(won_.number));
+        SDKManager::Instance().PushWinLevelFirebase(won_.number);
     }
 }
 

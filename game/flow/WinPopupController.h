@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/puzzle/GameManager.h"
 #include "game/screens/IKeyBack.h"
 
 namespace engine {
@@ -20,19 +21,23 @@ public:
 
     engine::Handle<engine::Text> levelWintext;
 
+    /// Opens the popup for the level `won` (an open one is reused and keeps its level).
+    static void Open(const PlayedLevel& won);
+
+    /// Once per opening: shown again (uncovered when the no-internet popup closes) it neither plays
+    /// "win" again nor reports the level a second time.
+    void Appear(const PlayedLevel& won) {
+        if (std::exchange(appeared_, true)) return;
+        won_ = won;
+        OnWinPopUpAppear();
+    }
     void OnWinPopUpAppear();
     void OnNextLevelPressed();
     void OnHomeButtonPressed();
     void OnKeyBack() override;
 
-protected:
-    /// Once per opening: shown again (uncovered when the no-internet popup closes) it neither plays
-    /// "win" again nor reports the level a second time.
-    void OnEnable() override {
-        if (!std::exchange(appeared_, true)) OnWinPopUpAppear();
-    }
-
 private:
+    PlayedLevel won_;
     bool appeared_ = false;
 };
 

@@ -9,8 +9,6 @@
 #include "engine/render/GridLayout.h"
 #include "game/progress/UserInfo.h"
 #include "game/puzzle/GridGravity.h"
-#include "game/services/MediationManager.h"
-#include "game/services/SDKManager.h"
 
 namespace game {
 
@@ -26,9 +24,13 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    // The previous level's win may have left the clock stopped; a full-screen ad still up keeps
-    // it stopped until its close.
-    MediationManager::SetGameTimeScale(1);
+    // The previous level's win may have left the clock stopped.
+    AskTimeScale(1);
+}
+
+void GameManager::AskTimeScale(float scale) {
+    if (timeScaleSignal_.ConnectionCount() == 0) engine::Time::SetTimeScale(scale);
+    else timeScaleSignal_.Emit(scale);
 }
 
 void GameManager::GameOver() {
@@ -39,13 +41,12 @@ void GameManager::GameOver() {
 
 void GameManager::LevelComplete() {
     engine::Log::Info("Level Complete!");
-    MediationManager::SetGameTimeScale(0);
+    AskTimeScale(0);
     UserInfo& user = UserInfo::Instance();
-    if (winAdvancesProgress) user.AdvanceToNextLevel();
-    SDKManager::Instance().PushAFEventAchieved(level);
+    if (campaignLevel) user.AdvanceToNextLevel();
     engine::Log::Info("   UserInfor.Instance.CurrentLevel=" + std::to_string(user.CurrentLevel()));
-    // The gameplay scene answers with the popup "WinPopup".
-    levelCompleteSignal_.Emit();
+    // The flow layer answers with the achieved-level event and the popup "WinPopup".
+    levelCompleteSignal_.Emit(Played());
 }
 
 void GameManager::RestartLevel() {

@@ -202,7 +202,7 @@ void ScreenManager::HandleOnScreenLoaded(const std::string& screenName, const st
                                          bool destroyTopScreen, bool hasShield, engine::Component* screen,
                                          ShieldController* shield) {
     TraceScreen("screen.opened", screen->Object());
-    OnScreenAdded.Emit(screenName, fromScreen, manually);
+    screenAdded_.Emit(screenName, fromScreen, manually);
     if (destroyTopScreen && _screenList.size() > 1) shield = HandleDestroyTopScreen(Get2ndScreen(), hasShield);
     if (ShieldManager* shields = shieldManager.Get(); shields && shield && screen)
         shields->UpdateShield(shield, &screen->Object());
@@ -277,7 +277,7 @@ void ScreenManager::HandleExistingScreen(engine::Component* screen, int index, c
     if (request.onScreenLoad) request.onScreenLoad(screen);
     if (_pendingScreens > 0) --_pendingScreens;
     TraceScreen("screen.shown", object);
-    OnScreenAdded.Emit(request.screenName, fromScreen, request.manually);
+    screenAdded_.Emit(request.screenName, fromScreen, request.manually);
 }
 
 void ScreenManager::OnScreenLoadEnd() {
@@ -532,7 +532,7 @@ void ScreenManager::AddScreenToList(engine::Component* screen) {
     OnScreenLoadEnd();
     _screenList.push_back(screen);
     _screenshieldList.push_back(&screen->Object());
-    OnScreenChanged.Emit(static_cast<int>(_screenList.size()));
+    screenChanged_.Emit(static_cast<int>(_screenList.size()));
 }
 
 int ScreenManager::TryRemoveScreenFromList(engine::Component* screen) {
@@ -540,7 +540,7 @@ int ScreenManager::TryRemoveScreenFromList(engine::Component* screen) {
     if (std::find(_screenList.begin(), _screenList.end(), engine::Handle<engine::Component>(screen)) == _screenList.end())
         return -1;
     const int index = RemoveScreenFromListInternal(screen);
-    OnScreenChanged.Emit(static_cast<int>(_screenList.size()));
+    screenChanged_.Emit(static_cast<int>(_screenList.size()));
     return index;
 }
 

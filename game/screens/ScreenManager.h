@@ -79,10 +79,15 @@ public:
         std::string ScreenName;
     };
 
+private:
+    engine::Signal<const std::string&, const std::string&, bool> screenAdded_;
+    engine::Signal<int> screenChanged_;
+
+public:
     /// Raised after a screen was created or brought back to the top.
-    engine::Signal<const std::string&, const std::string&, bool> OnScreenAdded;
+    const engine::SignalSink<const std::string&, const std::string&, bool> OnScreenAdded{screenAdded_};
     /// Raised with the new length of the stack when a screen joins or leaves it.
-    engine::Signal<int> OnScreenChanged;
+    const engine::SignalSink<int> OnScreenChanged{screenChanged_};
 
     // Collaborators, wired by Core::Init.
     engine::Handle<SceneManager> sceneManager;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/Engine.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "game/services/ServiceSettings.h"
@@ -11,10 +12,12 @@ namespace game {
 
 namespace {
 
-std::optional<AdsConfig>& Current() {
-    static std::optional<AdsConfig> config;
-    return config;
-}
+/// The current engine's settings in use; none until first read or set.
+struct AdsConfigRecord : engine::Subsystem {
+    std::optional<AdsConfig> config;
+};
+
+std::optional<AdsConfig>& Current() { return engine::Engine::Current().GetOrAddSubsystem<AdsConfigRecord>().config; }
 
 /// The "ads" object of the service settings in force (checked when they were read: a fault here
 /// means settings put together in code).

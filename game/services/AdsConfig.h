@@ -48,7 +48,8 @@ struct AdsConfig {
     /// The same inside a parser: a fault is thrown as a JsonFault.
     static AdsConfig Read(const engine::JsonReader& ads);
 
-    /// The settings in use: the service settings' "ads" object (read once), or what `Set` put.
+    /// The current engine's settings in use: the service settings' "ads" object (read once per
+    /// engine), or what `Set` put.
     static const AdsConfig& Get();
     static void Set(AdsConfig config);
     /// "hous…(18)": the first four characters and the length, for logs and the trace.

@@ -171,30 +171,14 @@ void AppOpenAdManager::LogAdImpression(const AdRevenueInfo& info) {
     KV_Utils::Log(" AOA: Impression Data Value System.Double " + engine::NumberText(value));
     const AdImpression impression{"Admob", info.networkName, AdsConfig::Redacted(info.adUnitId), "Open Ads", value, "USD"};
     TraceAd("revenue", AdFormat::AppOpen, info.adUnitId, {{"revenue", value}, {"currency", "USD"}, {"network", info.networkName}});
-    if (FirebaseManager::IsReady) {
-        KV_Utils::Log(" AOA: Firebase ready! SendAOA impression");
-        FirebaseManager::Instance().LogAdImpression(impression);
-    } else {
-        StartRoutine(SendFirebaseImpression(impression, 2));
-    }
+    // Analytics queues it with the other impressions until it is ready.
+    if (FirebaseManager::IsReady()) KV_Utils::Log(" AOA: Firebase ready! SendAOA impression");
+    FirebaseManager::LogAdImpression(impression);
     std::map<std::string, std::string> extra{{"ad_platform", "Admob"}, {"ad_source", info.networkName},
                                              {"ad_unit_name", AdsConfig::Redacted(info.adUnitId)}, {"ad_format", "Open Ads"},
                                              {"value", engine::NumberText(value)}, {"currency", "USD"}, {"ad_type", "Open Ads"}};
     MediationManager::Instance().LogAdRevenue(info.networkName, "house_app_open", value, "USD", extra);
     KV_Utils::Log(" AOA: Log adRevenue - adSourceName " + info.networkName + " - value " + engine::NumberText(value) + " - currencyCode USD");
-}
-
-engine::Routine AppOpenAdManager::SendFirebaseImpression(AdImpression impression, float delay) {
-    while (true) {
-        KV_Utils::Log(" AOA: Firebase Not ready! resend AOA impression after {delay} seconds");
-        co_await engine::WaitSeconds{delay};
-        if (FirebaseManager::IsReady) {
-            KV_Utils::Log(" AOA: Firebase ready! SendAOA impression");
-            FirebaseManager::Instance().LogAdImpression(impression);
-            co_return;
-        }
-        delay *= 2;
-    }
 }
 
 }  // namespace game

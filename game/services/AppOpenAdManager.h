@@ -48,7 +48,6 @@ protected:
 
 private:
     std::string UnitId() const;
-    engine::Routine SendFirebaseImpression(AdImpression impression, float delay);
 
     std::string _heldUnit;
     std::string _loadingUnit;

@@ -15,7 +15,13 @@ namespace game {
 
 using engine::Log;
 
-engine::Signal<const std::string&> BaseService::noticeRequested;
+engine::SignalSink<const std::string&> BaseService::NoticeRequested() {
+    return engine::Engine::Current().GetOrAddSubsystem<ServiceNotices>().requested;
+}
+
+void BaseService::RequestNotice(const std::string& text) {
+    engine::Engine::Current().GetOrAddSubsystem<ServiceNotices>().requested_.Emit(text);
+}
 
 void BaseService::Awake() {
     // The loading scene's handshake (isLoadingDone) is read by the ads layer for the whole run.
@@ -35,7 +41,7 @@ void BaseService::OnLoadingDone() {
 
 void BaseService::OnNotifyNoAds() {
     if (notifyNoAdsCallBack) notifyNoAdsCallBack();
-    noticeRequested.Emit(kNoAdsNotice);
+    RequestNotice(kNoAdsNotice);
 }
 
 void BaseService::OnPauseAllSound(bool isPause) {

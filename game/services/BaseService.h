@@ -7,11 +7,22 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
 #include "game/common/KV_Singleton.h"
 
 namespace game {
+
+/// The notices asked for, for the whole run (one per engine): no object needs to exist to ask.
+class ServiceNotices : public engine::Subsystem {
+public:
+    const engine::SignalSink<const std::string&> requested{requested_};
+
+private:
+    friend class BaseService;
+    engine::Signal<const std::string&> requested_;
+};
 
 class BaseService : public KV_Singleton<BaseService> {
 public:
@@ -28,7 +39,9 @@ public:
 
     /// Where a transient notice is shown: the scene's notification banner connects here (it sits
     /// above this layer).
-    static engine::Signal<const std::string&> noticeRequested;
+    static engine::SignalSink<const std::string&> NoticeRequested();
+    /// Asks for `text` as a transient notice (the device layer's notices come this way too).
+    static void RequestNotice(const std::string& text);
 
     void SetLoadingDone(bool isDone) { isLoadingDone = isDone; }
     bool GetLoadingDone() const { return isLoadingDone; }

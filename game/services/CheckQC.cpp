@@ -35,7 +35,7 @@ void CheckQC::Awake() {
         SetUniqueKey(kRemoteCheckQC);
     }
     engine::Handle<CheckQC> self(this);
-    fetchedConnection_ = FirebaseManager::OnRemoteConfigFetched.Connect([self](bool isSuccess) {
+    fetchedConnection_ = FirebaseManager::OnRemoteConfigFetched().Connect([self](bool isSuccess) {
         if (CheckQC* c = self.Get()) c->OnRemoteConfigFetched(isSuccess);
     });
 }

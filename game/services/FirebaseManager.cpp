@@ -2,12 +2,12 @@
 
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Reachability.h"
 #include "engine/services/AnalyticsService.h"
@@ -17,9 +17,6 @@
 namespace game {
 
 using engine::Log;
-
-engine::Signal<> FirebaseManager::onFirebaseInitSuccess;
-engine::Signal<bool> FirebaseManager::OnRemoteConfigFetched;
 
 namespace {
 
@@ -47,6 +44,8 @@ std::optional<bool> ToBool(const nlohmann::json& v) {
 std::string ToText(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
 }  // namespace
+
+FirebaseState& FirebaseManager::State() { return engine::Engine::Current().GetOrAddSubsystem<FirebaseState>(); }
 
 void FirebaseManager::Awake() { engine::SceneObject::DontDestroyOnLoad(Object()); }
 
@@ -78,7 +77,6 @@ void FirebaseManager::Update() {
             StoreRemoteValues();
         }
     }
-    engine::AnalyticsService::Get().Pump(engine::Time::UnscaledDeltaTime());
 }
 
 engine::Routine FirebaseManager::WaitForServices() {
@@ -100,14 +98,12 @@ engine::Routine FirebaseManager::WaitForServices() {
     co_await engine::NextFrame{};
     InitFirebase();
     LogSession();
-    onFirebaseInitSuccess.Emit();
 }
 
 void FirebaseManager::InitFirebase() {
-    IsReady = true;
+    State().ready = true;
     StartLoggingEventFirebaseTemp();
-    for (const AdImpression& impression : pendingImpressions_) LogAdImpression(impression);
-    pendingImpressions_.clear();
+    SendPendingImpressions();
     remote_.SetDefaults({{"draw_theme", 1}});
     Log::Info("==> analytics session timeout " + std::to_string(static_cast<int>(kSessionTimeoutMinutes)) + " minutes");
     StartFetch(Fetch::First);
@@ -129,7 +125,7 @@ void FirebaseManager::FetchComplete() {
     const bool faulted = remote_.LastFetchStatus() != engine::FetchStatus::Success;
     Log::Info(std::string("remote config fetch complete ") + TrueFalse(false) + "    " + TrueFalse(faulted) + "    " +
               TrueFalse(true));
-    if (faulted) OnRemoteConfigFetched.Emit(false);
+    if (faulted) State().remoteConfigFetched_.Emit(false);
     switch (remote_.LastFetchStatus()) {
         case engine::FetchStatus::Pending: Log::Info("Latest Fetch call still pending."); break;
         case engine::FetchStatus::Success:
@@ -191,8 +187,9 @@ void FirebaseManager::StoreRemoteValues() {
     }
     engine::Prefs::Save();
     if (engine::Trace::Enabled()) engine::Trace::Record("remote.stored", {{"stored", stored}, {"kept", kept}});
-    Log::Info("==> check on remote:" + std::to_string(OnRemoteConfigFetched.ConnectionCount()));
-    OnRemoteConfigFetched.Emit(true);
+    FirebaseState& state = State();
+    Log::Info("==> check on remote:" + std::to_string(state.remoteConfigFetched.ConnectionCount()));
+    state.remoteConfigFetched_.Emit(true);
 }
 
 const RemoteConfigData* FirebaseManager::GetRemoteConfigData(const std::string& key) const {
@@ -209,7 +206,7 @@ void FirebaseManager::Send(const std::string& name, const nlohmann::json& params
 }
 
 void FirebaseManager::LogEvent(const std::string& name) {
-    if (!IsReady) {
+    if (!IsReady()) {
         _listTempEventFirebase.push_back(name);
         if (engine::Trace::Enabled()) engine::Trace::Record("analytics.queued", {{"event", name}});
         return;
@@ -219,8 +216,8 @@ void FirebaseManager::LogEvent(const std::string& name) {
 }
 
 void FirebaseManager::LogAdImpression(const AdImpression& impression) {
-    if (!IsReady) {
-        pendingImpressions_.push_back(impression);
+    if (!IsReady()) {
+        State().pendingImpressions.push_back(impression);
         if (engine::Trace::Enabled()) engine::Trace::Record("analytics.queued", {{"event", "ad_impression"}});
         return;
     }
@@ -231,6 +228,10 @@ void FirebaseManager::LogAdImpression(const AdImpression& impression) {
 
 void FirebaseManager::StartLoggingEventFirebaseTemp() {
     for (const std::string& name : _listTempEventFirebase) LogEvent(name);
+}
+
+void FirebaseManager::SendPendingImpressions() {
+    for (const AdImpression& impression : std::exchange(State().pendingImpressions, {})) LogAdImpression(impression);
 }
 
 void FirebaseManager::LogSession() {

@@ -6,11 +6,13 @@
 // its own name, and starts the play-time milestones. A value the fetch did not deliver, or
 // delivered in a form its type cannot take, is left as stored before (or its listed default): a
 // partial answer never blanks the others. Analytics events asked for before readiness wait in
-// `_listTempEventFirebase`, in order. Lives for the whole run.
+// `_listTempEventFirebase` (names) and FirebaseState (ad impressions), in order. Delivery of what
+// is recorded is the engine's (AnalyticsDelivery). Lives for the whole run.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
 #include "engine/services/RemoteValueService.h"
@@ -29,17 +31,36 @@ struct AdImpression {
     std::string currency = "USD";
 };
 
+class FirebaseManager;
+
+/// The analytics and remote-values side's state for the whole run (one per engine: a new engine
+/// starts before readiness, with nothing queued).
+class FirebaseState : public engine::Subsystem {
+public:
+    /// Analytics and remote config are initialised.
+    bool ready = false;
+    /// Ad impressions reported before readiness, oldest first: the one queue they wait in, sent at
+    /// readiness after the queued names.
+    std::vector<AdImpression> pendingImpressions;
+    /// false when the first fetch fails; true once the values are stored.
+    const engine::SignalSink<bool> remoteConfigFetched{remoteConfigFetched_};
+
+private:
+    friend class FirebaseManager;
+    engine::Signal<bool> remoteConfigFetched_;
+};
+
 class FirebaseManager : public KV_Singleton<FirebaseManager> {
 public:
     static constexpr const char* kClassName = "FirebaseManager";
     static constexpr float kSessionTimeoutMinutes = 30;
 
+    /// The current engine's analytics state.
+    static FirebaseState& State();
     /// Analytics and remote config are initialised.
-    static inline bool IsReady = false;
-    /// Raised once the services are initialised.
-    static engine::Signal<> onFirebaseInitSuccess;
+    static bool IsReady() { return State().ready; }
     /// false when the first fetch fails; true once the values are stored.
-    static engine::Signal<bool> OnRemoteConfigFetched;
+    static engine::SignalSink<bool> OnRemoteConfigFetched() { return State().remoteConfigFetched; }
 
     std::shared_ptr<const KV_RemoteConfig> _remoteConfigData;
     /// Events asked for before the service was ready, oldest first (kept after they are sent).
@@ -53,10 +74,13 @@ public:
 
     /// Sends `name` when ready (logging "Firebase log: " + name), else queues it.
     void LogEvent(const std::string& name);
-    /// The analytics event "ad_impression" with its six parameters; queued in order until ready.
-    void LogAdImpression(const AdImpression& impression);
+    /// The analytics event "ad_impression" with its six parameters; queued in order until ready
+    /// (in FirebaseState, so no instance is needed: the ads layer reports here).
+    static void LogAdImpression(const AdImpression& impression);
     /// Sends every queued name, oldest first.
     void StartLoggingEventFirebaseTemp();
+    /// Sends every queued impression, oldest first, and empties the queue (at readiness).
+    static void SendPendingImpressions();
     /// Starts the six play-time milestones (2, 5, 10, 15, 20, 30 minutes of scaled time).
     void LogSession();
     /// One milestone: after `minutes` of scaled time, the event "session_" + sessionName.
@@ -82,11 +106,10 @@ private:
     void FetchComplete();
     void GetRemoteConfig();
     void StartFetch(Fetch which);
-    void Send(const std::string& name, const nlohmann::json& params);
+    static void Send(const std::string& name, const nlohmann::json& params);
 
     engine::RemoteValueService remote_;
     Fetch fetch_ = Fetch::None;
-    std::vector<AdImpression> pendingImpressions_;
     bool sessionStarted_ = false;
 };
 

@@ -92,10 +92,6 @@ void MediationManager::Update() {
 void MediationManager::Init() {
     InitializeMediation();
     State().IsInit = true;
-    engine::Handle<MediationManager> self(this);
-    firebaseReady_ = FirebaseManager::onFirebaseInitSuccess.Connect([self] {
-        if (MediationManager* m = self.Get()) m->OnFirebaseInitSuccess();
-    });
 }
 
 void MediationManager::InitializeMediation() {
@@ -196,7 +192,7 @@ void MediationManager::ToggleIsShowingAds(bool isShowing) {
     AdsState& state = State();
     if (isShowing == state.IsShowingAds) return;
     state.IsShowingAds = isShowing;
-    state.onAdsStateChange.Emit(isShowing);
+    state.adsStateChanged_.Emit(isShowing);
     if (isShowing) {
         state.timeScaleAfterAd = engine::Time::TimeScale();
         engine::Time::SetTimeScale(0);
@@ -250,17 +246,7 @@ void MediationManager::OnAdRevenuePaidEvent(const AdRevenueInfo& info) {
                  {{"ad_unit", AdsConfig::Redacted(info.adUnitId)}, {"ad_type", AdFormatName(info.format)}, {"placement", info.placement}});
 }
 
-void MediationManager::LogAdImpression(const AdImpression& impression) {
-    if (FirebaseManager::IsReady)
-        FirebaseManager::Instance().LogAdImpression(impression);
-    else
-        _listTempImpressionData.push_back(impression);
-}
-
-void MediationManager::OnFirebaseInitSuccess() {
-    auto queued = std::exchange(_listTempImpressionData, {});
-    for (const AdImpression& impression : queued) LogAdImpression(impression);
-}
+void MediationManager::LogAdImpression(const AdImpression& impression) { FirebaseManager::LogAdImpression(impression); }
 
 void MediationManager::LogAdRevenue(const std::string& network, const std::string& networkType, double revenue,
                                     const std::string& currency, const std::map<std::string, std::string>& extra) {
@@ -275,7 +261,10 @@ engine::Routine MediationManager::DelayCallBackByRealTime(std::function<void()> 
     if (callback) callback();
 }
 
-bool MediationManager::Reachable() { return !isInternetReachable || isInternetReachable(); }
+bool MediationManager::Reachable() {
+    const AdsState& state = State();
+    return !state.isInternetReachable || state.isInternetReachable();
+}
 
 void MediationManager::OnAppFocus(bool focused) {
     if (!focused) {
@@ -288,7 +277,7 @@ void MediationManager::OnAppFocus(bool focused) {
     countTimeCheckScreenShot = 0;
     AdsState& state = State();
     if (remembered == 2 || state.IsShowingAds || !Reachable()) return;
-    const bool noPopup = !isNoInternetPopupOpen || !isNoInternetPopupOpen();
+    const bool noPopup = !state.isNoInternetPopupOpen || !state.isNoInternetPopupOpen();
     KV_Utils::Log(std::string("hung:") + "True" + "   " + (state.IsShowingAds ? "True" : "False") + "   " +
                   (Reachable() ? "ReachableViaLocalAreaNetwork" : "NotReachable") + "   " + (noPopup ? "True" : "False"));
     if (!noPopup) return;

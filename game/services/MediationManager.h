@@ -2,7 +2,7 @@
 // The ads layer's core: starts the ad network once consent allows, holds the units of every format,
 // initialises the four formats when the network is ready, and owns the full-screen state that
 // freezes the game (time scale 0 while an interstitial, rewarded or app-open ad shows, then back to
-// what the game had). It reports every impression's revenue to analytics (queued until analytics
+// what the game had). It reports every impression's revenue to analytics (which queues it until it
 // is ready) and to attribution, and decides the resume ad when the player comes back to the app.
 #include <functional>
 #include <map>
@@ -27,7 +27,8 @@ class Banner;
 class Mrec;
 
 /// The ads layer's state for the whole run (one per engine).
-struct AdsState : engine::Subsystem {
+class AdsState : public engine::Subsystem {
+public:
     bool IsShowingAds = false;
     bool IsSkipResumeAds = false;
     bool IsInit = false;
@@ -35,7 +36,16 @@ struct AdsState : engine::Subsystem {
     bool IsInitBanner = false;
     /// The game's time scale to restore when the full-screen ad closes.
     float timeScaleAfterAd = 1;
-    engine::Signal<bool> onAdsStateChange;
+    /// Hears true as a full-screen ad comes up, false as it goes.
+    const engine::SignalSink<bool> onAdsStateChange{adsStateChanged_};
+    /// Whether the internet is reachable, and whether the no-internet popup is open; the device
+    /// layer connects its watch here (unset: reachable, no popup).
+    std::function<bool()> isInternetReachable;
+    std::function<bool()> isNoInternetPopupOpen;
+
+private:
+    friend class MediationManager;
+    engine::Signal<bool> adsStateChanged_;
 };
 
 class MediationManager : public KV_Singleton<MediationManager> {
@@ -85,22 +95,14 @@ public:
     void LoadBanner();
 
     void OnAdRevenuePaidEvent(const AdRevenueInfo& info);
-    /// Sent when analytics is ready, queued in order before.
+    /// To analytics, which sends it when ready and queues it in order before.
     void LogAdImpression(const AdImpression& impression);
     void LogAdRevenue(const std::string& network, const std::string& networkType, double revenue,
                       const std::string& currency, const std::map<std::string, std::string>& extra);
-    /// Analytics became ready: the queued impressions go, oldest first.
-    void OnFirebaseInitSuccess();
 
     /// Calls `callback` once after `seconds` of real time (it runs on while the game is frozen).
     static engine::Routine DelayCallBackByRealTime(std::function<void()> callback, float seconds);
 
-    /// Whether the internet is reachable, and whether the no-internet popup is open; the device
-    /// layer connects its watch here.
-    static inline std::function<bool()> isInternetReachable;
-    static inline std::function<bool()> isNoInternetPopupOpen;
-
-    std::vector<AdImpression> _listTempImpressionData;
     int stateCheckScreenShot = 0;
     float countTimeCheckScreenShot = 0;
     engine::RoutineHandle resumeProgress;
@@ -122,7 +124,6 @@ private:
     Banner* _bannerAd = nullptr;
     Mrec* _mrecAd = nullptr;
     std::unique_ptr<AdNetwork> network_;
-    engine::ScopedConnection firebaseReady_;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideFile.h"
@@ -25,9 +26,13 @@ bool IsPlainFileName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
+/// The current engine's settings in force; none until first read or set.
+struct ServiceSettingsRecord : engine::Subsystem {
+    std::optional<ServiceSettings> settings;
+};
+
 std::optional<ServiceSettings>& Current() {
-    static std::optional<ServiceSettings> settings;
-    return settings;
+    return engine::Engine::Current().GetOrAddSubsystem<ServiceSettingsRecord>().settings;
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ struct ServiceSettings {
     /// "<file>: <where>: <why>" and the next one is tried.
     static ServiceSettings Load(const std::string& shippedFile, const std::string& dataDirectory);
 
-    /// The settings in force: what Set put (the start-up loads them from the data directory), else
-    /// the shipped file (or $BURROWFIG_SERVICES), loaded on first use.
+    /// The current engine's settings in force: what Set put (the start-up loads them from the data
+    /// directory), else the shipped file (or $BURROWFIG_SERVICES), loaded on its first use.
     static const ServiceSettings& Get();
     static void Set(ServiceSettings settings);
 

@@ -37,7 +37,9 @@ struct LevelCase {
 };
 
 Problems Hint(const game::LevelFile& level, const std::string&) { return CheckHasHint(level); }
-Problems Straight(const game::LevelFile& level, const std::string& shortest) { return CheckStraightWalk(level, shortest); }
+Problems Straight(const game::LevelFile& level, const std::string& shortest) {
+    return CheckStraightWalk(level, shortest, std::nullopt);
+}
 Problems Isolated(const game::LevelFile& level, const std::string&) { return CheckIsolatedBlocks(level); }
 Problems Decisions(const game::LevelFile& level, const std::string&) {
     return CheckDecisionSteps(ExploreStates(level, 100'000), 6);
@@ -83,6 +85,9 @@ TEST(CampaignChecksTest, StraightWalkCountsOnlyPlainSteps) {
     const game::LevelFile level = Parse("---\n#################\n#bbHAO......E~~~~~\n#######.#########\n#################\n");
     EXPECT_EQ(StraightWalkMoves(level, "RRRRRRRRR"), (std::vector<int>{4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(StraightWalkMoves(Parse(kCorridor), "RRRRR"), (std::vector<int>{2, 3, 4, 5}));
+    // The first level, the first move, may be all walk; the second may not.
+    EXPECT_TRUE(CheckStraightWalk(Parse(kCorridor), "RRRRR", 1).empty());
+    EXPECT_FALSE(CheckStraightWalk(Parse(kCorridor), "RRRRR", 2).empty());
 }
 
 struct DecisionCase {

@@ -54,8 +54,8 @@ std::vector<int> StraightWalkMoves(const game::LevelFile& level, const std::stri
     return straight;
 }
 
-Problems CheckStraightWalk(const game::LevelFile& level, const std::string& shortest) {
-    if (shortest.empty()) return {};
+Problems CheckStraightWalk(const game::LevelFile& level, const std::string& shortest, std::optional<int> number) {
+    if (shortest.empty() || (number && *number < kFirstLevelWithWalkLimit)) return {};
     const std::vector<int> straight = StraightWalkMoves(level, shortest);
     const double share = static_cast<double>(straight.size()) / static_cast<double>(shortest.size());
     if (share <= kMaxStraightWalkShare + 1e-9) return {};

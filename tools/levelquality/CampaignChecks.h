@@ -19,6 +19,8 @@ namespace tools {
 inline constexpr std::int64_t kMaxShortestWays = 3;
 /// Most straight-walk moves in a shortest solution, as a share of its moves.
 inline constexpr double kMaxStraightWalkShare = 0.30;
+/// The first level teaches the first move: walking to the exit is all it asks.
+inline constexpr int kFirstLevelWithWalkLimit = 2;
 /// Most isolated blocks a level may hold.
 inline constexpr int kMaxIsolatedBlocks = 1;
 /// From this level on, every shortest way needs kMinDecisionSteps decision steps.
@@ -41,8 +43,9 @@ Problems CheckHasHint(const game::LevelFile& level);
 /// the move before, and a plain step: the snake moves (or enters the exit) eating nothing, pushing
 /// no stone, and neither the snake nor any stone falls.
 std::vector<int> StraightWalkMoves(const game::LevelFile& level, const std::string& moves);
-/// At most kMaxStraightWalkShare of the solver's shortest solution is straight walk.
-Problems CheckStraightWalk(const game::LevelFile& level, const std::string& shortest);
+/// At most kMaxStraightWalkShare of the solver's shortest solution is straight walk, from level
+/// kFirstLevelWithWalkLimit on (`number` none: held to the rule).
+Problems CheckStraightWalk(const game::LevelFile& level, const std::string& shortest, std::optional<int> number);
 
 /// At most kMaxShortestWays shortest solutions (the solver's count), unless `ways:` says why.
 Problems CheckShortestWays(const game::LevelFile& level, std::int64_t count, bool capped);

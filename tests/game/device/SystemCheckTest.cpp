@@ -73,16 +73,16 @@ TEST_F(SystemCheckTest, LossFreezesBehindOnePopupAndReturnRestoresTheEarlierScal
         EXPECT_GE(app.log.Count("No internet"), 59) << "logged every frame while offline";
         EXPECT_EQ(OpenPopups(), 1) << "one popup per loss";
         // What the ads layer below sees before a resume ad.
-        ASSERT_TRUE(game::MediationManager::isInternetReachable && game::MediationManager::isNoInternetPopupOpen);
-        EXPECT_FALSE(game::MediationManager::isInternetReachable());
-        EXPECT_TRUE(game::MediationManager::isNoInternetPopupOpen());
+        ASSERT_TRUE(game::MediationManager::State().isInternetReachable && game::MediationManager::State().isNoInternetPopupOpen);
+        EXPECT_FALSE(game::MediationManager::State().isInternetReachable());
+        EXPECT_TRUE(game::MediationManager::State().isNoInternetPopupOpen());
         Online();
         app.Run(0.5);
         EXPECT_EQ(engine::Time::TimeScale(), c.scaleBefore);
         EXPECT_EQ(app.Find("NoInternetPopup"), nullptr);
         EXPECT_FALSE(watch.isShow);
-        EXPECT_TRUE(game::MediationManager::isInternetReachable());
-        EXPECT_FALSE(game::MediationManager::isNoInternetPopupOpen());
+        EXPECT_TRUE(game::MediationManager::State().isInternetReachable());
+        EXPECT_FALSE(game::MediationManager::State().isNoInternetPopupOpen());
     }
 }
 

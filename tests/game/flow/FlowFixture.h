@@ -63,7 +63,6 @@ class FlowApp {
 public:
     FlowApp() : host(engine) {
         game::AddGameSubsystems(engine);
-        game::FirebaseManager::IsReady = false;
         savedAnalytics = engine::AnalyticsService::Install(nullptr);  // a fresh in-memory outbox
         // No ad units: the ads layer starts but serves nothing (the ads tests set their own).
         savedAds = game::AdsConfig::Get();
@@ -81,7 +80,6 @@ public:
         engine::Vibrator::Install(std::move(savedVibrator));
         engine::AnalyticsService::Install(std::move(savedAnalytics));
         game::AdsConfig::Set(std::move(savedAds));
-        game::FirebaseManager::IsReady = false;  // class-level: the next test starts before analytics
     }
 
     /// Boots from the first scene as the app does, with `level` as the saved level.
@@ -114,7 +112,7 @@ public:
     /// The analytics events the game asked for, in order: sent ones from the outbox once the
     /// service is ready (the queue went out first), else the queue.
     std::vector<std::string> ReportedEvents() {
-        if (!game::FirebaseManager::IsReady) return game::FirebaseManager::Instance()._listTempEventFirebase;
+        if (!game::FirebaseManager::IsReady()) return game::FirebaseManager::Instance()._listTempEventFirebase;
         std::vector<std::string> names;
         for (const auto& e : engine::AnalyticsService::Get().Outbox().Read(false, 100000)) if (e.service == "analytics") names.push_back(e.name);
         for (const auto& e : engine::AnalyticsService::Get().Outbox().Read(true, 100000)) if (e.service == "analytics") names.push_back(e.name);

@@ -18,6 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextMeasurer.h"
 #include "engine/ui/UiCoordinates.h"
+#include "game/assets/LevelTemplate.h"
 #include "game/flow/NoInternetPopUpController.h"
 #include "game/flow/RatingPopUpController.h"
 #include "game/flow/ReviewPromptController.h"
@@ -145,7 +146,7 @@ TEST_P(ScreenLayoutTest, EveryControlTakesItsTapAndEveryLabelFitsItsPlate) {
         popup(standard(static_cast<game::NoInternetPopUpController*>(nullptr)), game::NoInternetPopUpController::NAME);
         popup(standard(static_cast<game::LoseController*>(nullptr)), game::LoseController::NAME);
         // The notice that thanks for a rating, the longest line the game shows.
-        game::BaseService::noticeRequested.Emit(game::ReviewPromptService::kThanksNotice);
+        game::BaseService::RequestNotice(game::ReviewPromptService::kThanksNotice);
         app.Run(0.5);
         game::SimpleNotify* notice = app.engine.FindFirst<game::SimpleNotify>();
         ASSERT_NE(notice, nullptr);
@@ -205,10 +206,11 @@ TEST_F(ScreenLayoutTest, TheHouseAdsCloseButtonIsClearOfTheLevelsButtons) {
     }
 }
 
-// The level's note at the start of every campaign level, on every screen shape and with the
-// banner's strip kept free or not: it covers nothing of the level (a collider, as drawn: walls,
-// the snake, apples, the exit) and no control.
-TEST_P(ScreenLayoutTest, TheLevelsNoteCoversNothingOfTheLevel) {
+// The note card of every campaign level, on every screen shape and with the banner's strip kept
+// free or not: at the start (a level with a note) and on the hint button (a level with a hint), it
+// covers nothing of the level (a collider, as drawn: walls, the snake, apples, the exit) and no
+// control.
+TEST_P(ScreenLayoutTest, TheNoteCardCoversNothingOfTheLevel) {
     const bool banner = GetParam();
     for (const ScreenSize screen : kSizes) {
         SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
@@ -216,31 +218,50 @@ TEST_P(ScreenLayoutTest, TheLevelsNoteCoversNothingOfTheLevel) {
         if (banner) game::AdsConfig::Set(BannerAds());
         app.engine.SetScreenSize(screen.width, screen.height);
         app.BootToGameplay(3);
-        for (int level = 1; level <= game::GamePlayController::TOTAL_LEVEL; ++level) {
-            SCOPED_TRACE("level " + std::to_string(level));
-            game::GamePlayController::Chosen() =
-                game::GamePlayController::ChosenLevel{game::LevelManager::LevelPath(level), level, true};
-            game::GamePlayController::Reload();
-            ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay") && app.Find("GamePlayScreen/Caption"); }, 5));
-            app.Run(0.3);
+        auto expectClear = [&](const char* card) {
+            SCOPED_TRACE(card);
             engine::SceneObject* note = app.Find("GamePlayScreen/Caption");
-            ASSERT_NE(note, nullptr) << "every campaign level has a note";
+            ASSERT_NE(note, nullptr);
             const engine::Rect noteRect = ScreenRect(*note);
             EXPECT_TRUE(noteRect.x >= -0.5f && noteRect.y >= -0.5f && noteRect.Max().x <= screen.width + 0.5f &&
                         noteRect.Max().y <= screen.height + 0.5f)
-                << "the note lies on the screen";
+                << "the card lies on the screen";
             const auto& controller = *app.engine.FindFirst<game::GamePlayController>();
             const engine::Camera& camera = *controller.Scene().camera.Get();
             for (const engine::Collider* c : controller.Scene().level->GetComponentsInChildren<engine::Collider>()) {
                 const engine::Bounds2D b = c->Bounds();
                 const engine::Vec2 lo = camera.WorldToScreenPoint({b.min.x, b.min.y, 0}).XY();
                 const engine::Vec2 hi = camera.WorldToScreenPoint({b.max.x, b.max.y, 0}).XY();
-                EXPECT_FALSE(Overlap(noteRect, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y})) << "the note covers " << PathOf(c->Object());
+                EXPECT_FALSE(Overlap(noteRect, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y})) << "the card covers " << PathOf(c->Object());
             }
-            Walk(app.engine.FindFirst<game::GamePlayController>()->Object(), [&](engine::SceneObject& o) {
+            Walk(controller.Object(), [&](engine::SceneObject& o) {
                 if (!o.GetComponent<engine::Selectable>() && !o.GetComponent<engine::PointerEvents>()) return;
-                EXPECT_FALSE(Overlap(noteRect, ScreenRect(o))) << "the note covers " << PathOf(o);
+                EXPECT_FALSE(Overlap(noteRect, ScreenRect(o))) << "the card covers " << PathOf(o);
             });
+        };
+        for (int level = 1; level <= game::GamePlayController::TOTAL_LEVEL; ++level) {
+            SCOPED_TRACE("level " + std::to_string(level));
+            game::GamePlayController::Chosen() =
+                game::GamePlayController::ChosenLevel{game::LevelManager::LevelPath(level), level, true};
+            game::GamePlayController::Reload();
+            const std::string name = "Level_" + std::to_string(level);
+            const game::LevelCaption* caption = nullptr;
+            ASSERT_TRUE(app.RunUntil([&] {
+                const auto* controller = app.engine.FindFirst<game::GamePlayController>();
+                const engine::SceneObject* root = controller ? controller->Scene().level.Get() : nullptr;
+                caption = root && root->Name() == name ? root->GetComponent<game::LevelCaption>() : nullptr;
+                return caption && app.InScene("GamePlay");
+            }, 5));
+            ASSERT_TRUE(!caption->notes.empty() || !caption->hint.empty()) << "every campaign level has a note or a hint";
+            if (!caption->notes.empty()) {
+                app.Run(0.3);
+                expectClear("the note");
+            }
+            if (!caption->hint.empty()) {
+                ASSERT_TRUE(app.Tap("GamePlayScreen/HintButton"));
+                app.Run(0.3);
+                expectClear("the hint");
+            }
             if (HasFailure()) return;
         }
     }

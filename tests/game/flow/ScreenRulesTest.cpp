@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/assets/LevelFile.h"
+#include "game/assets/LevelResources.h"
 #include "game/flow/LoadataSceneController.h"
 #include "game/flow/SimpleNotify.h"
 #include "tests/game/flow/FlowFixture.h"
@@ -65,11 +66,14 @@ TEST(ScreenRulesTest, TheLoadingBarFinishesInHalfASecondOnceTheServicesAreDoneOr
     }
 }
 
-/// The `solution:` moves of a campaign level.
-std::string LevelSolution(int level) {
+/// A campaign level as its file reads.
+game::LevelFile CampaignLevel(int level) {
     const game::LevelParseResult parsed = game::LoadLevelFile(game::LevelsDirectory() / ("Level_" + std::to_string(level) + ".txt"));
     EXPECT_TRUE(parsed) << parsed.error;
-    return parsed ? parsed.level->solution : "R";
+    if (parsed) return *parsed.level;
+    game::LevelFile none;
+    none.solution = "R";
+    return none;
 }
 
 /// One move on the arrow keys (U, D, L, R), and the time for it to be made.
@@ -95,19 +99,26 @@ TEST(ScreenRulesTest, TheRatingPromptComesOnceAtLevels5_25And50AndNeverAfterTheR
         FlowApp app;
         if (c.clickedRate) engine::Prefs::SetInt(game::ProgressStore::kUserClickRate, 1);
         app.BootToGameplay(c.level);
-        // The note stays until the player's first move, and the prompt waits for it to go, so
-        // the player reads it first.
-        app.Run(5);
-        EXPECT_TRUE(app.Find("GamePlayScreen/Caption")) << "the note is up: no move yet";
-        EXPECT_FALSE(app.Find("RatingPopUp")) << "the prompt does not cover it";
-        MoveOnce(app, LevelSolution(c.level)[0]);
-        const double moved = app.engine.GetTime().unscaledTime;
-        app.RunUntil([&] { return app.ScreenOpen("RatingPopUp"); }, 2);
-        EXPECT_EQ(app.Find("RatingPopUp") != nullptr, c.shown);
-        if (c.shown) {
-            EXPECT_GE(app.engine.GetTime().unscaledTime - moved, game::GamePlayController::kCaptionFadeTime);
-            EXPECT_FALSE(app.Find("GamePlayScreen/Caption")) << "the note has gone";
+        const game::LevelFile level = CampaignLevel(c.level);
+        if (level.notes.empty()) {
+            // No note: the prompt comes at the start.
+            app.RunUntil([&] { return app.ScreenOpen("RatingPopUp"); }, 2);
+            EXPECT_FALSE(app.Find("GamePlayScreen/Caption"));
+        } else {
+            // The note stays until the player's first move, and the prompt waits for it to go, so
+            // the player reads it first.
+            app.Run(5);
+            EXPECT_TRUE(app.Find("GamePlayScreen/Caption")) << "the note is up: no move yet";
+            EXPECT_FALSE(app.Find("RatingPopUp")) << "the prompt does not cover it";
+            MoveOnce(app, level.solution[0]);
+            const double moved = app.engine.GetTime().unscaledTime;
+            app.RunUntil([&] { return app.ScreenOpen("RatingPopUp"); }, 2);
+            if (c.shown) {
+                EXPECT_GE(app.engine.GetTime().unscaledTime - moved, game::GamePlayController::kCaptionFadeTime);
+                EXPECT_FALSE(app.Find("GamePlayScreen/Caption")) << "the note has gone";
+            }
         }
+        EXPECT_EQ(app.Find("RatingPopUp") != nullptr, c.shown);
         EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::CheckLevelShowRateKey(c.level), 0), c.flagged ? 1 : 0);
         if (!c.shown) continue;
         ASSERT_TRUE(app.Tap("RatingPopUp/Panel/LaterButton"));
@@ -120,34 +131,111 @@ TEST(ScreenRulesTest, TheRatingPromptComesOnceAtLevels5_25And50AndNeverAfterTheR
     }
 }
 
-TEST(ScreenRulesTest, TheHintButtonShowsTheLevelsNoteAgain) {
+/// Plays the level file `name` of the hint fixtures (tests/fixtures/levels/hints) in place of the
+/// campaign.
+void ChooseHintFixture(const std::string& name) {
+    const auto path = game::LevelResources::RegisterLevelFile(std::string(BURROWFIG_TESTS_DIR) + "/fixtures/levels/hints/" + name);
+    ASSERT_TRUE(path);
+    game::GamePlayController::Chosen() = game::GamePlayController::ChosenLevel{*path, 0};
+}
+
+TEST(ScreenRulesTest, TheHintButtonShowsTheHintItsTimeAndUntilAMove) {
     FlowApp app;
-    app.BootToGameplay(2);
+    ChooseHintFixture("notes_and_hint.txt");
+    app.BootToGameplay();
+    // The level's note at the start.
     ASSERT_TRUE(app.Find("GamePlayScreen/Caption"));
-    const std::string note = app.TextOf("GamePlayScreen/Caption/CaptionNotes");
-    EXPECT_FALSE(note.empty());
-    // Up until the first move, however long the player reads; then at least its time.
+    EXPECT_EQ(app.TextOf("GamePlayScreen/Caption/CaptionTitle"), "Low Ceiling");
+    EXPECT_EQ(app.TextOf("GamePlayScreen/Caption/CaptionNotes"), "Spikes kill a head that moves into them.");
+    // Up until the first move, however long the player reads.
     app.Run(6);
     EXPECT_TRUE(app.Find("GamePlayScreen/Caption"));
-    const std::string solution = LevelSolution(2);
-    MoveOnce(app, solution[0]);
+    MoveOnce(app, 'R');
     app.Run(game::GamePlayController::kCaptionFadeTime + 0.2);
     EXPECT_FALSE(app.Find("GamePlayScreen/Caption"));
+    // The hint on the same card, at least its time even after a move at once.
     ASSERT_TRUE(app.Tap("GamePlayScreen/HintButton"));
     app.Run(0.5);
     ASSERT_TRUE(app.Find("GamePlayScreen/Caption"));
-    EXPECT_EQ(app.TextOf("GamePlayScreen/Caption/CaptionNotes"), note);
-    MoveOnce(app, solution[1]);  // a move at once: the note still stays its time
+    EXPECT_EQ(app.TextOf("GamePlayScreen/Caption/CaptionTitle"), game::GamePlayController::kHintTitle);
+    EXPECT_EQ(app.TextOf("GamePlayScreen/Caption/CaptionNotes"), "Keep your head down.");
+    MoveOnce(app, 'R');
     app.Run(game::GamePlayController::kCaptionTime - 1);
     EXPECT_TRUE(app.Find("GamePlayScreen/Caption"));
     // Pressed again while fading out, it comes back.
-    app.Run(1.2);
+    app.Run(0.8);
     ASSERT_TRUE(app.Tap("GamePlayScreen/HintButton"));
     app.Run(0.5);
     ASSERT_TRUE(app.Find("GamePlayScreen/Caption"));
-    MoveOnce(app, solution[2]);
+    MoveOnce(app, 'R');
     app.Run(game::GamePlayController::kCaptionTime + game::GamePlayController::kCaptionFadeTime);
     EXPECT_FALSE(app.Find("GamePlayScreen/Caption"));
+}
+
+// The start card is the note, and only where there is one; the hint button is there only where
+// there is a hint.
+TEST(ScreenRulesTest, TheStartShowsTheNoteOnlyWhereThereIsOneAndTheHintButtonOnlyWhereThereIsAHint) {
+    struct Case {
+        std::string file;
+        bool card, button;
+    };
+    const std::string fixtures = std::string(BURROWFIG_TESTS_DIR) + "/fixtures/levels/";
+    for (const Case& c : {Case{"hints/notes_and_hint.txt", true, true}, Case{"hints/hint_only.txt", false, true},
+                          Case{"two_apples.txt", true, false}}) {
+        SCOPED_TRACE(c.file);
+        FlowApp app;
+        const auto path = game::LevelResources::RegisterLevelFile(fixtures + c.file);
+        ASSERT_TRUE(path);
+        game::GamePlayController::Chosen() = game::GamePlayController::ChosenLevel{*path, 0};
+        app.BootToGameplay();
+        EXPECT_EQ(app.Find("GamePlayScreen/Caption") != nullptr, c.card);
+        EXPECT_EQ(app.Find("GamePlayScreen/HintButton") != nullptr, c.button);
+    }
+}
+
+// Two deaths offer the hint: the button pulses until the player taps it; a win starts the count
+// afresh, even on a level file that plays again after its win.
+TEST(ScreenRulesTest, TheOfferedHintPulsesTheButtonUntilTappedAndAWinStartsAfresh) {
+    FlowApp app;
+    ChooseHintFixture("notes_and_hint.txt");
+    app.BootToGameplay();
+    auto hintScale = [&] {
+        engine::SceneObject* button = app.Find("GamePlayScreen/HintButton");
+        return button ? button->GetTransform().LocalScale().x : 0.0f;
+    };
+    auto pulses = [&] {
+        float lowest = 10, highest = 0;
+        for (int i = 0; i < 40; ++i) {
+            app.host.RunFrame();
+            lowest = std::min(lowest, hintScale());
+            highest = std::max(highest, hintScale());
+        }
+        return highest - lowest > 0.05f;
+    };
+    auto dieAndRetry = [&] {
+        MoveOnce(app, 'U');
+        ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Lose"); }, 3));
+        ASSERT_TRUE(app.Tap("Lose/Panel/RetryButton"));
+        ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay") && !app.Find("Lose"); }, 5));
+    };
+    dieAndRetry();
+    EXPECT_FALSE(pulses()) << "one death";
+    dieAndRetry();
+    EXPECT_TRUE(pulses()) << "two deaths";
+    EXPECT_EQ(app.TextOf("GamePlayScreen/Caption/CaptionNotes"), "Keep your head down.") << "opened by itself";
+    ASSERT_TRUE(app.Tap("GamePlayScreen/HintButton"));
+    EXPECT_FALSE(pulses());
+    EXPECT_FLOAT_EQ(hintScale(), 1) << "back at its own size";
+    dieAndRetry();
+    EXPECT_FALSE(pulses()) << "seen: it draws the eye no more";
+    // Won, the level file plays again, with a fresh count.
+    app.WinLevel();
+    ASSERT_TRUE(app.Tap("WinPopup/Panel/NextButton"));
+    ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay") && !app.Find("WinPopup"); }, 5));
+    EXPECT_EQ(app.TextOf("GamePlayScreen/Caption/CaptionNotes"), "Spikes kill a head that moves into them.");
+    dieAndRetry();
+    EXPECT_FALSE(pulses()) << "one death since the win";
+    EXPECT_EQ(app.TextOf("GamePlayScreen/Caption/CaptionNotes"), "Spikes kill a head that moves into them.");
 }
 
 /// The facade's requests for `format` in the trace.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -86,12 +87,16 @@ TEST_F(GameManagerTest, LevelCompleteStopsTheLevelAndAdvancesTheSavedLevel) {
     SceneObject& mover = SceneObject::Create("mover");
     engine::Tweens::Move(mover, {10, 0, 0}, 1).SetEase(engine::Ease::Linear);
     Run(0.2);
-    int requests = 0;
-    engine::ScopedConnection c = manager.levelCompleteRequested.Connect([&] { ++requests; });
+    std::vector<game::PlayedLevel> won;
+    engine::ScopedConnection c = manager.levelCompleteRequested.Connect([&](const game::PlayedLevel& l) { won.push_back(l); });
     const int before = game::UserInfo::Instance().CurrentLevel();
+    manager.level = before;
 
     manager.LevelComplete();
-    EXPECT_EQ(requests, 1);
+    ASSERT_EQ(won.size(), 1u);
+    EXPECT_EQ(won[0].number, before);
+    EXPECT_TRUE(won[0].file.empty());
+    EXPECT_TRUE(won[0].campaign);
     EXPECT_EQ(engine::Time::TimeScale(), 0.f);
     EXPECT_EQ(game::UserInfo::Instance().CurrentLevel(), before + 1);
     std::vector<std::string> lines;
@@ -106,6 +111,39 @@ TEST_F(GameManagerTest, LevelCompleteStopsTheLevelAndAdvancesTheSavedLevel) {
     const Vec3 at = mover.GetTransform().Position();
     Run(1);
     EXPECT_EQ(mover.GetTransform().Position(), at);
+}
+
+TEST_F(GameManagerTest, AWinOutsideTheCampaignReportsItsLevelAndLeavesTheStoredProgress) {
+    GameManager& manager = GameManager::Instance();
+    host.RunFrame();
+    manager.level = 0;
+    manager.levelFile = "levels/mine.level";
+    manager.campaignLevel = false;
+    std::vector<game::PlayedLevel> won;
+    engine::ScopedConnection c = manager.levelCompleteRequested.Connect([&](const game::PlayedLevel& l) { won.push_back(l); });
+    const int before = game::UserInfo::Instance().CurrentLevel();
+
+    manager.LevelComplete();
+    ASSERT_EQ(won.size(), 1u);
+    EXPECT_EQ(won[0].number, 0);
+    EXPECT_EQ(won[0].file, "levels/mine.level");
+    EXPECT_FALSE(won[0].campaign);
+    EXPECT_EQ(game::UserInfo::Instance().CurrentLevel(), before);
+}
+
+TEST_F(GameManagerTest, TheClockIsAskedOfWhoeverAnswersAndSetDirectlyWhenNobodyDoes) {
+    GameManager& manager = GameManager::Instance();
+    std::vector<float> asked;
+    engine::ScopedConnection c = manager.timeScaleRequested.Connect([&](float scale) { asked.push_back(scale); });
+    engine::Time::SetTimeScale(0.5f);
+    host.RunFrame();
+    manager.LevelComplete();
+    EXPECT_EQ(asked, (std::vector<float>{1, 0}));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.5f) << "the answer decides, not the manager";
+
+    c = {};
+    manager.LevelComplete();
+    EXPECT_EQ(engine::Time::TimeScale(), 0.f);
 }
 
 /// Counts the physics steps its object takes part in.

@@ -73,7 +73,7 @@ TEST_P(LevelPlayTest, MovesEndAsTheLevelIsDesigned) {
 
     int won = 0, lost = 0;
     game::GameManager& manager = game::GameManager::Instance();
-    engine::ScopedConnection a = manager.levelCompleteRequested.Connect([&] { ++won; });
+    engine::ScopedConnection a = manager.levelCompleteRequested.Connect([&](const game::PlayedLevel&) { ++won; });
     engine::ScopedConnection b = manager.gameOverRequested.Connect([&] { ++lost; });
 
     host.RunFrames(30);

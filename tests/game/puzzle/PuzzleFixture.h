@@ -81,7 +81,7 @@ protected:
         engine::SceneObject::Create("Grid").AddComponent<engine::GridLayout>();
         game::GameManager& manager = game::GameManager::Instance();
         gameOverConnection = manager.gameOverRequested.Connect([this] { gameOvers.push_back(engine::Time::Now()); });
-        levelCompleteConnection = manager.levelCompleteRequested.Connect([this] { ++levelCompletes; });
+        levelCompleteConnection = manager.levelCompleteRequested.Connect([this](const game::PlayedLevel&) { ++levelCompletes; });
 
         engine::Resources::RegisterTemplate(kBody1, "Body1", [](engine::SceneObject& root) { BuildSegment(root); });
         engine::Resources::RegisterTemplate(kBody2, "Body2", [](engine::SceneObject& root) { BuildSegment(root); });

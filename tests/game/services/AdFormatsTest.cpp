@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
+#include "game/services/AppOpenAdManager.h"
 #include "game/services/Banner.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/Interstitials.h"
@@ -155,7 +156,7 @@ TEST_F(AdFormatsTest, TheMasterSwitchStopsEveryFormat) {
     game::BaseService& service = game::BaseService::Instance();
     std::optional<bool> inter, reward;
     std::string notice;
-    engine::ScopedConnection c = game::BaseService::noticeRequested.Connect([&](const std::string& t) { notice = t; });
+    engine::ScopedConnection c = game::BaseService::NoticeRequested().Connect([&](const std::string& t) { notice = t; });
     service.ShowInterstitials(true, [&](bool shown) { inter = shown; });
     service.ShowRewarded([&](bool earned) { reward = earned; });
     service.ShowBanner(true);
@@ -227,7 +228,7 @@ TEST_F(AdFormatsTest, NoRewardedAdReadyTellsThePlayerAndAnswersNo) {
     StartAds();
     std::optional<bool> answer;
     std::string notice;
-    engine::ScopedConnection c = game::BaseService::noticeRequested.Connect([&](const std::string& t) { notice = t; });
+    engine::ScopedConnection c = game::BaseService::NoticeRequested().Connect([&](const std::string& t) { notice = t; });
     game::BaseService::Instance().ShowRewarded([&](bool earned) { answer = earned; });
     EXPECT_EQ(answer, false);
     EXPECT_EQ(notice, "No Ads Available");
@@ -235,27 +236,28 @@ TEST_F(AdFormatsTest, NoRewardedAdReadyTellsThePlayerAndAnswersNo) {
 }
 
 TEST_F(AdFormatsTest, ImpressionsReportRevenueAndWaitForAnalyticsInOrder) {
-    game::FirebaseManager::IsReady = false;
     network->revenuePerImpression = 0.008;
     ReadyInterstitial();
     Mediation().Inter().ShowInterstitial(true, {});
     network->Close();
     game::BaseService::Instance().ShowBanner(true);
-    EXPECT_EQ(Mediation()._listTempImpressionData.size(), 2u);
+    game::AppOpenAdManager::Instance().LogAdImpression({"HouseAds", "open-unit-1", AdFormat::AppOpen, "", 0.002});
+    EXPECT_EQ(game::FirebaseManager::State().pendingImpressions.size(), 3u) << "one queue, before analytics is ready";
     const auto revenue = trace.OfKind("attribution.revenue");
-    ASSERT_EQ(revenue.size(), 2u) << "attribution at once";
+    ASSERT_EQ(revenue.size(), 3u) << "attribution at once";
     EXPECT_DOUBLE_EQ(revenue[0]["revenue"].get<double>(), 0.008);
     EXPECT_TRUE(trace.OfKind("analytics.event").empty());
 
-    game::FirebaseManager::IsReady = true;
-    Mediation().OnFirebaseInitSuccess();
-    game::FirebaseManager::IsReady = false;
+    game::FirebaseManager::State().ready = true;
+    game::FirebaseManager::SendPendingImpressions();
     const auto sent = trace.OfKind("analytics.event");
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0]["params"]["ad_format"], "INTER");
     EXPECT_EQ(sent[1]["params"]["ad_format"], "BANNER");
+    EXPECT_EQ(sent[2]["params"]["ad_format"], "Open Ads");
+    EXPECT_EQ(sent[2]["params"]["ad_platform"], "Admob");
     EXPECT_EQ(sent[0]["params"]["ad_platform"], "AppLovin");
-    EXPECT_TRUE(Mediation()._listTempImpressionData.empty());
+    EXPECT_TRUE(game::FirebaseManager::State().pendingImpressions.empty());
     // Unit identifiers never appear whole in the trace or the log.
     for (const auto& r : trace.Records()) EXPECT_EQ(r.dump().find("inter-unit-1"), std::string::npos) << r.dump();
     for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("inter-unit-1"), std::string::npos) << line.text;

@@ -15,6 +15,7 @@
 #include "game/flow/FlowScreens.h"
 #include "game/services/AdsConfig.h"
 #include "game/services/BaseService.h"
+#include "game/services/CheckQC.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/HouseConsent.h"
 #include "game/services/Interstitials.h"
@@ -89,7 +90,7 @@ TEST_F(AdOverlaysRenderTest, TheConsentFormAndEveryAdFormatAreDrawn) {
     engine::Prefs::SetInt("start_game", 1);
     engine.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
     for (int i = 0; i < 120 && Scene() != "LoadataScene"; ++i) ASSERT_TRUE(host->RunFrame());
-    game::FirebaseManager::OnRemoteConfigFetched.Emit(true);
+    game::CheckQC::Ensure().OnRemoteConfigFetched(true);
     Run(0.5);
     Shot("ads_consent");
     Press("ConsentForm/Panel/AcceptButton");

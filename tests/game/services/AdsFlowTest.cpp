@@ -13,6 +13,7 @@
 #include "game/screens/Core.h"
 #include "game/services/AdsConfig.h"
 #include "game/services/BaseService.h"
+#include "game/services/CheckQC.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/HouseConsent.h"
 #include "game/services/MediationManager.h"
@@ -36,7 +37,7 @@ protected:
     void BootWithServices() {
         app.Boot();
         ASSERT_TRUE(app.RunUntil([&] { return app.SceneName() == "LoadataScene"; }, 2));
-        game::FirebaseManager::OnRemoteConfigFetched.Emit(true);
+        game::CheckQC::Ensure().OnRemoteConfigFetched(true);
     }
     int SceneLoads(const std::string& scene) const {
         int n = 0;

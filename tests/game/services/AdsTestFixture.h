@@ -48,7 +48,6 @@ protected:
     }
     ~AdsTest() override {
         game::AdsConfig::Set(saved_);
-        game::FirebaseManager::IsReady = false;
     }
 
     /// Mediation started (consent settled), the loading scene done, the first loads answered.

@@ -3,6 +3,7 @@
 // that `burrowfig events` prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,6 @@ class AnalyticsEventsTest : public testing_support::EngineTest {
 protected:
     AnalyticsEventsTest() {
         game::RegisterGameResources();
-        game::FirebaseManager::IsReady = false;
         saved = engine::AnalyticsService::Install(nullptr);
     }
     ~AnalyticsEventsTest() override { engine::AnalyticsService::Install(std::move(saved)); }
@@ -59,14 +59,16 @@ TEST_F(AnalyticsEventsTest, EventsAskedForBeforeReadinessWaitAndAreSentInOrderAf
     EXPECT_TRUE(Recorded("analytics").empty());
     EXPECT_EQ(trace.OfKind("analytics.queued").size(), 4u);
 
-    ASSERT_TRUE(host.RunUntil([] { return game::FirebaseManager::IsReady; }, 1));
+    ASSERT_TRUE(host.RunUntil([] { return game::FirebaseManager::IsReady(); }, 1));
     sdk.PushWinLevelFirebase(8);
     EXPECT_EQ(Recorded("analytics"),
               (std::vector<std::string>{"start_level_007", "win_level_007", "start_level_008", "ad_impression", "win_level_008"}))
         << "the queued names first, in order, then the queued impression, then what came after";
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Firebase log: start_level_007"));
-    const auto impression = engine::AnalyticsService::Get().Outbox().Read(false, 100)[3];
-    EXPECT_EQ(impression.params, (nlohmann::json{{"ad_platform", "AppLovin"}, {"ad_source", "HouseAds"},
+    const auto events = engine::AnalyticsService::Get().Outbox().Read(false, 100);
+    const auto impression = std::find_if(events.begin(), events.end(), [](auto& e) { return e.name == "ad_impression"; });
+    ASSERT_NE(impression, events.end());
+    EXPECT_EQ(impression->params, (nlohmann::json{{"ad_platform", "AppLovin"}, {"ad_source", "HouseAds"},
                                                  {"ad_unit_name", "house-inter-a"}, {"ad_format", "INTER"},
                                                  {"value", 0.008}, {"currency", "USD"}}));
     EXPECT_EQ(trace.OfKind("analytics.event").size(), 5u);
@@ -94,7 +96,7 @@ TEST_F(AnalyticsEventsTest, EventNamesAndParametersAreExact) {
         {"revenue", [](auto&) { game::SDKManager::PushAdRevenue({"HouseAds", "house", 0.014, "USD", {{"ad_type", "REWARDED"}}}); },
          {"attribution_revenue/ad_revenue"}},
     };
-    game::FirebaseManager::IsReady = true;
+    game::FirebaseManager::State().ready = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::AnalyticsService::Install(nullptr);
@@ -113,7 +115,7 @@ TEST_F(AnalyticsEventsTest, EventNamesAndParametersAreExact) {
 TEST_F(AnalyticsEventsTest, PlayTimeMilestonesCountScaledTimeOnlyAndFireOnce) {
     game::FirebaseManager::Instance();
     host.RunFrames(2);
-    ASSERT_TRUE(game::FirebaseManager::IsReady);
+    ASSERT_TRUE(game::FirebaseManager::IsReady());
     auto sessions = [] {
         std::vector<std::string> names;
         for (const auto& n : Recorded("analytics"))
@@ -174,6 +176,27 @@ TEST(EventReportTest, TheSummaryCountsStartsWinsLossesAndAdRevenue) {
     EXPECT_EQ(report.ads.at("INTER").impressions, 2);
     EXPECT_DOUBLE_EQ(report.ads.at("INTER").revenue, 0.016);
     EXPECT_EQ(report.ads.at("REWARDED").impressions, 1);
+}
+
+TEST_F(AnalyticsEventsTest, TheEnginesFrameDeliversWithNoGameComponentAlive) {
+    testing_support::TempDir dir;
+    engine::EventDeliverySettings settings;
+    settings.exportFile = dir.path / "events.jsonl";
+    std::string error;
+    auto service = engine::AnalyticsService::Open((dir.path / "events.sqlite").string(), settings, error);
+    ASSERT_TRUE(service) << error;
+    engine::AnalyticsService::Install(std::move(service));
+    engine.AddSubsystem<engine::AnalyticsDelivery>();
+    ASSERT_FALSE(game::FirebaseManager::Exists());
+
+    engine::AnalyticsService::Get().Record("attribution", "af_achieved_level", {{"complete_level", "3"}});
+    host.RunFrame();
+    std::vector<std::string> problems;
+    const auto exported = engine::AnalyticsService::ReadExportFile(settings.exportFile, problems);
+    ASSERT_EQ(exported.size(), 1u);
+    EXPECT_EQ(exported[0].name, "af_achieved_level");
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(engine::AnalyticsService::Get().Outbox().Count(), 0) << "delivered, it leaves the outbox";
 }
 
 TEST(EventsCommandTest, ListsAndSumsUpWhatADataDirectoryRecorded) {

@@ -32,7 +32,7 @@ protected:
     /// The loading scene's start-up: the remote values answered, then consent and the ads layer.
     void StartUp() {
         game::CheckQC::Ensure();
-        game::FirebaseManager::OnRemoteConfigFetched.Emit(true);
+        game::CheckQC::Ensure().OnRemoteConfigFetched(true);
         RunFrames(3);
     }
     int AppOpenShows() const { return Count("ad.show", "appOpen"); }

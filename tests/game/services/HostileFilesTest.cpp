@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/common/AssetFolders.h"
 #include "engine/core/Prefs.h"
@@ -134,12 +135,12 @@ TEST(HostileFilesTest, NoFileOutsideTheDataDirectoryIsWrittenAndEachRefusalIsNam
         const auto before = Snapshot(root.path);
 
         engine::LogCapture log;
+        engine::Engine engine;  // the settings read belong to it
         game::OpenServices(data, false);
         engine::AnalyticsService::Get().Record("analytics", "start_level_001");
         for (int frame = 0; frame < 3; ++frame) engine::AnalyticsService::Get().Pump(1.0 / 60);
         const std::int64_t waiting = engine::AnalyticsService::Get().Outbox().Count();
         game::CloseServices();
-        game::ServiceSettings::Set({});
 
         EXPECT_TRUE(log.Contains(LogLevel::Error, (data / c.logged).string()))
             << (log.Lines().empty() ? "(nothing logged)" : log.Lines().front().text);

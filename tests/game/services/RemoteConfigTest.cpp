@@ -36,10 +36,9 @@ class RemoteConfigTest : public testing_support::EngineTest {
 protected:
     RemoteConfigTest() {
         game::RegisterGameResources();
-        game::FirebaseManager::IsReady = false;
         savedAnalytics = engine::AnalyticsService::Install(nullptr);
         engine::HttpTransfer::SetInline(true);  // each fetch is answered within the frame that asks
-        fetched = game::FirebaseManager::OnRemoteConfigFetched.Connect([this](bool ok) { fetchedEvents.push_back(ok); });
+        fetched = game::FirebaseManager::OnRemoteConfigFetched().Connect([this](bool ok) { fetchedEvents.push_back(ok); });
     }
     ~RemoteConfigTest() override {
         engine::HttpTransfer::SetInline(false);
@@ -224,7 +223,7 @@ TEST_F(RemoteConfigTest, OfflineTheServicesWaitAndNoRequestLeavesThenTheyStartWh
     host.RunFor(3);
     EXPECT_EQ(trace.OfKind("services.waiting").size(), 1u);
     EXPECT_TRUE(trace.OfKind("remote.fetch").empty()) << "nothing is fetched while offline";
-    EXPECT_FALSE(game::FirebaseManager::IsReady);
+    EXPECT_FALSE(game::FirebaseManager::IsReady());
     // A request made offline fails at once and never reaches the server; a file still reads.
     engine::HttpRequest request;
     request.url = server.Url("/values");

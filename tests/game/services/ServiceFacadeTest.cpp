@@ -31,7 +31,6 @@ using engine::LogLevel;
 class ServiceFacadeTest : public testing_support::EngineTest {
 protected:
     ServiceFacadeTest() {
-        game::FirebaseManager::IsReady = false;  // class-level: earlier tests in this process may have started analytics
         game::RegisterGameResources();
     }
 };
@@ -131,7 +130,7 @@ TEST_F(ServiceFacadeTest, NoRewardedCallbackBeforeTheAdsLayerAndTheNoAdsNoticeRe
     Run(1);
     EXPECT_EQ(calls, 0);
     std::string notice;
-    engine::ScopedConnection c = game::BaseService::noticeRequested.Connect([&](const std::string& text) { notice = text; });
+    engine::ScopedConnection c = game::BaseService::NoticeRequested().Connect([&](const std::string& text) { notice = text; });
     service.OnNotifyNoAds();
     EXPECT_EQ(notice, "No Ads Available");
 }

@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "game/common/AssetFolders.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/services/AdsConfig.h"
+#include "game/services/BaseService.h"
+#include "game/services/FirebaseManager.h"
+#include "game/services/MediationManager.h"
 #include "game/services/ServiceSettings.h"
 #include "tests/support/TempDir.h"
 
@@ -119,6 +124,33 @@ TEST(ServiceSettingsTest, IdentifiersKeysAndUrlsAreLoggedOnlyInPart) {
         {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
     };
     for (const Case& c : cases) EXPECT_EQ(ServiceSettings::Redacted(c.id), c.shown) << c.id;
+}
+
+TEST(ServiceStateTest, ANewEngineStartsWithTheShippedSettingsAndTheServicesNotReady) {
+    std::vector<std::string> notices;
+    {
+        engine::Engine first;
+        ServiceSettings settings;
+        settings.remoteValues.url = "http://127.0.0.1:9/values.json";
+        ServiceSettings::Set(settings);
+        game::AdsConfig ads;
+        ads.sdkKey = "first-engine-key";
+        game::AdsConfig::Set(ads);
+        game::FirebaseManager::State().pendingImpressions.push_back({"AppLovin", "HouseAds", "u", "INTER", 0.01, "USD"});
+        game::FirebaseManager::State().ready = true;
+        game::MediationManager::State().isInternetReachable = [] { return false; };
+        game::BaseService::NoticeRequested().Connect([&](const std::string& text) { notices.push_back(text); });
+        game::BaseService::RequestNotice("first");
+    }
+    engine::Engine second;
+    EXPECT_TRUE(ServiceSettings::Get().remoteValues.url.empty()) << "the shipped file again";
+    EXPECT_NE(game::AdsConfig::Get().sdkKey, "first-engine-key");
+    EXPECT_FALSE(game::AdsConfig::Get().sdkKey.empty());
+    EXPECT_FALSE(game::FirebaseManager::IsReady());
+    EXPECT_TRUE(game::FirebaseManager::State().pendingImpressions.empty());
+    EXPECT_FALSE(game::MediationManager::State().isInternetReachable);
+    game::BaseService::RequestNotice("second");
+    EXPECT_EQ(notices, std::vector<std::string>{"first"}) << "the first engine's listener went with it";
 }
 
 }  // namespace

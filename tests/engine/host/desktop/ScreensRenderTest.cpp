@@ -20,6 +20,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/host/desktop/DesktopHost.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/assets/LevelTemplate.h"
 #include "game/flow/FlowScreens.h"
 #include "game/flow/GamePlayController.h"
 #include "game/flow/GameRuntime.h"
@@ -119,18 +121,26 @@ TEST_F(ScreensRenderTest, EveryScreenIsDrawn) {
     game::Core::Load<game::GamePlayController>(game::GamePlayController::NAME);
     ASSERT_TRUE(RunUntil([&] { return Scene() == "GamePlay" && Settled(); }, 3));
     Run(0.8);
-    Shot("gameplay_title");
-    // The rating prompt due at this level waits until the level's note has gone, which is after
-    // the first move (level 5 opens with a step right).
-    engine.GetInputQueue().Key(engine::KeyCode::RightArrow, true);
-    engine.GetInputQueue().Key(engine::KeyCode::RightArrow, false);
+    // The rating prompt due at this level waits until the level's note (if it has one) has gone,
+    // which is after the first move (level 5 opens with a step right).
+    game::GamePlayController& gameplay = game::GamePlayController::Instance();
+    if (gameplay.caption.Get() && gameplay.caption.Get()->Object().ActiveSelf()) {
+        Shot("gameplay_title");
+        engine.GetInputQueue().Key(engine::KeyCode::RightArrow, true);
+        engine.GetInputQueue().Key(engine::KeyCode::RightArrow, false);
+    }
     ASSERT_TRUE(RunUntil([&] { return game::Core::GetScreenManager()->GetTopScreen() != nullptr && Settled(); }, 4));
     Run(0.2);
     Shot("rating");
     game::Core::Destroy();
     Run(0.5);
     Shot("gameplay");
-    game::GamePlayController::Instance().OnHintButtonPressed();
+    // The hint card (a hint of the test's own while the level has none).
+    if (auto* caption = engine.FindFirst<game::LevelCaption>(); caption && caption->hint.empty()) {
+        caption->hint = "How far you fall depends on where your head is when you let go.";
+        if (engine::SceneObject* button = gameplay.hintButton.Get()) button->SetActive(true);
+    }
+    gameplay.OnHintButtonPressed();
     Run(0.6);
     Shot("gameplay_hint");
     game::GameManager::Instance().GameOver();
