@@ -38,10 +38,12 @@ StoreSettings StoreSettings::From(const ServiceSettings& services) {
     const nlohmann::json& store = services.storeJson;
     // Each field on its own: a bad one keeps its default and the other is still read.
     for (auto [key, field] : {std::pair{"detailsUrl", &settings.detailsUrl}, std::pair{"packageId", &settings.packageId}}) {
+        // Named copies: the web compiler's lambdas cannot capture structured bindings.
         const std::string_view name = key;
+        std::string& target = *field;
         engine::Parsed<std::string> value = engine::ReadJson<std::string>(
-            store, [&](const engine::JsonReader& r) { return r.Has(name) ? r.RequiredString(name) : *field; }, "store");
-        if (value) *field = std::move(*value);
+            store, [&](const engine::JsonReader& r) { return r.Has(name) ? r.RequiredString(name) : target; }, "store");
+        if (value) target = std::move(*value);
         else engine::Log::Warning("service settings: " + value.Error() + "; the default holds");
     }
     // Only web links leave the game: anything else would hand an arbitrary scheme to the system.
