@@ -9,9 +9,9 @@ namespace engine {
 
 namespace {
 
-/// The file from the project's root down. The compiler's __FILE__ is the path it was given: relative
-/// to the build directory ("../engine/core/Scene.cpp") or absolute, cut here before the first of
-/// the project's top folders.
+/// The file from the project's root down. The build maps the source root away from __FILE__
+/// ("engine/core/Scene.cpp"); a build that does not gives a path relative to its build directory
+/// ("../engine/core/Scene.cpp") or an absolute one, cut here before the first of the top folders.
 std::string_view SourcePlace(std::string_view file) {
     while (file.starts_with("../") || file.starts_with("./")) file.remove_prefix(file.find('/') + 1);
     if (!file.starts_with('/')) return file;

@@ -54,10 +54,10 @@ engine::Parsed<std::shared_ptr<engine::AnimationClip>> ParseClip(std::string_vie
             JsonReader c(curves[i], root.FieldOf("curves") + "[" + std::to_string(i) + "]");
             c.RequireObject({"path", "property", "interpolation", "keys"});
             const size_t property = c.Choice("property", kProperties, kProperties.size());
-            if (property == kProperties.size()) throw JsonFault{c.FieldOf("property"), "missing"};
+            if (property == kProperties.size()) c.FailAt("property", "missing");
             const bool linear = c.Choice("interpolation", {"smooth", "linear"}, 0) == 1;
             if (!c.Has("keys") || !curves[i]["keys"].is_array() || curves[i]["keys"].empty())
-                throw JsonFault{c.FieldOf("keys"), "expected a list of at least one key"};
+                c.FailAt("keys", "expected a list of at least one key");
             std::vector<engine::Keyframe> keys;
             const auto& jk = curves[i]["keys"];
             for (size_t k = 0; k < jk.size(); ++k) {
