@@ -3,10 +3,10 @@
 // JsonFault naming the field's path ("children[2].image.color", "house.banner.fill") and what is
 // wrong with it. A read that finds its member absent returns the fallback it was given.
 //
-// The reads throw; ReadJsonText and ReadJson are the boundary that turns a fault into a Parsed<T> error, so no
+// The reads throw; ReadJson is the boundary that turns a fault into a Parsed<T> error, so no
 // exception leaves a parser:
 //
-//     engine::Parsed<Settings> parsed = engine::ReadJsonText<Settings>(text, [](const engine::JsonReader& root) {
+//     engine::Parsed<Settings> parsed = engine::ReadJson<Settings>(doc, [](const engine::JsonReader& root) {
 //         Settings s;
 //         s.url = root.String("url", s.url);
 //         return s;
@@ -87,16 +87,7 @@ private:
     std::string field_;
 };
 
-/// Parses `text` as JSON and hands its root to `read`; a text that is not JSON gives the error
-/// `notJson`, a JsonFault its Text().
-template <class T, class Read>
-Parsed<T> ReadJsonText(std::string_view text, Read&& read, const std::string& notJson = "not JSON") {
-    const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) return ParseError{notJson};
-    return ReadJson<T>(doc, std::forward<Read>(read));
-}
-
-/// `read` on a value already parsed, its faults as errors.
+/// `read` on a parsed value, under the path `field`; a JsonFault becomes the error, its Text().
 template <class T, class Read>
 Parsed<T> ReadJson(const nlohmann::json& value, Read&& read, std::string field = "") {
     try {

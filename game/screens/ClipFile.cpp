@@ -42,8 +42,7 @@ engine::Parsed<std::shared_ptr<engine::AnimationClip>> ParseClip(std::string_vie
     } catch (const nlohmann::json::parse_error& e) {
         return engine::ParseError{fileName + ": not valid JSON: " + e.what()};
     }
-    try {
-        JsonReader root(doc, "");
+    auto parsed = engine::ReadJson<std::shared_ptr<engine::AnimationClip>>(doc, [&](const JsonReader& root) {
         root.RequireObject({"length", "wrapMode", "curves"});
         auto clip = std::make_shared<engine::AnimationClip>(clipName, 0.f);
         clip->wrapMode = root.Choice("wrapMode", {"once", "loop"}, 0) == 1 ? engine::WrapMode::Loop : engine::WrapMode::Once;
@@ -73,9 +72,9 @@ engine::Parsed<std::shared_ptr<engine::AnimationClip>> ParseClip(std::string_vie
         if (!(length >= 0)) throw JsonFault{"length", "must be 0 or more seconds"};
         clip->length = std::max(length, clip->length);
         return clip;
-    } catch (const JsonFault& f) {
-        return engine::ParseError{fileName + ": " + f.Text()};
-    }
+    });
+    if (!parsed) return engine::ParseError{fileName + ": " + parsed.Error()};
+    return parsed;
 }
 
 engine::Parsed<std::shared_ptr<engine::AnimationClip>> LoadClipFile(const std::string& path) {

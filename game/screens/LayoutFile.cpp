@@ -374,16 +374,16 @@ engine::Parsed<std::shared_ptr<const LayoutDocument>> ParseLayout(std::string_vi
     } catch (const nlohmann::json::parse_error& e) {
         return engine::ParseError{fileName + ": not valid JSON: " + e.what()};
     }
-    try {
+    auto parsed = engine::ReadJson<std::shared_ptr<const LayoutDocument>>(doc, [&](const JsonReader& root) {
         auto layout = std::make_shared<LayoutDocument>();
         layout->file = fileName;
-        layout->root = ReadNode(JsonReader(doc, ""));
+        layout->root = ReadNode(root);
         std::vector<const LayoutNode*> chain;
         CheckBindings(layout->root, chain);
         return std::shared_ptr<const LayoutDocument>(std::move(layout));
-    } catch (const JsonFault& f) {
-        return engine::ParseError{fileName + ": " + f.Text()};
-    }
+    });
+    if (!parsed) return engine::ParseError{fileName + ": " + parsed.Error()};
+    return parsed;
 }
 
 engine::Parsed<std::shared_ptr<const LayoutDocument>> LoadLayoutFile(const std::string& path) {
