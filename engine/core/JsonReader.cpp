@@ -96,15 +96,16 @@ double JsonReader::Number(std::string_view key, double fallback, double min, dou
     return d;
 }
 
-int JsonReader::Integer(std::string_view key, int fallback, int min, int max) const {
+std::int64_t JsonReader::Integer(std::string_view key, std::int64_t fallback, std::int64_t min, std::int64_t max) const {
     const nlohmann::json* v = Find(key);
     if (!v) return fallback;
     if (!v->is_number_integer()) FailAt(key, "expected a whole number");
-    // Unsigned and signed members alike, without wrapping a huge one into range.
-    const bool tooLarge = v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(max);
-    const long long n = tooLarge ? max + 1LL : v->get<long long>();
-    if (n < min || n > max) FailAt(key, "must be from " + std::to_string(min) + " to " + std::to_string(max));
-    return static_cast<int>(n);
+    // A member past the signed range is past `max`, never wrapped into range.
+    const bool tooLarge = v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX);
+    const std::int64_t n = tooLarge ? INT64_MAX : v->get<std::int64_t>();
+    if (tooLarge || n < min || n > max)
+        FailAt(key, "must be from " + std::to_string(min) + " to " + std::to_string(max));
+    return n;
 }
 
 bool JsonReader::Bool(std::string_view key, bool fallback) const {
@@ -130,6 +131,14 @@ engine::Color JsonReader::Color(std::string_view key, engine::Color fallback) co
         FailAt(key, "expected [r, g, b] or [r, g, b, a] with values from 0 to 1");
     const nlohmann::json& c = *v;
     return {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c.size() == 4 ? c[3].get<float>() : 1.f};
+}
+
+std::vector<float> JsonReader::Numbers(std::string_view key, std::size_t count, const char* shape) const {
+    const nlohmann::json* v = Find(key);
+    if (!v) return {};
+    if (!v->is_array() || v->size() != count || std::any_of(v->begin(), v->end(), [](const auto& n) { return !n.is_number(); }))
+        FailAt(key, std::string("expected ") + shape);
+    return v->get<std::vector<float>>();
 }
 
 std::vector<std::string> JsonReader::Strings(std::string_view key) const {

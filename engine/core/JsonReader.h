@@ -12,6 +12,7 @@
 //         return s;
 //     });
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,10 +71,14 @@ public:
     /// A number from `min` to `max`.
     double Number(std::string_view key, double fallback, double min, double max) const;
     /// A whole number from `min` to `max`.
-    int Integer(std::string_view key, int fallback, int min, int max) const;
+    std::int64_t Integer(std::string_view key, std::int64_t fallback, std::int64_t min = INT64_MIN,
+                         std::int64_t max = INT64_MAX) const;
     bool Bool(std::string_view key, bool fallback) const;
     engine::Vec2 Vec2(std::string_view key, engine::Vec2 fallback) const;
     engine::Color Color(std::string_view key, engine::Color fallback) const;
+    /// Exactly `count` numbers, described by `shape` in the fault ("[x, y, width, height]");
+    /// absent: none.
+    std::vector<float> Numbers(std::string_view key, std::size_t count, const char* shape) const;
     /// A list of texts; absent: none.
     std::vector<std::string> Strings(std::string_view key) const;
     /// `value` must be one of `choices`; returns its index.

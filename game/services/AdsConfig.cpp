@@ -63,7 +63,7 @@ AdsConfig AdsConfig::Read(const engine::JsonReader& ads) {
             HouseFormatSettings s;
             s.fill = h.Number("fill", s.fill, 0, 1);
             s.loadSeconds = h.Number("loadSeconds", s.loadSeconds, 0, 86400);
-            s.failFirst = h.Integer("failFirst", s.failFirst, 0, 1000000);
+            s.failFirst = static_cast<int>(h.Integer("failFirst", s.failFirst, 0, 1000000));
             s.ecpm = h.Number("ecpm", s.ecpm, 0, 1e6);
             s.showSeconds = h.Number("showSeconds", s.showSeconds, 0, 86400);
             c.house[format] = s;

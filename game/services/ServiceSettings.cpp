@@ -52,7 +52,7 @@ engine::Parsed<ServiceSettings> ServiceSettings::Parse(const std::string& text) 
             a.exportFile = r->String("exportFile", a.exportFile);
             if (!IsPlainFileName(a.exportFile))
                 r->FailAt("exportFile", "must be a file name in the data directory, without a folder");
-            a.batchSize = r->Integer("batchSize", a.batchSize, 1, 100000);
+            a.batchSize = static_cast<int>(r->Integer("batchSize", a.batchSize, 1, 100000));
             a.timeoutSeconds = r->Number("timeoutSeconds", a.timeoutSeconds, 0.1, 600);
             a.retryBaseSeconds = r->Number("retryBaseSeconds", a.retryBaseSeconds, 0.01, 86400);
             a.retryMaxSeconds = r->Number("retryMaxSeconds", a.retryMaxSeconds, 0.01, 86400);
