@@ -136,12 +136,14 @@ bool SpriteCatalog::LoadManifest(const std::filesystem::path& path) {
         return sprite;
     };
     if (manifest.contains("frames") && manifest["frames"].is_object()) {
-        for (const auto& [key, names] : root.Object("frames")->Members()) {
-            const std::string frameKey = key;  // a named copy: the web compiler's lambdas cannot capture bindings
-            auto frames = read(names, [&](const JsonReader&) {
+        const JsonReader frameLists = *root.Object("frames");
+        for (const auto& [key, names] : frameLists.Members()) {
+            // Named copies: the web compiler's lambdas cannot capture structured bindings.
+            const std::string frameKey = key;
+            const JsonReader at = names;
+            auto frames = read(at, [&](const JsonReader&) {
                 std::vector<std::shared_ptr<const Sprite>> list;
-                const JsonReader parent(manifest["frames"], "frames");
-                for (const std::string& name : parent.Strings(frameKey)) list.push_back(known(names, name));
+                for (const std::string& name : frameLists.Strings(frameKey)) list.push_back(known(at, name));
                 return list;
             });
             if (frames) RegisterFrames(key, std::move(*frames));
