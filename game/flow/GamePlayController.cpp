@@ -1,6 +1,7 @@
 #include "game/flow/GamePlayController.h"
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/ListenGamePad.h"
 #include "game/puzzle/SnakeController.h"
+#include "game/puzzle/Stone.h"
 #include "game/screens/Core.h"
 #include "game/screens/SceneManager.h"
 #include "game/screens/ScreenManager.h"
@@ -173,7 +175,7 @@ void GamePlayController::OnLoadLevel() {
     const int level = user.CurrentLevel() > 0 ? user.CurrentLevel() : 1;
     SDKManager::Instance().PushStartLevelFirebase(level);
     Log::Info("Start_level" + std::to_string(level));
-    const bool bannerLevel = level >= KV_Data::GetIntData("level_show_banner");
+    const bool bannerLevel = level >= KV_Data::GetIntData(RemoteValues::LEVEL_SHOW_BANNER);
     if (bannerLevel) BaseService::Instance().ShowBanner(true);
     OnLoadLevelText();
     // Where a banner may show, the controls stand above its strip whether or not it has loaded,
@@ -237,7 +239,7 @@ void GamePlayController::RegisterEventGamePad() {
 }
 
 bool GamePlayController::RatingPopupDue() {
-    if (!KV_Data::GetBoolData("rating_popup")) return false;
+    if (!KV_Data::GetBoolData(RemoteValues::RATING_POPUP)) return false;
     const int level = UserInfo::Instance().CurrentLevel();
     if (level != 5 && level != 25 && level != 50) return false;
     const std::string key = ProgressStore::CheckLevelShowRateKey(level);
@@ -352,10 +354,23 @@ void GamePlayController::PlaceCaption(engine::RectTransform& rect) {
     if (!camera || !canvas || !ui || !scene_.level) return;
     ui->UpdateLayout();
     // What the note must leave in sight: everything of the level (walls, the snake, apples, the
-    // exit: its colliders, as seen on the screen) and every control.
+    // exit: its colliders, as seen on the screen) and every control. A stone with nothing below it
+    // falls while the card is up: it keeps clear the column it falls through, down to what stops it.
+    const auto colliders = scene_.level->GetComponentsInChildren<engine::Collider>();
+    auto landingBelow = [&](const engine::Collider& stone) {
+        const engine::Bounds2D s = stone.Bounds();
+        float top = -std::numeric_limits<float>::max();
+        for (const engine::Collider* c : colliders) {
+            const engine::Bounds2D b = c->Bounds();
+            if (c == &stone || b.max.x <= s.min.x || b.min.x >= s.max.x || b.max.y > s.min.y + 0.01f) continue;
+            top = std::max(top, b.max.y);
+        }
+        return top;
+    };
     std::vector<engine::Rect> keepClear;
-    for (const engine::Collider* c : scene_.level->GetComponentsInChildren<engine::Collider>()) {
-        const engine::Bounds2D b = c->Bounds();
+    for (const engine::Collider* c : colliders) {
+        engine::Bounds2D b = c->Bounds();
+        if (c->GetComponent<Stone>()) b.min.y = std::min(b.min.y, std::max(landingBelow(*c), b.min.y - 64.0f));
         const engine::Vec2 lo = canvas->ScreenToCanvas(camera->WorldToScreenPoint({b.min.x, b.min.y, 0}).XY());
         const engine::Vec2 hi = canvas->ScreenToCanvas(camera->WorldToScreenPoint({b.max.x, b.max.y, 0}).XY());
         keepClear.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
