@@ -152,18 +152,6 @@ private:
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::ParseWav(std::string name, std::string_view bytes, std::string& error) {
-    auto read = [bytes](size_t offset, size_t count) {
-        return offset < bytes.size() ? std::string(bytes.substr(offset, count)) : std::string();
-    };
-    const std::optional<WavLayout> layout = ReadLayout(bytes.size(), read, error);
-    if (!layout) return nullptr;
-    auto clip = ClipOf(std::move(name), *layout);
-    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(layout->dataOffset);
-    clip->samples.assign(first, first + static_cast<std::ptrdiff_t>(layout->dataBytes));
-    return clip;
-}
-
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
     auto clip = LoadWavHeader(path);
     if (clip && !clip->LoadSamples()) return nullptr;

@@ -21,7 +21,6 @@ void InputState::BeginFrame(InputQueue& queue) {
     queue.pointers_.clear();
 }
 
-bool Input::GetKey(KeyCode k) { return Engine::Current().GetInput().GetKey(k); }
 bool Input::GetKeyDown(KeyCode k) { return Engine::Current().GetInput().GetKeyDown(k); }
 bool Input::GetKeyUp(KeyCode k) { return Engine::Current().GetInput().GetKeyUp(k); }
 const std::vector<PointerEvent>& Input::PointerEvents() { return Engine::Current().GetInput().PointerEvents(); }
