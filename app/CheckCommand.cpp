@@ -382,10 +382,10 @@ int RunCheck(const std::vector<std::filesystem::path>& paths, bool strict, bool 
     return Report(levels, {.strict = strict, .campaignChecks = strict}, json);
 }
 
-int RunCheckLevels(bool json, bool campaignChecks) {
+int RunCheckLevels(bool json) {
     std::vector<std::pair<std::filesystem::path, std::optional<int>>> levels;
     for (int level = 1; level <= kCampaignLevels; ++level) levels.emplace_back(game::CampaignLevelFile(level), level);
-    return Report(levels, {.strict = true, .campaignChecks = campaignChecks, .campaignWide = campaignChecks}, json);
+    return Report(levels, {.strict = true, .campaignChecks = true, .campaignWide = true}, json);
 }
 
 void Setup(CLI::App& root, app::Runner& run) {
@@ -400,15 +400,8 @@ void Setup(CLI::App& root, app::Runner& run) {
 
     CLI::App* campaign = root.add_subcommand("check-levels", "Check every campaign level (as check --strict).");
     auto campaignJson = std::make_shared<bool>(false);
-    auto withoutCampaignChecks = std::make_shared<bool>(false);
     campaign->add_flag("--json", *campaignJson, "print one JSON object instead of the table");
-    // Temporary: keeps the suite's run green on the old campaign until the redesigned one lands.
-    campaign->add_flag("--without-campaign-checks", *withoutCampaignChecks,
-                       "skip the campaign's checks (hint, straight walk, shortest ways, isolated blocks, decision "
-                       "steps, repeats, rising states): temporary, until the redesigned campaign lands");
-    campaign->callback([campaignJson, withoutCampaignChecks, &run] {
-        run = [campaignJson, withoutCampaignChecks] { return RunCheckLevels(*campaignJson, !*withoutCampaignChecks); };
-    });
+    campaign->callback([campaignJson, &run] { run = [campaignJson] { return RunCheckLevels(*campaignJson); }; });
 }
 
 const app::CommandRegistration kCheck{Setup};

@@ -1,6 +1,7 @@
 #include "game/flow/GamePlayController.h"
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/ListenGamePad.h"
 #include "game/puzzle/SnakeController.h"
+#include "game/puzzle/Stone.h"
 #include "game/screens/Core.h"
 #include "game/screens/SceneManager.h"
 #include "game/screens/ScreenManager.h"
@@ -352,10 +354,23 @@ void GamePlayController::PlaceCaption(engine::RectTransform& rect) {
     if (!camera || !canvas || !ui || !scene_.level) return;
     ui->UpdateLayout();
     // What the note must leave in sight: everything of the level (walls, the snake, apples, the
-    // exit: its colliders, as seen on the screen) and every control.
+    // exit: its colliders, as seen on the screen) and every control. A stone with nothing below it
+    // falls while the card is up: it keeps clear the column it falls through, down to what stops it.
+    const auto colliders = scene_.level->GetComponentsInChildren<engine::Collider>();
+    auto landingBelow = [&](const engine::Collider& stone) {
+        const engine::Bounds2D s = stone.Bounds();
+        float top = -std::numeric_limits<float>::max();
+        for (const engine::Collider* c : colliders) {
+            const engine::Bounds2D b = c->Bounds();
+            if (c == &stone || b.max.x <= s.min.x || b.min.x >= s.max.x || b.max.y > s.min.y + 0.01f) continue;
+            top = std::max(top, b.max.y);
+        }
+        return top;
+    };
     std::vector<engine::Rect> keepClear;
-    for (const engine::Collider* c : scene_.level->GetComponentsInChildren<engine::Collider>()) {
-        const engine::Bounds2D b = c->Bounds();
+    for (const engine::Collider* c : colliders) {
+        engine::Bounds2D b = c->Bounds();
+        if (c->GetComponent<Stone>()) b.min.y = std::min(b.min.y, std::max(landingBelow(*c), b.min.y - 64.0f));
         const engine::Vec2 lo = canvas->ScreenToCanvas(camera->WorldToScreenPoint({b.min.x, b.min.y, 0}).XY());
         const engine::Vec2 hi = canvas->ScreenToCanvas(camera->WorldToScreenPoint({b.max.x, b.max.y, 0}).XY());
         keepClear.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});

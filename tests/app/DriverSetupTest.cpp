@@ -192,23 +192,12 @@ TEST(DriverSetupTest, TheFirstReturnFromTheBackgroundRestartsTheMusicAndTheWinRe
               r.trace.end());
 }
 
-// Level 27 lost on its spikes (the banner off, so that it leaves the pad free).
-const char* kLoseLevel27 = R"(wait 3
+// Level 35 lost on its spikes: the head moved right runs into them (the banner off, so that it
+// leaves the pad free).
+const char* kLoseLevel35 = R"(wait 3
 tap Home/PlayButton
 wait 1.5
-press U
-wait 0.8
-press U
-wait 0.8
 press R
-wait 0.8
-press R
-wait 0.8
-press R
-wait 0.8
-press D
-wait 0.8
-press D
 wait 2
 )";
 
@@ -233,8 +222,8 @@ TEST(DriverSetupTest, TheBackKeyUnderEveryFullScreenAdIsTheAdsAndReachesNoScreen
         std::string options, script, format;
     };
     const Case cases[] = {
-        {"rewarded over the lose popup", "--consent none --set CurrentLevel=27 --set show_banner_max=0",
-         std::string(kLoseLevel27) + "tap Lose/Panel/SkipButton\nwait 1\nkey back\nwait 1\nkey back\nwait 16\n", "rewarded"},
+        {"rewarded over the lose popup", "--consent none --set CurrentLevel=35 --set show_banner_max=0",
+         std::string(kLoseLevel35) + "tap Lose/Panel/SkipButton\nwait 1\nkey back\nwait 1\nkey back\nwait 16\n", "rewarded"},
         {"interstitial after the win", "--consent none --set level_show_inter=1 --set ads_interval=0",
          std::string(kWinLevel1) + "tap WinPopup/Panel/NextButton\nwait 0.5\nkey back\nkey back\nwait 5.5\ntap HouseAd/CloseButton\nwait 1\n", "interstitial"},
         {"app-open ad on return", "--consent none --fill appOpen=1",
@@ -256,12 +245,12 @@ TEST(DriverSetupTest, TheBackKeyUnderEveryFullScreenAdIsTheAdsAndReachesNoScreen
         EXPECT_EQ(Count(back, closed, "scene.load.start"), 0);
     }
     // The rewarded ad watched to its end skips the level: the lose popup was there for it.
-    const ScriptRun r = RunApp(std::string(kLoseLevel27) + "tap Lose/Panel/SkipButton\nkey back\nwait 17\n",
-                            "--consent none --set CurrentLevel=27 --set show_banner_max=0");
+    const ScriptRun r = RunApp(std::string(kLoseLevel35) + "tap Lose/Panel/SkipButton\nkey back\nwait 17\n",
+                            "--consent none --set CurrentLevel=35 --set show_banner_max=0");
     ASSERT_EQ(r.status, 0) << r.err;
     const It reward = Find(r.trace.begin(), r.trace.end(), "ad.reward");
     ASSERT_NE(reward, r.trace.end());
-    EXPECT_NE(Find(reward, r.trace.end(), "analytics.event", {{"event", "start_level_028"}}), r.trace.end());
+    EXPECT_NE(Find(reward, r.trace.end(), "analytics.event", {{"event", "start_level_036"}}), r.trace.end());
 }
 
 TEST(DriverSetupTest, TheWinPopupShownAgainAfterAReconnectPlaysAndReportsOnce) {

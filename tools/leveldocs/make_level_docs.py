@@ -5,13 +5,11 @@ check-levels --json` says of each (the solver's shortest, the states it explores
 ground, dead-end states, the replay in the game).
 
     tools/leveldocs/make_level_docs.py --binary build/burrowfig [--column NAME FILE]...
-        [--without-campaign-checks]
 
 `--column NAME FILE` adds a column to the table: FILE holds one line per level, "<level>\t<value>".
 The sections written by hand (the play-test grades per round, the chapter plan) sit between
 `<!-- kept: NAME -->` and `<!-- end kept: NAME -->` lines; each is read from the docs/levels.md
 there is and written back as it was (a placeholder the first time).
-`--without-campaign-checks` passes the flag on to check-levels (temporary, as the suite's run).
 """
 import argparse
 import json
@@ -61,9 +59,9 @@ def read_header(n):
     return header
 
 
-def check_levels(binary, without_campaign_checks):
+def check_levels(binary):
     """check-levels --json, one entry a level in the campaign's order; exits when a level fails."""
-    command = [binary, "check-levels", "--json"] + (["--without-campaign-checks"] if without_campaign_checks else [])
+    command = [binary, "check-levels", "--json"]
     out = subprocess.run(command, capture_output=True, text=True)
     if out.returncode not in (0, 1):
         sys.exit(f"check-levels: {out.stderr.strip()}")
@@ -163,7 +161,7 @@ def svg(rows):
     return "\n".join(out) + "\n"
 
 
-def markdown(rows, extra, kept, campaign_checks):
+def markdown(rows, extra, kept):
     head = ["Level", "Chapter", "Title", "Idea", "Hint", "Moves", "Shortest", "States", "Removable ground",
             "Dead-end states", "Mechanics", "Played in the game"] + [name for name, _ in extra]
     numeric = {"Level", "Moves", "Shortest", "States", "Removable ground", "Dead-end states"}
@@ -193,8 +191,7 @@ def markdown(rows, extra, kept, campaign_checks):
               "world states a player can reach from which the exit can no longer be reached. *Mechanics* names",
               "what the solution uses and the hazards and hovering apples the level holds.", "",
               "Every level passes `check-levels`: its errors and design advice (every apple, stone and hazard",
-              "does work, the shortest way stays in the grid; see level-format.md) and " +
-              ("the campaign's checks" if campaign_checks else "(not on this page's run) the campaign's checks"),
+              "does work, the shortest way stays in the grid; see level-format.md) and the campaign's checks",
               "(a hint; no shortest solution or layout twice; at most 30% straight walk; at most 3 shortest",
               "solutions without `ways:`; states rising in each chapter and the finale among the hardest; at",
               "most one isolated block; three decision steps on every shortest way from level 6 on).", "",
@@ -216,10 +213,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", required=True)
     ap.add_argument("--column", nargs=2, action="append", default=[], metavar=("NAME", "FILE"))
-    ap.add_argument("--without-campaign-checks", action="store_true",
-                    help="run check-levels without the campaign's checks (temporary)")
     args = ap.parse_args()
-    rows = check_levels(args.binary, args.without_campaign_checks)
+    rows = check_levels(args.binary)
     if len(rows) != LEVELS:
         sys.exit(f"check-levels lists {len(rows)} levels, not {LEVELS}")
     extra = [(name, read_column(path)) for name, path in args.column]
@@ -227,7 +222,7 @@ def main():
     images = os.path.join(ROOT, "docs", "images")
     os.makedirs(images, exist_ok=True)
     with open(DOC, "w", encoding="utf-8") as f:
-        f.write(markdown(rows, extra, kept, not args.without_campaign_checks))
+        f.write(markdown(rows, extra, kept))
     svg_path = os.path.join(images, "difficulty.svg")
     with open(svg_path, "w", encoding="utf-8") as f:
         f.write(svg(rows))

@@ -18,7 +18,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextMeasurer.h"
 #include "engine/ui/UiCoordinates.h"
+#include "game/assets/LevelResources.h"
 #include "game/assets/LevelTemplate.h"
+#include "game/flow/HeadlessPlay.h"
 #include "game/flow/NoInternetPopUpController.h"
 #include "game/flow/RatingPopUpController.h"
 #include "game/flow/ReviewPromptController.h"
@@ -209,7 +211,7 @@ TEST_F(ScreenLayoutTest, TheHouseAdsCloseButtonIsClearOfTheLevelsButtons) {
 // The note card of every campaign level, on every screen shape and with the banner's strip kept
 // free or not: at the start (a level with a note) and on the hint button (a level with a hint), it
 // covers nothing of the level (a collider, as drawn: walls, the snake, apples, the exit) and no
-// control.
+// control, nor, once the level has settled, what fell as it started.
 TEST_P(ScreenLayoutTest, TheNoteCardCoversNothingOfTheLevel) {
     const bool banner = GetParam();
     for (const ScreenSize screen : kSizes) {
@@ -239,12 +241,18 @@ TEST_P(ScreenLayoutTest, TheNoteCardCoversNothingOfTheLevel) {
                 EXPECT_FALSE(Overlap(noteRect, ScreenRect(o))) << "the card covers " << PathOf(o);
             });
         };
-        for (int level = 1; level <= game::GamePlayController::TOTAL_LEVEL; ++level) {
-            SCOPED_TRACE("level " + std::to_string(level));
-            game::GamePlayController::Chosen() =
-                game::GamePlayController::ChosenLevel{game::LevelManager::LevelPath(level), level, true};
+        // Every campaign level, then a level whose stone falls through open sky as it starts.
+        std::vector<std::pair<game::GamePlayController::ChosenLevel, std::string>> levels;
+        for (int level = 1; level <= game::GamePlayController::TOTAL_LEVEL; ++level)
+            levels.push_back({{game::LevelManager::LevelPath(level), level, true}, "Level_" + std::to_string(level)});
+        const auto falling = game::LevelResources::RegisterLevelFile(std::string(BURROWFIG_TESTS_DIR) +
+                                                                     "/fixtures/levels/hints/falling_stone.txt");
+        ASSERT_TRUE(falling);
+        levels.push_back({{*falling, 0}, "falling_stone"});
+        for (const auto& [chosen, name] : levels) {
+            SCOPED_TRACE(name);
+            game::GamePlayController::Chosen() = chosen;
             game::GamePlayController::Reload();
-            const std::string name = "Level_" + std::to_string(level);
             const game::LevelCaption* caption = nullptr;
             ASSERT_TRUE(app.RunUntil([&] {
                 const auto* controller = app.engine.FindFirst<game::GamePlayController>();
@@ -256,6 +264,10 @@ TEST_P(ScreenLayoutTest, TheNoteCardCoversNothingOfTheLevel) {
             if (!caption->notes.empty()) {
                 app.Run(0.3);
                 expectClear("the note");
+                // The card stays up until the first move: what falls as the level starts lands
+                // clear of it too.
+                ASSERT_TRUE(app.RunUntil([&] { return game::WorldAtRest(app.engine); }, 3));
+                expectClear("the note, the level settled");
             }
             if (!caption->hint.empty()) {
                 ASSERT_TRUE(app.Tap("GamePlayScreen/HintButton"));
