@@ -16,7 +16,6 @@ void InputState::BeginFrame(InputQueue& queue) {
         }
     }
     pointers_ = std::move(queue.pointers_);
-    if (!pointers_.empty()) pointerPosition_ = pointers_.back().position;
     queue.keys_.clear();
     queue.pointers_.clear();
 }

@@ -45,12 +45,10 @@ public:
     bool GetKeyDown(KeyCode k) const { return downThisFrame_.count(k) > 0; }
     bool GetKeyUp(KeyCode k) const { return upThisFrame_.count(k) > 0; }
     const std::vector<PointerEvent>& PointerEvents() const { return pointers_; }
-    Vec2 PointerPosition() const { return pointerPosition_; }
 
 private:
     std::set<KeyCode> held_, downThisFrame_, upThisFrame_;
     std::vector<PointerEvent> pointers_;
-    Vec2 pointerPosition_;
 };
 
 /// Static access to the current engine's input.
