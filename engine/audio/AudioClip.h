@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+
 namespace engine {
 
 enum class SampleFormat {
