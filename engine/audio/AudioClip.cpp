@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/core/Parsed.h"
 
 namespace engine {
 
