@@ -24,6 +24,4 @@ std::optional<int> SortingLayers::Order(std::string_view name) {
     return std::nullopt;
 }
 
-const std::vector<std::string>& SortingLayers::Names() { return LayerNames(); }
-
 }  // namespace engine
