@@ -40,10 +40,9 @@ void CheckNumberText(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string body(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    const std::optional<engine::RemoteValueService::Values> values = engine::RemoteValueService::Parse(body, error);
+    const engine::Parsed<engine::RemoteValueService::Values> values = engine::RemoteValueService::Parse(body);
     if (!values) {
-        CHECK(error == "not a JSON object of values");
+        CHECK(values.Error() == "not a JSON object of values");
     } else {
         for (const auto& [name, value] : *values) {
             CHECK(value.is_number() || value.is_boolean() || value.is_string());

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimSystem.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -17,10 +18,7 @@ float AnimationState::NormalizedTime() const {
 }
 
 void ClipPlayer::AddClip(std::shared_ptr<const AnimationClip> added, const std::string& name) {
-    if (!added) {
-        Log::Error("ClipPlayer.AddClip: no clip given for \"" + name + "\" on " + Object().ToString());
-        return;
-    }
+    BF_FAIL_IF(!added, "ClipPlayer.AddClip: no clip given for \"" + name + "\" on " + Object().ToString());
     auto state = std::make_unique<AnimationState>(name, std::move(added));
     for (auto& s : states_) {
         if (s->Name() == name) {

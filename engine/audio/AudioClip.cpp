@@ -46,12 +46,10 @@ struct WavLayout {
 /// count)` gives the file's bytes from `offset`, fewer at its end; only chunk headers and the
 /// "fmt " chunk are read, never the samples.
 template <class Read>
-std::optional<WavLayout> ReadLayout(size_t fileSize, Read&& read, std::string& error) {
+Parsed<WavLayout> ReadLayout(size_t fileSize, Read&& read) {
     const std::string head = read(0, 12);
-    if (head.size() < 12 || head.substr(0, 4) != "RIFF" || head.substr(8, 4) != "WAVE") {
-        error = "not a RIFF/WAVE file";
-        return std::nullopt;
-    }
+    if (head.size() < 12 || head.substr(0, 4) != "RIFF" || head.substr(8, 4) != "WAVE")
+        return ParseError{"not a RIFF/WAVE file"};
     bool haveFormat = false;
     WavLayout w;
     size_t at = 12;
@@ -62,10 +60,8 @@ std::optional<WavLayout> ReadLayout(size_t fileSize, Read&& read, std::string& e
         const uint32_t size = ReadU32(header, 4);
         const size_t body = at + 8;
         if (id == "fmt ") {
-            if (size < 16 || body + 16 > fileSize) {
-                error = "\"fmt \" chunk is truncated";
-                return std::nullopt;
-            }
+            if (size < 16 || body + 16 > fileSize)
+                return ParseError{"\"fmt \" chunk is truncated"};
             const std::string fmt = read(body, std::min<size_t>(size, 40));
             w.formatTag = ReadU16(fmt, 0);
             w.channels = ReadU16(fmt, 2);
@@ -73,43 +69,32 @@ std::optional<WavLayout> ReadLayout(size_t fileSize, Read&& read, std::string& e
             w.blockAlign = ReadU16(fmt, 12);
             w.bits = ReadU16(fmt, 14);
             if (w.formatTag == kFormatExtensible) {
-                if (size < 40 || body + 40 > fileSize) {
-                    error = "extensible \"fmt \" chunk is truncated";
-                    return std::nullopt;
-                }
+                if (size < 40 || body + 40 > fileSize)
+                    return ParseError{"extensible \"fmt \" chunk is truncated"};
                 w.formatTag = ReadU16(fmt, 24);  // first two bytes of the sub-format GUID
             }
-            if (w.formatTag != kFormatPcm && w.formatTag != kFormatFloat) {
-                error = "unsupported sample format " + std::to_string(w.formatTag) + " (only PCM and float)";
-                return std::nullopt;
-            }
+            if (w.formatTag != kFormatPcm && w.formatTag != kFormatFloat)
+                return ParseError{"unsupported sample format " + std::to_string(w.formatTag) + " (only PCM and float)"};
             const bool bitsOk = w.formatTag == kFormatPcm ? (w.bits == 8 || w.bits == 16 || w.bits == 24 || w.bits == 32)
                                                           : (w.bits == 32 || w.bits == 64);
-            if (w.channels == 0 || w.rate == 0 || !bitsOk || w.blockAlign != w.channels * (w.bits / 8)) {
-                error = "inconsistent \"fmt \" chunk (" + std::to_string(w.channels) + " channels, " +
-                        std::to_string(w.rate) + " Hz, " + std::to_string(w.bits) + " bits, block " +
-                        std::to_string(w.blockAlign) + ")";
-                return std::nullopt;
-            }
+            if (w.channels == 0 || w.rate == 0 || !bitsOk || w.blockAlign != w.channels * (w.bits / 8))
+                return ParseError{"inconsistent \"fmt \" chunk (" + std::to_string(w.channels) + " channels, " +
+                                  std::to_string(w.rate) + " Hz, " + std::to_string(w.bits) + " bits, block " +
+                                  std::to_string(w.blockAlign) + ")"};
             haveFormat = true;
         } else if (id == "data") {
-            if (!haveFormat) {
-                error = "\"data\" chunk before the \"fmt \" chunk";
-                return std::nullopt;
-            }
-            if (body + size > fileSize) {
-                error = "\"data\" chunk is truncated (" + std::to_string(size) + " bytes declared, " +
-                        std::to_string(fileSize - body) + " present)";
-                return std::nullopt;
-            }
+            if (!haveFormat)
+                return ParseError{"\"data\" chunk before the \"fmt \" chunk"};
+            if (body + size > fileSize)
+                return ParseError{"\"data\" chunk is truncated (" + std::to_string(size) + " bytes declared, " +
+                                  std::to_string(fileSize - body) + " present)"};
             w.dataOffset = body;
             w.dataBytes = size / w.blockAlign * w.blockAlign;
             return w;
         }
         at = body + size + (size & 1);  // chunks are padded to even sizes
     }
-    error = haveFormat ? "no \"data\" chunk" : "no \"fmt \" chunk";
-    return std::nullopt;
+    return ParseError{haveFormat ? "no \"data\" chunk" : "no \"fmt \" chunk"};
 }
 
 /// A clip described by `w`, without its samples.
@@ -152,12 +137,12 @@ private:
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::ParseWav(std::string name, std::string_view bytes, std::string& error) {
+Parsed<std::shared_ptr<AudioClip>> AudioClip::ParseWav(std::string name, std::string_view bytes) {
     auto read = [bytes](size_t offset, size_t count) {
         return offset < bytes.size() ? std::string(bytes.substr(offset, count)) : std::string();
     };
-    const std::optional<WavLayout> layout = ReadLayout(bytes.size(), read, error);
-    if (!layout) return nullptr;
+    const Parsed<WavLayout> layout = ReadLayout(bytes.size(), read);
+    if (!layout) return ParseError{layout.Error()};
     auto clip = ClipOf(std::move(name), *layout);
     const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(layout->dataOffset);
     clip->samples.assign(first, first + static_cast<std::ptrdiff_t>(layout->dataBytes));
@@ -176,10 +161,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadWavHeader(const std::filesystem::path&
         Log::Error("Sound file " + path.string() + ": cannot be opened");
         return nullptr;
     }
-    std::string error;
-    const std::optional<WavLayout> layout = ReadLayout(file.Size(), file, error);
+    const Parsed<WavLayout> layout = ReadLayout(file.Size(), file);
     if (!layout) {
-        Log::Error("Sound file " + path.string() + ": " + error);
+        Log::Error("Sound file " + path.string() + ": " + layout.Error());
         return nullptr;
     }
     auto clip = ClipOf(path.stem().string(), *layout);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Parsed.h"
+
 namespace engine {
 
 enum class SampleFormat {
@@ -37,8 +39,8 @@ struct AudioClip {
     /// Like LoadWav, with the same checks and errors, but reads only the file's chunk headers: the
     /// samples stay in the file until LoadSamples.
     static std::shared_ptr<AudioClip> LoadWavHeader(const std::filesystem::path& path);
-    /// Parses the bytes of a WAVE file; on failure returns null and says why in `error`.
-    static std::shared_ptr<AudioClip> ParseWav(std::string name, std::string_view bytes, std::string& error);
+    /// Parses the bytes of a WAVE file; the error says why it is not one.
+    static Parsed<std::shared_ptr<AudioClip>> ParseWav(std::string name, std::string_view bytes);
 
     /// Reads the samples of a clip loaded by LoadWavHeader (nothing to do for others). On failure
     /// logs an error naming the file and returns false.

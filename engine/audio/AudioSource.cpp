@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -11,9 +12,9 @@ namespace engine {
 namespace {
 /// The current engine's mixer; logs why there is none.
 Mixer* MixerFor(const AudioSource& source) {
-    if (AudioSystem* audio = AudioSystem::Current()) return &audio->GetMixer();
-    Log::Warning("AudioSource on " + source.Object().ToString() + ": the engine has no AudioSystem; nothing plays");
-    return nullptr;
+    AudioSystem* audio = AudioSystem::Current();
+    BF_FAIL_IF_V(!audio, nullptr, "AudioSource on " + source.Object().ToString() + ": the engine has no AudioSystem; nothing plays");
+    return &audio->GetMixer();
 }
 }  // namespace
 
@@ -43,10 +44,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> shot, float volum
         Log::Warning("Can not play a disabled audio source: " + Object().ToString());
         return;
     }
-    if (!shot) {
-        Log::Warning("PlayOneShot was called with a null AudioClip on " + Object().ToString());
-        return;
-    }
+    BF_FAIL_IF(!shot, "PlayOneShot was called with a null AudioClip on " + Object().ToString());
     Mixer* mixer = MixerFor(*this);
     if (!mixer) return;
     if (oneShots_.empty() && !voice_) {

@@ -181,6 +181,15 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
                        [&](const LogLine& line) { return line.level == level && line.text == text; });
 }
 
+bool LogCapture::ContainsFailure(std::string_view text) const {
+    std::lock_guard lock(State().mutex);
+    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& line) {
+        const std::string_view t = line.text;
+        return line.level == LogLevel::Error && t.size() > text.size() + 2 && t.starts_with(text) &&
+               t.substr(text.size()).starts_with(" (") && t.ends_with(")");
+    });
+}
+
 int LogCapture::Count(std::string_view text) const {
     std::lock_guard lock(State().mutex);
     return static_cast<int>(

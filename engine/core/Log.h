@@ -64,6 +64,8 @@ public:
     std::vector<LogLine> Lines() const;
     /// Whether a line with exactly this level and text was recorded.
     bool Contains(LogLevel level, std::string_view text) const;
+    /// Whether a failed check (BF_FAIL_IF, engine/core/Check.h) logged this text, from any place.
+    bool ContainsFailure(std::string_view text) const;
     /// How many recorded lines have exactly this text, at any level.
     int Count(std::string_view text) const;
     void Clear();

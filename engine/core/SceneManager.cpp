@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -30,10 +31,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
-    if (!GetSceneByName(name)) {
-        Log::Error("Scene '" + name + "' cannot be unloaded because it is not loaded");
-        return nullptr;
-    }
+    BF_FAIL_IF_V(!GetSceneByName(name), nullptr, "Scene '" + name + "' cannot be unloaded because it is not loaded");
     auto op = std::make_shared<SceneLoadOperation>();
     pending_.push_back({name, LoadSceneMode::Additive, true, 0, op});
     return op;

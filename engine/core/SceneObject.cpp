@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -53,10 +53,7 @@ void SceneObject::Destroy(Component* component) {
 }
 
 void SceneObject::DontDestroyOnLoad(SceneObject& object) {
-    if (object.parent_) {
-        Log::Warning("DontDestroyOnLoad only works for root objects: " + object.name_);
-        return;
-    }
+    BF_FAIL_IF(object.parent_, "DontDestroyOnLoad only works for root objects: " + object.name_);
     Scene& persistent = Engine::Current().Scenes().PersistentScene();
     if (object.scene_ == &persistent) return;
     persistent.AdoptRoot(object.scene_->ReleaseRoot(object));
@@ -128,12 +125,8 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
-    for (SceneObject* p = parent; p; p = p->parent_) {
-        if (p == this) {
-            Log::Error("SetParent: an object cannot become its own descendant: " + name_);
-            return;
-        }
-    }
+    for (SceneObject* p = parent; p; p = p->parent_)
+        BF_FAIL_IF(p == this, "SetParent: an object cannot become its own descendant: " + name_);
     const bool was = ActiveInHierarchy();
     const Vec3 position = transform_.Position();
     const float rotation = transform_.RotationZ();

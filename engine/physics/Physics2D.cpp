@@ -1,7 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 PhysicsWorld* Require(const char* operation) {
     PhysicsWorld* world = Physics2D::World();
-    if (!world) Log::Error(std::string("Physics2D.") + operation + ": the engine has no PhysicsWorld");
+    BF_FAIL_IF_V(!world, nullptr, std::string("Physics2D.") + operation + ": the engine has no PhysicsWorld");
     return world;
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -185,10 +186,8 @@ void PhysicsWorld::ForEachCandidate(LayerMask mask, Vec2 min, Vec2 max, F&& visi
 
 std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
     std::vector<RaycastHit2D> hits;
-    if (direction.SqrMagnitude() < 1e-12f || !(distance >= 0)) {
-        Log::Warning("Physics2D.RaycastAll: no hits for a ray without direction or with a negative length");
-        return hits;
-    }
+    BF_FAIL_IF_V(direction.SqrMagnitude() < 1e-12f || !(distance >= 0), hits,
+                 "Physics2D.RaycastAll: no hits for a ray without direction or with a negative length");
     const Vec2 dir = direction.Normalized();
     const float reach = std::min(distance, 1e7f);
     const Vec2 end = origin + dir * reach;

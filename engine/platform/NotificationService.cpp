@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Trace.h"
@@ -49,10 +50,16 @@ std::vector<LocalNotification> StoredNotificationSchedule::Scheduled() const {
         Log::Warning(std::string("preferences: ") + kScheduleKey + ": not a JSON list; the next scheduling replaces it");
         return list;
     }
-    for (const nlohmann::json& e : stored) {
-        if (!e.is_object() || !e.contains("fireTime") || !e["fireTime"].is_number_integer()) continue;
-        list.push_back({e.value("channel", ""), e.value("title", ""), e.value("body", ""), e["fireTime"].get<std::int64_t>(),
-                        e.value("repeatSeconds", std::int64_t{0})});
+    for (const JsonReader& entry : JsonReader(stored, kScheduleKey).Elements()) {
+        // Each entry on its own: one of the wrong shape is dropped, the others kept.
+        Parsed<LocalNotification> n = ReadJson<LocalNotification>(entry.Value(), [](const JsonReader& e) {
+            e.RequireObject();
+            if (!e.Has("fireTime")) e.FailAt("fireTime", "missing");
+            return LocalNotification{e.String("channel", ""), e.String("title", ""), e.String("body", ""),
+                                     e.Integer("fireTime", 0), e.Integer("repeatSeconds", 0, 0)};
+        }, entry.Field());
+        if (n) list.push_back(std::move(*n));
+        else Log::Warning("preferences: " + n.Error() + "; the entry is dropped");
     }
     return list;
 }

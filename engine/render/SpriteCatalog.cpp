@@ -1,11 +1,12 @@
 #include "engine/render/SpriteCatalog.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
-#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -19,59 +20,27 @@ void RegisterShared(const std::string& path, std::shared_ptr<Sprite> sprite) {
     Resources::RegisterAsset<Sprite>(path, [sprite = std::move(sprite)] { return sprite; });
 }
 
-bool ReadNumber(const json& object, const char* field, float& out) {
-    auto it = object.find(field);
-    if (it == object.end()) return true;
-    if (!it->is_number()) return false;
-    out = it->get<float>();
-    return true;
-}
-
-/// Reads one sprite entry; returns an empty string or what is wrong with it.
-std::string ReadSprite(const json& entry, float defaultPixelsPerUnit, Sprite& sprite) {
-    if (!entry.is_object()) return "is not an object";
-    if (auto it = entry.find("name"); it != entry.end()) {
-        if (!it->is_string()) return "\"name\" is not a string";
-        sprite.name = it->get<std::string>();
-    }
-    if (sprite.name.empty()) return "has no \"name\"";
-    if (auto it = entry.find("file"); it != entry.end()) {
-        if (!it->is_string()) return "\"file\" is not a string";
-        sprite.file = it->get<std::string>();
-    } else {
-        sprite.file = sprite.name + ".png";
-    }
-    float width = 0, height = 0;
-    if (!ReadNumber(entry, "width", width) || !ReadNumber(entry, "height", height))
-        return "\"width\" and \"height\" must be numbers";
-    sprite.rect = {0, 0, width, height};
-    if (auto it = entry.find("rect"); it != entry.end()) {
-        if (!it->is_array() || it->size() != 4 || !std::all_of(it->begin(), it->end(), [](auto& v) { return v.is_number(); }))
-            return "\"rect\" must be [x, y, width, height]";
-        sprite.rect = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
-    }
-    if (!(sprite.rect.width > 0) || !(sprite.rect.height > 0)) return "needs a positive \"width\" and \"height\"";
-
-    float ppu = 0;
-    if (!ReadNumber(entry, "pixelsPerUnit", ppu)) return "\"pixelsPerUnit\" is not a number";
+/// Reads one sprite entry (its name given by the manifest's key, or its own "name").
+Sprite ReadSprite(const JsonReader& entry, std::string name, float defaultPixelsPerUnit) {
+    entry.RequireObject();
+    Sprite sprite;
+    sprite.name = entry.String("name", name);
+    if (sprite.name.empty()) entry.FailAt("name", "missing");
+    sprite.file = entry.String("file", sprite.name + ".png");
+    sprite.rect = {0, 0, entry.Number("width", 0.f), entry.Number("height", 0.f)};
+    if (const std::vector<float> r = entry.Numbers("rect", 4, "[x, y, width, height]"); !r.empty())
+        sprite.rect = {r[0], r[1], r[2], r[3]};
+    if (!(sprite.rect.width > 0) || !(sprite.rect.height > 0)) entry.Fail("needs a positive \"width\" and \"height\"");
+    const float ppu = entry.Number("pixelsPerUnit", 0.f);
     sprite.pixelsPerUnit = ppu > 0 ? ppu : defaultPixelsPerUnit;
-
-    if (auto it = entry.find("pivot"); it != entry.end()) {
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-            return "\"pivot\" must be [x, y]";
-        sprite.pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    sprite.pivot = entry.Vec2("pivot", sprite.pivot);
+    if (const std::vector<float> b = entry.Numbers("border", 4, "[left, bottom, right, top]"); !b.empty()) {
+        sprite.border = {b[0], b[1], b[2], b[3]};
+    } else if (const auto slices = entry.Object("slices")) {
+        sprite.border = {slices->Number("left", 0.f), slices->Number("bottom", 0.f), slices->Number("right", 0.f),
+                         slices->Number("top", 0.f)};
     }
-    if (auto it = entry.find("border"); it != entry.end()) {
-        if (!it->is_array() || it->size() != 4 || !std::all_of(it->begin(), it->end(), [](auto& v) { return v.is_number(); }))
-            return "\"border\" must be [left, bottom, right, top]";
-        sprite.border = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
-    } else if (auto s = entry.find("slices"); s != entry.end()) {
-        if (!s->is_object()) return "\"slices\" is not an object";
-        if (!ReadNumber(*s, "left", sprite.border.left) || !ReadNumber(*s, "bottom", sprite.border.bottom) ||
-            !ReadNumber(*s, "right", sprite.border.right) || !ReadNumber(*s, "top", sprite.border.top))
-            return "\"slices\" values must be numbers";
-    }
-    return {};
+    return sprite;
 }
 
 }  // namespace
@@ -127,29 +96,23 @@ bool SpriteCatalog::LoadManifest(const std::filesystem::path& path) {
     bool clean = true;
     std::map<std::string, std::shared_ptr<Sprite>> loaded;
     const std::filesystem::path folder = path.parent_path();
-    auto readEntry = [&](const json& entry, std::string label, std::string name) {
-        Sprite sprite;
-        sprite.name = std::move(name);
-        if (std::string problem = ReadSprite(entry, defaultPpu, sprite); !problem.empty()) {
-            Log::Error(where + label + " " + problem);
+    const JsonReader sprites(*spritesIt, "sprites");
+    auto readEntry = [&](const JsonReader& entry, const std::string& name) {
+        Parsed<Sprite> sprite = ReadJson<Sprite>(entry.Value(), [&](const JsonReader& e) { return ReadSprite(e, name, defaultPpu); },
+                                                 entry.Field());
+        if (!sprite) {
+            Log::Error(where + sprite.Error());
             clean = false;
             return;
         }
-        sprite.texturePath = (folder / sprite.file).string();
-        auto shared = std::make_shared<Sprite>(std::move(sprite));
+        sprite->texturePath = (folder / sprite->file).string();
+        auto shared = std::make_shared<Sprite>(std::move(*sprite));
         loaded[shared->name] = shared;
     };
     if (spritesIt->is_array()) {
-        for (size_t i = 0; i < spritesIt->size(); ++i) {
-            const json& entry = (*spritesIt)[i];
-            std::string label = "sprite " + std::to_string(i);
-            if (entry.is_object())
-                if (auto n = entry.find("name"); n != entry.end() && n->is_string())
-                    label += " \"" + n->get<std::string>() + "\"";
-            readEntry(entry, label, {});
-        }
+        for (const JsonReader& entry : sprites.Elements()) readEntry(entry, "");
     } else {
-        for (auto& [name, entry] : spritesIt->items()) readEntry(entry, "sprite \"" + name + "\"", name);
+        for (const auto& [name, entry] : sprites.Members()) readEntry(entry, name);
     }
     for (auto& [name, sprite] : loaded) RegisterShared(kSpritePrefix + name, sprite);
 
@@ -157,37 +120,41 @@ bool SpriteCatalog::LoadManifest(const std::filesystem::path& path) {
         if (auto it = loaded.find(name); it != loaded.end()) return it->second;
         return Resources::Load<Sprite>(kSpritePrefix + name);
     };
-    if (auto framesIt = manifest.find("frames"); framesIt != manifest.end() && framesIt->is_object()) {
-        for (auto& [key, names] : framesIt->items()) {
-            std::vector<std::shared_ptr<const Sprite>> frames;
-            std::string problem;
-            if (!names.is_array()) problem = "is not a list of sprite names";
-            for (size_t i = 0; problem.empty() && i < names.size(); ++i) {
-                if (!names[i].is_string()) {
-                    problem = "entry " + std::to_string(i) + " is not a sprite name";
-                } else if (auto s = lookUp(names[i].get<std::string>())) {
-                    frames.push_back(std::move(s));
-                } else {
-                    problem = "names unknown sprite \"" + names[i].get<std::string>() + "\"";
-                }
-            }
-            if (!problem.empty()) {
-                Log::Error(where + "frames \"" + key + "\" " + problem);
-                clean = false;
-                continue;
-            }
-            RegisterFrames(key, std::move(frames));
+    const JsonReader root(manifest, "");
+    // Each list and key on its own: a bad one is named and skipped, the others still load.
+    auto read = [&](const JsonReader& entry, auto&& what) {
+        auto parsed = ReadJson<decltype(what(entry))>(entry.Value(), what, entry.Field());
+        if (!parsed) {
+            Log::Error(where + parsed.Error());
+            clean = false;
+        }
+        return parsed;
+    };
+    auto known = [&](const JsonReader& at, const std::string& name) {
+        std::shared_ptr<Sprite> sprite = lookUp(name);
+        if (!sprite) at.Fail("names unknown sprite \"" + name + "\"");
+        return sprite;
+    };
+    if (manifest.contains("frames") && manifest["frames"].is_object()) {
+        const JsonReader frameLists = *root.Object("frames");
+        for (const auto& [key, names] : frameLists.Members()) {
+            // Named copies: the web compiler's lambdas cannot capture structured bindings.
+            const std::string frameKey = key;
+            const JsonReader at = names;
+            auto frames = read(at, [&](const JsonReader&) {
+                std::vector<std::shared_ptr<const Sprite>> list;
+                for (const std::string& name : frameLists.Strings(frameKey)) list.push_back(known(at, name));
+                return list;
+            });
+            if (frames) RegisterFrames(key, std::move(*frames));
         }
     }
-    if (auto keysIt = manifest.find("keys"); keysIt != manifest.end() && keysIt->is_object()) {
-        for (auto& [key, name] : keysIt->items()) {
-            std::shared_ptr<Sprite> target = name.is_string() ? lookUp(name.get<std::string>()) : nullptr;
-            if (!target) {
-                Log::Error(where + "key \"" + key + "\" names no known sprite");
-                clean = false;
-                continue;
-            }
-            RegisterShared(kSpritePrefix + key, std::move(target));
+    if (manifest.contains("keys") && manifest["keys"].is_object()) {
+        const JsonReader keys = *root.Object("keys");
+        for (const auto& [key, name] : keys.Members()) {
+            const std::string spriteKey = key;
+            auto target = read(name, [&](const JsonReader& at) { return known(at, keys.String(spriteKey, "")); });
+            if (target) RegisterShared(kSpritePrefix + key, std::move(*target));
         }
     }
     return clean;

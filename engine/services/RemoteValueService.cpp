@@ -39,9 +39,10 @@ bool RemoteValueService::Poll() {
         error_ = response.Describe();
         return true;
     }
-    std::optional<Values> values = Parse(response.body, error_);
+    Parsed<Values> values = Parse(response.body);
     if (!values) {
         status_ = FetchStatus::Failure;
+        error_ = values.Error();
         return true;
     }
     fetched_ = std::move(*values);
@@ -61,13 +62,10 @@ std::optional<nlohmann::json> RemoteValueService::ActiveValue(const std::string&
     return std::nullopt;
 }
 
-std::optional<RemoteValueService::Values> RemoteValueService::Parse(const std::string& body, std::string& error) {
+Parsed<RemoteValueService::Values> RemoteValueService::Parse(const std::string& body) {
     nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
     if (doc.is_object() && doc.contains("entries") && doc["entries"].is_object()) doc = doc["entries"];
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "not a JSON object of values";
-        return std::nullopt;
-    }
+    if (doc.is_discarded() || !doc.is_object()) return ParseError{"not a JSON object of values"};
     Values values;
     for (const auto& [name, value] : doc.items())
         if (value.is_number() || value.is_boolean() || value.is_string()) values[name] = value;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Parsed.h"
 #include "engine/services/HttpClient.h"
 
 namespace engine {
@@ -40,8 +41,8 @@ public:
     /// The active value of `name`, else its in-service default, else none.
     std::optional<nlohmann::json> ActiveValue(const std::string& name) const;
 
-    /// Parses a fetch body; none with `error` when it is not an object of values.
-    static std::optional<Values> Parse(const std::string& body, std::string& error);
+    /// Parses a fetch body; an error when it is not an object of values.
+    static Parsed<Values> Parse(const std::string& body);
 
 private:
     std::shared_ptr<HttpTransfer> transfer_;

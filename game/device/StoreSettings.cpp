@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -35,13 +36,15 @@ std::string StoreSettings::StorePageUrl() const { return detailsUrl + "?id=" + P
 StoreSettings StoreSettings::From(const ServiceSettings& services) {
     StoreSettings settings;
     const nlohmann::json& store = services.storeJson;
+    // Each field on its own: a bad one keeps its default and the other is still read.
     for (auto [key, field] : {std::pair{"detailsUrl", &settings.detailsUrl}, std::pair{"packageId", &settings.packageId}}) {
-        const auto value = store.find(key);
-        if (value == store.end()) continue;
-        if (value->is_string() && !value->get<std::string>().empty())
-            *field = value->get<std::string>();
-        else
-            engine::Log::Warning(std::string("service settings: store.") + key + ": not a non-empty string; the default holds");
+        // Named copies: the web compiler's lambdas cannot capture structured bindings.
+        const std::string_view name = key;
+        std::string& target = *field;
+        engine::Parsed<std::string> value = engine::ReadJson<std::string>(
+            store, [&](const engine::JsonReader& r) { return r.Has(name) ? r.RequiredString(name) : target; }, "store");
+        if (value) target = std::move(*value);
+        else engine::Log::Warning("service settings: " + value.Error() + "; the default holds");
     }
     // Only web links leave the game: anything else would hand an arbitrary scheme to the system.
     if (settings.detailsUrl.rfind("https://", 0) != 0 && settings.detailsUrl.rfind("http://", 0) != 0) {

@@ -175,7 +175,7 @@ void GamePlayController::OnLoadLevel() {
     const int level = user.CurrentLevel() > 0 ? user.CurrentLevel() : 1;
     SDKManager::Instance().PushStartLevelFirebase(level);
     Log::Info("Start_level" + std::to_string(level));
-    const bool bannerLevel = level >= KV_Data::GetIntData("level_show_banner");
+    const bool bannerLevel = level >= KV_Data::GetIntData(RemoteValues::LEVEL_SHOW_BANNER);
     if (bannerLevel) BaseService::Instance().ShowBanner(true);
     OnLoadLevelText();
     // Where a banner may show, the controls stand above its strip whether or not it has loaded,
@@ -239,7 +239,7 @@ void GamePlayController::RegisterEventGamePad() {
 }
 
 bool GamePlayController::RatingPopupDue() {
-    if (!KV_Data::GetBoolData("rating_popup")) return false;
+    if (!KV_Data::GetBoolData(RemoteValues::RATING_POPUP)) return false;
     const int level = UserInfo::Instance().CurrentLevel();
     if (level != 5 && level != 25 && level != 50) return false;
     const std::string key = ProgressStore::CheckLevelShowRateKey(level);

@@ -1,8 +1,8 @@
 #include "game/flow/HomeController.h"
 
-#include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
@@ -24,9 +24,7 @@ void HomeController::OnPlayButtonPressed() { Core::Load<GamePlayController>(Game
 
 void HomeController::OnSettingButtonPressed() {
     Core::Add<SettingsController>(SettingsController::NAME, "ScaleShow", "ScaleHide", "", true);
-    char frameTime[32];
-    std::snprintf(frameTime, sizeof frameTime, "%g", engine::Time::DeltaTime());
-    engine::Log::Info(std::string("GamePlayController1") + frameTime);
+    engine::Log::Info("GamePlayController1" + engine::NumberText(engine::Time::DeltaTime()));
 }
 
 void HomeController::OnLevelsButtonPressed() {

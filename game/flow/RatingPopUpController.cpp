@@ -28,7 +28,7 @@ void RatingPopUpController::OnKeyBack() {
 }
 
 void RattingController::Start() {
-    if (!KV_Data::GetBoolData("rating_popup")) return;
+    if (!KV_Data::GetBoolData(RemoteValues::RATING_POPUP)) return;
     const int level = UserInfo::Instance().CurrentLevel();
     if (level % 5 != 0) return;
     const std::string key = ProgressStore::CheckLevelShowRateKey(level);

@@ -36,7 +36,7 @@ void WinPopupController::OnWinPopUpAppear() {
 
 void WinPopupController::OnNextLevelPressed() {
     UserInfo& user = UserInfo::Instance();
-    if (user.CurrentLevel() - 1 >= KV_Data::GetIntData("level_show_inter")) BaseService::Instance().ShowInterstitials(false, {});
+    if (user.CurrentLevel() - 1 >= KV_Data::GetIntData(RemoteValues::LEVEL_SHOW_INTER)) BaseService::Instance().ShowInterstitials(false, {});
     SoundManager::Instance().PlaySound("clickbutton");
     if (user.CurrentLevel() > GamePlayController::TOTAL_LEVEL)
         LevelManager::FinishReplayLevel(user, GamePlayController::TOTAL_LEVEL);

@@ -4,11 +4,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/screens/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 namespace game {
 
 namespace {
+
+using engine::JsonFault;
+using engine::JsonReader;
 
 const std::vector<std::string> kProperties = {"scaleX",    "scaleY",     "scaleZ",       "positionX", "positionY",
                                               "rotationZ", "groupAlpha", "graphicAlpha", "active"};
@@ -32,15 +35,14 @@ engine::Keyframe ReadKey(const nlohmann::json& k, const std::string& field) {
 
 }  // namespace
 
-ClipParseResult ParseClip(std::string_view text, const std::string& fileName, const std::string& clipName) {
+engine::Parsed<std::shared_ptr<engine::AnimationClip>> ParseClip(std::string_view text, const std::string& fileName, const std::string& clipName) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        return {nullptr, fileName + ": not valid JSON: " + e.what()};
+        return engine::ParseError{fileName + ": not valid JSON: " + e.what()};
     }
-    try {
-        JsonReader root(doc, "");
+    auto parsed = engine::ReadJson<std::shared_ptr<engine::AnimationClip>>(doc, [&](const JsonReader& root) {
         root.RequireObject({"length", "wrapMode", "curves"});
         auto clip = std::make_shared<engine::AnimationClip>(clipName, 0.f);
         clip->wrapMode = root.Choice("wrapMode", {"once", "loop"}, 0) == 1 ? engine::WrapMode::Loop : engine::WrapMode::Once;
@@ -51,10 +53,10 @@ ClipParseResult ParseClip(std::string_view text, const std::string& fileName, co
             JsonReader c(curves[i], root.FieldOf("curves") + "[" + std::to_string(i) + "]");
             c.RequireObject({"path", "property", "interpolation", "keys"});
             const size_t property = c.Choice("property", kProperties, kProperties.size());
-            if (property == kProperties.size()) throw JsonFault{c.FieldOf("property"), "missing"};
+            if (property == kProperties.size()) c.FailAt("property", "missing");
             const bool linear = c.Choice("interpolation", {"smooth", "linear"}, 0) == 1;
             if (!c.Has("keys") || !curves[i]["keys"].is_array() || curves[i]["keys"].empty())
-                throw JsonFault{c.FieldOf("keys"), "expected a list of at least one key"};
+                c.FailAt("keys", "expected a list of at least one key");
             std::vector<engine::Keyframe> keys;
             const auto& jk = curves[i]["keys"];
             for (size_t k = 0; k < jk.size(); ++k) {
@@ -69,16 +71,16 @@ ClipParseResult ParseClip(std::string_view text, const std::string& fileName, co
         const float length = root.Number("length", clip->length);
         if (!(length >= 0)) throw JsonFault{"length", "must be 0 or more seconds"};
         clip->length = std::max(length, clip->length);
-        return {clip, {}};
-    } catch (const JsonFault& f) {
-        return {nullptr, fileName + ": " + (f.field.empty() ? "" : f.field + ": ") + f.message};
-    }
+        return clip;
+    });
+    if (!parsed) return engine::ParseError{fileName + ": " + parsed.Error()};
+    return parsed;
 }
 
-ClipParseResult LoadClipFile(const std::string& path) {
+engine::Parsed<std::shared_ptr<engine::AnimationClip>> LoadClipFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string fileName = std::filesystem::path(path).filename().string();
-    if (!in) return {nullptr, path + ": cannot be read"};
+    if (!in) return engine::ParseError{path + ": cannot be read"};
     std::ostringstream text;
     text << in.rdbuf();
     return ParseClip(text.str(), fileName, std::filesystem::path(path).stem().string());

@@ -13,16 +13,13 @@
 #include <string_view>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/Parsed.h"
 
 namespace game {
 
-struct ClipParseResult {
-    std::shared_ptr<engine::AnimationClip> clip;
-    std::string error;
-    explicit operator bool() const { return clip != nullptr; }
-};
-
-ClipParseResult ParseClip(std::string_view text, const std::string& fileName, const std::string& clipName);
-ClipParseResult LoadClipFile(const std::string& path);
+/// The error reads "<file>: <field>: <message>".
+engine::Parsed<std::shared_ptr<engine::AnimationClip>> ParseClip(std::string_view text, const std::string& fileName,
+                                                                 const std::string& clipName);
+engine::Parsed<std::shared_ptr<engine::AnimationClip>> LoadClipFile(const std::string& path);
 
 }  // namespace game

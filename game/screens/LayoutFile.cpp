@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipPlayer.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
@@ -22,13 +23,15 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/screens/JsonReader.h"
 #include "game/screens/LayoutComponents.h"
 #include "game/screens/ScreenManager.h"
 
 namespace game {
 
 namespace {
+
+using engine::JsonFault;
+using engine::JsonReader;
 
 const std::vector<std::string> kNodeKeys = {
     "name",  "active",   "rect",  "stretch", "anchorMin", "anchorMax", "pivot",  "size",        "position",
@@ -45,7 +48,7 @@ void CheckComponentKeys(const JsonReader& node) {
         r.Color("color", {});
         r.Choice("type", {"simple", "sliced", "filled"}, 0);
         const float fill = r.Number("fillAmount", 1);
-        if (fill < 0 || fill > 1) throw JsonFault{r.FieldOf("fillAmount"), "must be from 0 to 1"};
+        if (fill < 0 || fill > 1) r.FailAt("fillAmount", "must be from 0 to 1");
         r.Bool("preserveAspect", false);
         r.Bool("raycastTarget", true);
     }
@@ -54,7 +57,7 @@ void CheckComponentKeys(const JsonReader& node) {
         r.RequireObject({"text", "font", "fontSize", "color", "align", "raycastTarget"});
         r.String("text", "");
         r.String("font", "");
-        if (r.Number("fontSize", 36) <= 0) throw JsonFault{r.FieldOf("fontSize"), "must be above 0"};
+        if (r.Number("fontSize", 36) <= 0) r.FailAt("fontSize", "must be above 0");
         r.Color("color", {});
         r.Choice("align", {"left", "center", "right"}, 1);
         r.Bool("raycastTarget", false);
@@ -78,7 +81,7 @@ void CheckComponentKeys(const JsonReader& node) {
         JsonReader r = node.Member("slider");
         r.RequireObject({"onValueChanged", "min", "max", "value", "wholeNumbers", "fill", "handle", "interactable"});
         r.String("onValueChanged", "");
-        if (r.Number("min", 0) > r.Number("max", 1)) throw JsonFault{r.FieldOf("max"), "below min"};
+        if (r.Number("min", 0) > r.Number("max", 1)) r.FailAt("max", "below min");
         r.Number("value", 0);
         r.Bool("wholeNumbers", false);
         r.String("fill", "");
@@ -89,7 +92,7 @@ void CheckComponentKeys(const JsonReader& node) {
         JsonReader r = node.Member("group");
         r.RequireObject({"alpha", "interactable", "blocksRaycasts"});
         const float a = r.Number("alpha", 1);
-        if (a < 0 || a > 1) throw JsonFault{r.FieldOf("alpha"), "must be from 0 to 1"};
+        if (a < 0 || a > 1) r.FailAt("alpha", "must be from 0 to 1");
         r.Bool("interactable", true);
         r.Bool("blocksRaycasts", true);
     }
@@ -104,7 +107,7 @@ void CheckComponentKeys(const JsonReader& node) {
         r.RequireObject({"clearFlags", "depth", "orthographicSize", "color"});
         r.Choice("clearFlags", {"solidColor", "nothing"}, 0);
         r.Number("depth", -1);
-        if (r.Number("orthographicSize", 5) <= 0) throw JsonFault{r.FieldOf("orthographicSize"), "must be above 0"};
+        if (r.Number("orthographicSize", 5) <= 0) r.FailAt("orthographicSize", "must be above 0");
         r.Color("color", {});
     }
     if (node.Has("pointerEvents")) node.Member("pointerEvents").RequireObject({});
@@ -134,9 +137,9 @@ LayoutNode ReadNode(const JsonReader& r) {
     n.anchorMin = r.Vec2("anchorMin", n.anchorMin);
     n.anchorMax = r.Vec2("anchorMax", n.anchorMax);
     for (const auto& [key, a] : {std::pair{"anchorMin", n.anchorMin}, std::pair{"anchorMax", n.anchorMax}})
-        if (a.x < 0 || a.x > 1 || a.y < 0 || a.y > 1) throw JsonFault{r.FieldOf(key), "anchors run from 0 to 1"};
+        if (a.x < 0 || a.x > 1 || a.y < 0 || a.y > 1) r.FailAt(key, "anchors run from 0 to 1");
     if (n.anchorMin.x > n.anchorMax.x || n.anchorMin.y > n.anchorMax.y)
-        throw JsonFault{r.FieldOf("anchorMax"), "lies below or left of anchorMin"};
+        r.FailAt("anchorMax", "lies below or left of anchorMin");
     n.pivot = r.Vec2("pivot", n.pivot);
     n.size = r.Vec2("size", n.size);
     n.position = r.Vec2("position", n.position);
@@ -153,7 +156,7 @@ LayoutNode ReadNode(const JsonReader& r) {
                             "no component class '" + n.classes[i] + "' is registered"};
     if (r.Has("children")) {
         const auto& children = r.Value().at("children");
-        if (!children.is_array()) throw JsonFault{r.FieldOf("children"), "expected a list of objects"};
+        if (!children.is_array()) r.FailAt("children", "expected a list of objects");
         for (size_t i = 0; i < children.size(); ++i)
             n.children.push_back(ReadNode(JsonReader(children[i], r.FieldOf("children") + "[" + std::to_string(i) + "]")));
     }
@@ -364,28 +367,28 @@ engine::Component* ClassComponent(engine::SceneObject& object, const LayoutClass
 
 }  // namespace
 
-LayoutParseResult ParseLayout(std::string_view text, const std::string& fileName) {
+engine::Parsed<std::shared_ptr<const LayoutDocument>> ParseLayout(std::string_view text, const std::string& fileName) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        return {nullptr, fileName + ": not valid JSON: " + e.what()};
+        return engine::ParseError{fileName + ": not valid JSON: " + e.what()};
     }
-    try {
+    auto parsed = engine::ReadJson<std::shared_ptr<const LayoutDocument>>(doc, [&](const JsonReader& root) {
         auto layout = std::make_shared<LayoutDocument>();
         layout->file = fileName;
-        layout->root = ReadNode(JsonReader(doc, ""));
+        layout->root = ReadNode(root);
         std::vector<const LayoutNode*> chain;
         CheckBindings(layout->root, chain);
-        return {layout, {}};
-    } catch (const JsonFault& f) {
-        return {nullptr, fileName + ": " + (f.field.empty() ? "" : f.field + ": ") + f.message};
-    }
+        return std::shared_ptr<const LayoutDocument>(std::move(layout));
+    });
+    if (!parsed) return engine::ParseError{fileName + ": " + parsed.Error()};
+    return parsed;
 }
 
-LayoutParseResult LoadLayoutFile(const std::string& path) {
+engine::Parsed<std::shared_ptr<const LayoutDocument>> LoadLayoutFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, path + ": cannot be read"};
+    if (!in) return engine::ParseError{path + ": cannot be read"};
     std::ostringstream text;
     text << in.rdbuf();
     return ParseLayout(text.str(), std::filesystem::path(path).filename().string());

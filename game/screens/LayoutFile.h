@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/core/Parsed.h"
 
 namespace engine {
 class SceneObject;
@@ -44,15 +45,10 @@ struct LayoutDocument {
     LayoutNode root;
 };
 
-struct LayoutParseResult {
-    std::shared_ptr<const LayoutDocument> layout;
-    std::string error;  ///< "<file>: <field>: <message>" when `layout` is null
-    explicit operator bool() const { return layout != nullptr; }
-};
-
-/// Reads and checks a layout: keys, types, registered classes, bound actions and references.
-LayoutParseResult ParseLayout(std::string_view text, const std::string& fileName);
-LayoutParseResult LoadLayoutFile(const std::string& path);
+/// Reads and checks a layout: keys, types, registered classes, bound actions and references. The
+/// error reads "<file>: <field>: <message>".
+engine::Parsed<std::shared_ptr<const LayoutDocument>> ParseLayout(std::string_view text, const std::string& fileName);
+engine::Parsed<std::shared_ptr<const LayoutDocument>> LoadLayoutFile(const std::string& path);
 
 /// Fills `root` (the template's instance) from the layout: components, children, bindings.
 void BuildLayout(const LayoutDocument& layout, engine::SceneObject& root);

@@ -37,12 +37,12 @@ void LayoutLibrary::RegisterTemplateFolder(const std::filesystem::path& dir, con
         // classes registered by then; the resource loader keeps the template once it loads.
         engine::Resources::RegisterTemplateProvider(path, [file, name, path](const std::string& requested) -> std::optional<engine::ObjectTemplate> {
             if (requested != path) return std::nullopt;
-            LayoutParseResult parsed = LoadLayoutFile(file.string());
+            auto parsed = LoadLayoutFile(file.string());
             if (!parsed) {
-                engine::Log::Error(parsed.error);
+                engine::Log::Error(parsed.Error());
                 return std::nullopt;
             }
-            auto layout = parsed.layout;
+            auto layout = *parsed;
             return engine::ObjectTemplate{name, [layout](engine::SceneObject& root) { BuildLayout(*layout, root); }};
         });
     }
@@ -53,9 +53,9 @@ void LayoutLibrary::RegisterClipFolder(const std::filesystem::path& dir, const s
         const std::string path = prefix + "/" + file.stem().string();
         P().clips.push_back(path);
         engine::Resources::RegisterAsset<engine::AnimationClip>(path, [file]() -> std::shared_ptr<engine::AnimationClip> {
-            ClipParseResult parsed = LoadClipFile(file.string());
-            if (!parsed) engine::Log::Error(parsed.error);
-            return parsed.clip;
+            auto parsed = LoadClipFile(file.string());
+            if (!parsed) engine::Log::Error(parsed.Error());
+            return std::move(parsed).ValueOr(nullptr);
         });
     }
 }

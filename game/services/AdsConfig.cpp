@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "game/services/ServiceSettings.h"
 
@@ -18,12 +19,12 @@ struct AdsConfigRecord : engine::Subsystem {
 
 std::optional<AdsConfig>& Current() { return engine::Engine::Current().GetOrAddSubsystem<AdsConfigRecord>().config; }
 
-/// The "ads" object of the service settings in force.
+/// The "ads" object of the service settings in force (checked when they were read: a fault here
+/// means settings put together in code).
 AdsConfig FromServiceSettings() {
-    std::string error;
-    AdsConfig config = AdsConfig::FromJson(ServiceSettings::Get().adsJson, error);
-    if (!error.empty()) engine::Log::Error("service settings: ads." + error);
-    return config;
+    engine::Parsed<AdsConfig> config = AdsConfig::FromJson(ServiceSettings::Get().adsJson);
+    if (!config) engine::Log::Error("service settings: " + config.Error());
+    return std::move(config).ValueOr({});
 }
 
 }  // namespace
@@ -48,57 +49,31 @@ HouseFormatSettings AdsConfig::House(const std::string& format) const {
     return it == house.end() ? HouseFormatSettings{} : it->second;
 }
 
-AdsConfig AdsConfig::FromJson(const nlohmann::json& ads, std::string& error) {
+AdsConfig AdsConfig::Read(const engine::JsonReader& ads) {
+    ads.RequireObject();
     AdsConfig c;
-    error.clear();
-    if (!ads.is_object()) {
-        error = "expected an object";
-        return c;
-    }
-    auto text = [&](const char* key, std::string& out) {
-        if (!ads.contains(key)) return;
-        if (ads[key].is_string()) out = ads[key].get<std::string>();
-        else if (error.empty()) error = std::string(key) + ": expected a text";
-    };
-    text("sdkKey", c.sdkKey);
-    text("region", c.region);
-    auto texts = [&](const nlohmann::json& list, const std::string& where, std::vector<std::string>& out) {
-        if (!list.is_array()) {
-            if (error.empty()) error = where + ": expected a list of texts";
-            return;
-        }
-        for (const auto& item : list) {
-            if (item.is_string()) out.push_back(item.get<std::string>());
-            else if (error.empty()) error = where + ": expected a list of texts";
-        }
-    };
-    if (ads.contains("consentRegions")) texts(ads["consentRegions"], "consentRegions", c.consentRegions);
-    if (ads.contains("units") && ads["units"].is_object())
-        for (const auto& [format, list] : ads["units"].items()) texts(list, "units." + format, c.units[format]);
-    if (ads.contains("house") && ads["house"].is_object()) {
-        for (const auto& entry : ads["house"].items()) {
-            // Named copies: the web compiler's lambdas cannot capture structured bindings.
-            const std::string format = entry.key();
-            const nlohmann::json& h = entry.value();
+    c.sdkKey = ads.String("sdkKey", c.sdkKey);
+    c.region = ads.String("region", c.region);
+    c.consentRegions = ads.Strings("consentRegions");
+    if (const auto units = ads.Object("units"))
+        for (const auto& [format, list] : units->Members()) c.units[format] = units->Strings(format);
+    if (const auto house = ads.Object("house")) {
+        for (const auto& [format, h] : house->Members()) {
+            h.RequireObject();
             HouseFormatSettings s;
-            auto number = [&](const char* key, double& out) {
-                if (!h.contains(key)) return;
-                if (h[key].is_number()) out = h[key].get<double>();
-                else if (error.empty()) error = "house." + format + "." + key + ": expected a number";
-            };
-            double failFirst = s.failFirst;
-            number("fill", s.fill);
-            number("loadSeconds", s.loadSeconds);
-            number("failFirst", failFirst);
-            number("ecpm", s.ecpm);
-            number("showSeconds", s.showSeconds);
-            s.failFirst = static_cast<int>(failFirst);
-            s.fill = std::clamp(s.fill, 0.0, 1.0);
-            s.loadSeconds = std::max(0.0, s.loadSeconds);
+            s.fill = h.Number("fill", s.fill, 0, 1);
+            s.loadSeconds = h.Number("loadSeconds", s.loadSeconds, 0, 86400);
+            s.failFirst = static_cast<int>(h.Integer("failFirst", s.failFirst, 0, 1000000));
+            s.ecpm = h.Number("ecpm", s.ecpm, 0, 1e6);
+            s.showSeconds = h.Number("showSeconds", s.showSeconds, 0, 86400);
             c.house[format] = s;
         }
     }
     return c;
+}
+
+engine::Parsed<AdsConfig> AdsConfig::FromJson(const nlohmann::json& ads) {
+    return engine::ReadJson<AdsConfig>(ads, &AdsConfig::Read, "ads");
 }
 
 const AdsConfig& AdsConfig::Get() {

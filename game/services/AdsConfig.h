@@ -10,6 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Parsed.h"
+
+namespace engine {
+class JsonReader;
+}
+
 namespace game {
 
 /// How the house network answers for one format.
@@ -36,8 +42,11 @@ struct AdsConfig {
     std::string FirstUnit(const std::string& format) const;
     HouseFormatSettings House(const std::string& format) const;
 
-    /// The "ads" object of the settings file; a field of the wrong type names itself in `error`.
-    static AdsConfig FromJson(const nlohmann::json& ads, std::string& error);
+    /// The "ads" object of the settings file; a fault names its field ("ads.house.banner.fill: must
+    /// be from 0 to 1").
+    static engine::Parsed<AdsConfig> FromJson(const nlohmann::json& ads);
+    /// The same inside a parser: a fault is thrown as a JsonFault.
+    static AdsConfig Read(const engine::JsonReader& ads);
 
     /// The current engine's settings in use: the service settings' "ads" object (read once per
     /// engine), or what `Set` put.

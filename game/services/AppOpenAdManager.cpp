@@ -1,9 +1,9 @@
 #include "game/services/AppOpenAdManager.h"
 
-#include <sstream>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
@@ -89,7 +89,7 @@ void AppOpenAdManager::OnAdLoadFailed(const std::string& error) {
         KV_Utils::Log("==> AOA error");
         BaseService::Instance().OnLoadingDone();
     }
-    if (KV_Data::GetBoolData("resume_ads") && !_loadingUnit.empty()) {
+    if (KV_Data::GetBoolData(RemoteValues::RESUME_ADS) && !_loadingUnit.empty()) {
         KV_Utils::Log("AOA: load resume error");
         engine::Handle<AppOpenAdManager> self(this);
         StartRoutine(BaseService::DelayCallBackByTime([self] {
@@ -99,7 +99,7 @@ void AppOpenAdManager::OnAdLoadFailed(const std::string& error) {
 }
 
 void AppOpenAdManager::ShowAppOpenAd(bool isResume) {
-    if ((KV_Data::GetBoolData("show_open_ads") || isResume) && KV_Data::GetBoolData("hien_qc")) {
+    if ((KV_Data::GetBoolData(RemoteValues::SHOW_OPEN_ADS) || isResume) && KV_Data::GetBoolData(RemoteValues::HIEN_QC)) {
         if (IsAdAvailable()) {
             KV_Utils::Log(" AOA: Showing app open ad.");
             if (!LoadingDone() || isResume) {
@@ -168,9 +168,7 @@ void AppOpenAdManager::OnAdClicked() { KV_Utils::Log(" AOA: App open ad was clic
 
 void AppOpenAdManager::LogAdImpression(const AdRevenueInfo& info) {
     const double value = info.revenue;
-    std::ostringstream text;
-    text << value;
-    KV_Utils::Log(" AOA: Impression Data Value System.Double " + text.str());
+    KV_Utils::Log(" AOA: Impression Data Value System.Double " + engine::NumberText(value));
     const AdImpression impression{"Admob", info.networkName, AdsConfig::Redacted(info.adUnitId), "Open Ads", value, "USD"};
     TraceAd("revenue", AdFormat::AppOpen, info.adUnitId, {{"revenue", value}, {"currency", "USD"}, {"network", info.networkName}});
     // Analytics queues it with the other impressions until it is ready.
@@ -178,9 +176,9 @@ void AppOpenAdManager::LogAdImpression(const AdRevenueInfo& info) {
     FirebaseManager::LogAdImpression(impression);
     std::map<std::string, std::string> extra{{"ad_platform", "Admob"}, {"ad_source", info.networkName},
                                              {"ad_unit_name", AdsConfig::Redacted(info.adUnitId)}, {"ad_format", "Open Ads"},
-                                             {"value", text.str()}, {"currency", "USD"}, {"ad_type", "Open Ads"}};
+                                             {"value", engine::NumberText(value)}, {"currency", "USD"}, {"ad_type", "Open Ads"}};
     MediationManager::Instance().LogAdRevenue(info.networkName, "house_app_open", value, "USD", extra);
-    KV_Utils::Log(" AOA: Log adRevenue - adSourceName " + info.networkName + " - value " + text.str() + " - currencyCode USD");
+    KV_Utils::Log(" AOA: Log adRevenue - adSourceName " + info.networkName + " - value " + engine::NumberText(value) + " - currencyCode USD");
 }
 
 }  // namespace game

@@ -67,7 +67,7 @@ void BaseService::ShowRewarded(std::function<void(bool)> callBack) {
 }
 
 void BaseService::ShowBanner(bool isEnable) {
-    if (!KV_Data::GetBoolData("show_banner_max")) return;
+    if (!KV_Data::GetBoolData(RemoteValues::SHOW_BANNER_MAX)) return;
     TraceAdRequest("banner", {{"show", isEnable}});
     MediationManager::Instance().ShowBanner(isEnable);
 }
@@ -89,8 +89,8 @@ bool BaseService::CheckShowLoadingInter(int currentLevel, std::function<void()> 
     Interstitials& inter = mediation.Inter();
     if (!inter.IsInit() || !isLoadingDone) return false;
     if (engine::Prefs::GetInt(ProgressStore::kStartGame, 0) == 0) return false;
-    const int interval = KV_Data::GetIntData(KV_Config::FIREBASE_ADS_INTER_TIME);
-    if (!isResume && KV_Data::GetIntData("level_show_inter") >= currentLevel) return false;
+    const int interval = KV_Data::GetIntData(RemoteValues::ADS_INTERVAL);
+    if (!isResume && KV_Data::GetIntData(RemoteValues::LEVEL_SHOW_INTER) >= currentLevel) return false;
     if (!isResume && inter.timeInter < interval) return false;
     if (!inter.IsReady()) return false;
     mediation.HideBannerAndMrec();
@@ -108,9 +108,9 @@ bool BaseService::CheckShowLoadingInter(int currentLevel, std::function<void()> 
 }
 
 bool BaseService::OnCheckShowRatePopup(int level) {
-    if (!KV_Data::GetBoolData("rating_popup")) return false;
+    if (!KV_Data::GetBoolData(RemoteValues::RATING_POPUP)) return false;
     if (engine::Prefs::GetInt(kShowRate, 0) != 0) return false;
-    if (level < KV_Data::GetIntData("rating_location")) return false;
+    if (level < KV_Data::GetIntData(RemoteValues::RATING_LOCATION)) return false;
     engine::Prefs::SetInt(kShowRate, 1);
     return true;
 }

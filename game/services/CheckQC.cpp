@@ -60,7 +60,7 @@ void CheckQC::CheckQCState() {
         [] { MediationManager::SetGameTimeScale(0); }, [] { MediationManager::SetGameTimeScale(1); });
 }
 
-bool CheckQC::CheckCondition() const { return !_isAndroidPlatform || KV_Data::GetBoolData("hien_qc"); }
+bool CheckQC::CheckCondition() const { return !_isAndroidPlatform || KV_Data::GetBoolData(RemoteValues::HIEN_QC); }
 
 bool CheckQC::CheckUniqueKey(const std::string& eventName) { return engine::Prefs::GetInt(eventName, 0) == 1; }
 

@@ -7,12 +7,10 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Reachability.h"
 #include "engine/services/AnalyticsService.h"
-#include "game/services/KV_Data.h"
 #include "game/services/KV_Utils.h"
 #include "game/services/ServiceSettings.h"
 
@@ -52,7 +50,7 @@ FirebaseState& FirebaseManager::State() { return engine::Engine::Current().GetOr
 void FirebaseManager::Awake() { engine::SceneObject::DontDestroyOnLoad(Object()); }
 
 void FirebaseManager::Start() {
-    _remoteConfigData = engine::Resources::Load<KV_RemoteConfig>(KV_RemoteConfig::kPath);
+    _remoteConfigData = KV_RemoteConfig::Loaded();
     if (!_remoteConfigData) KV_Utils::Log("Remote Config not set", KV_LogType::Warning);
     else KV_Utils::Log("Remote Config setup success", KV_LogType::Info);
     StartRoutine(WaitForServices());
@@ -165,7 +163,7 @@ void FirebaseManager::StoreRemoteValues() {
             case DATA_TYPE::NUMBER:
                 if (const auto n = ToInt(*value)) {
                     engine::Prefs::SetInt(name, *n);
-                    Log::Info("Remote Config fetch success! variable: " + name + ", value: " + std::to_string(KV_Data::GetIntData(name)) + ", type Number");
+                    Log::Info("Remote Config fetch success! variable: " + name + ", value: " + std::to_string(*n) + ", type Number");
                     ++stored;
                     continue;
                 }
@@ -173,14 +171,14 @@ void FirebaseManager::StoreRemoteValues() {
             case DATA_TYPE::BOOLEAN:
                 if (const auto b = ToBool(*value)) {
                     engine::Prefs::SetInt(name, *b ? 1 : 0);
-                    Log::Info("Remote Config fetch success! variable: " + name + ", value: " + TrueFalse(KV_Data::GetBoolData(name)) + ", type Boolean");
+                    Log::Info("Remote Config fetch success! variable: " + name + ", value: " + TrueFalse(*b) + ", type Boolean");
                     ++stored;
                     continue;
                 }
                 break;
             case DATA_TYPE::STRING:
                 engine::Prefs::SetString(name, ToText(*value));
-                Log::Info("Remote Config fetch success! variable: " + name + ", value: " + KV_Data::GetStringData(name).value_or("") + ", type String");
+                Log::Info("Remote Config fetch success! variable: " + name + ", value: " + ToText(*value) + ", type String");
                 ++stored;
                 continue;
         }

@@ -18,19 +18,19 @@ void FirebaseManager::CheckAOARemoteConfig() {
     AppOpenAdManager& aoa = AppOpenAdManager::Instance();
     if (n == 0) {
         engine::Prefs::SetInt("IS_NEW_USER_DF", 1);
-        if (!KV_Data::GetBoolData("show_open_ads_first_open")) {
-            aoa.Init(KV_Data::GetBoolData("resume_ads"));
+        if (!KV_Data::GetBoolData(RemoteValues::SHOW_OPEN_ADS_FIRST_OPEN)) {
+            aoa.Init(KV_Data::GetBoolData(RemoteValues::RESUME_ADS));
             engine::Log::Info("==> AOA open first");
             BaseService::Instance().OnLoadingDone();
             return;
         }
     }
-    if (KV_Data::GetBoolData("show_open_ads")) {
+    if (KV_Data::GetBoolData(RemoteValues::SHOW_OPEN_ADS)) {
         aoa.Init(true);
         return;
     }
     engine::Log::Info("==> AOA show open false");
-    aoa.Init(KV_Data::GetBoolData("resume_ads"));
+    aoa.Init(KV_Data::GetBoolData(RemoteValues::RESUME_ADS));
     BaseService::Instance().OnLoadingDone();
 }
 

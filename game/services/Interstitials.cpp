@@ -1,8 +1,8 @@
 #include "game/services/Interstitials.h"
 
 #include <algorithm>
-#include <sstream>
 
+#include "engine/core/NumberText.h"
 #include "engine/core/Time.h"
 #include "game/services/AdTrace.h"
 #include "game/services/KV_Config.h"
@@ -12,14 +12,6 @@
 #include "game/services/SDKManager.h"
 
 namespace game {
-
-namespace {
-std::string FloatText(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-}  // namespace
 
 void Interstitials::Update() {
     if (_isInit) timeInter += engine::Time::DeltaTime();
@@ -69,15 +61,15 @@ void Interstitials::LoadInterstitial() {
 
 void Interstitials::ShowInterstitial(bool isResume, std::function<void(bool)> callBack) {
     _callBack = std::move(callBack);
-    if (!KV_Data::GetBoolData("hien_qc") || !_isInit) {
+    if (!KV_Data::GetBoolData(RemoteValues::HIEN_QC) || !_isInit) {
         if (auto cb = std::exchange(_callBack, nullptr)) cb(false);
         return;
     }
-    const int interval = KV_Data::GetIntData(KV_Config::FIREBASE_ADS_INTER_TIME);
+    const int interval = KV_Data::GetIntData(RemoteValues::ADS_INTERVAL);
     if (!isResume) {
-        KV_Utils::Log("==> Interstitial check time:" + std::to_string(interval) + "     " + FloatText(timeInter));
+        KV_Utils::Log("==> Interstitial check time:" + std::to_string(interval) + "     " + engine::NumberText(timeInter));
         if (timeInter < interval) {
-            KV_Utils::Log("Interstitial threshold not reacherd " + FloatText(interval - timeInter) + " sec left");
+            KV_Utils::Log("Interstitial threshold not reacherd " + engine::NumberText(interval - timeInter) + " sec left");
             InvokeCallBack(false);
             return;
         }

@@ -1,21 +1,18 @@
 #pragma once
 // Readers of the remote values: the value stored in the preferences store under the value's name
 // (fetched at start-up), or the default listed in "RemoteConfig/RemoteConfigData" while nothing
-// has been stored. A name the list does not hold logs a warning and reads 0, false or none.
-#include <optional>
-#include <string>
+// has been stored. The values are the entries of RemoteValues; one the list does not hold logs a
+// warning and reads 0 or false.
+#include "game/services/RemoteValues.h"
 
 namespace game {
-
-struct RemoteConfigData;
 
 class KV_Data {
 public:
     KV_Data() = delete;
 
-    static int GetIntData(const std::string& key);
-    static bool GetBoolData(const std::string& key);
-    static std::optional<std::string> GetStringData(const std::string& key);
+    static int GetIntData(RemoteInt value);
+    static bool GetBoolData(RemoteBool value);
 
     /// "af_inters_displayed_times", default 0.
     static int AFInterDisplayedTime();
@@ -26,7 +23,7 @@ public:
 
 private:
     /// The listed entry, or none after the not-found warning.
-    static const RemoteConfigData* Entry(const std::string& key);
+    static const RemoteConfigData* Entry(const char* name);
 };
 
 }  // namespace game

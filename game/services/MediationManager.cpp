@@ -1,8 +1,8 @@
 #include "game/services/MediationManager.h"
 
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -26,16 +26,6 @@
 #include "game/services/UMPManager.h"
 
 namespace game {
-
-namespace {
-
-std::string Number(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-
-}  // namespace
 
 const char* AdFormatKey(AdFormat format) {
     switch (format) {
@@ -209,7 +199,7 @@ void MediationManager::ToggleIsShowingAds(bool isShowing) {
     } else {
         engine::Time::SetTimeScale(state.timeScaleAfterAd);
     }
-    const std::string scale = Number(engine::Time::TimeScale());
+    const std::string scale = engine::NumberText(engine::Time::TimeScale());
     KV_Utils::Log("==> interstitial time scale set 1:" + scale);
     KV_Utils::Log(std::string("==> is toogle showing ads:") + (isShowing ? "True" : "False") + "    " + scale);
     BaseService::Instance().OnPauseAllSound(isShowing);
@@ -249,7 +239,7 @@ void MediationManager::ResumeBannerAndMrec() {
 void MediationManager::OnAdRevenuePaidEvent(const AdRevenueInfo& info) {
     const double revenue = info.revenue;
     LogAdImpression({"AppLovin", info.networkName, AdsConfig::Redacted(info.adUnitId), AdFormatName(info.format), revenue, "USD"});
-    KV_Utils::Log(std::string("==> log ads revenue firebase:") + AdFormatName(info.format) + "    " + Number(revenue) +
+    KV_Utils::Log(std::string("==> log ads revenue firebase:") + AdFormatName(info.format) + "    " + engine::NumberText(revenue) +
                   "    " + info.networkName + "    " + AdsConfig::Redacted(info.adUnitId));
     TraceAd("revenue", info.format, info.adUnitId, {{"revenue", revenue}, {"currency", "USD"}, {"network", info.networkName}});
     LogAdRevenue(info.networkName, network_ ? network_->Name() + "_mediation" : "house_mediation", revenue, "USD",
@@ -263,7 +253,7 @@ void MediationManager::LogAdRevenue(const std::string& network, const std::strin
     const nlohmann::json map(extra);
     SDKManager::PushAdRevenue({network, networkType, revenue, currency, extra});
     KV_Utils::Log("==> Log ads revenue: NetworkName: " + network + " - NetworkType: " + networkType + " - Revenue: " +
-                  Number(revenue) + " - Currency: " + currency + " - Dictionary: " + map.dump());
+                  engine::NumberText(revenue) + " - Currency: " + currency + " - Dictionary: " + map.dump());
 }
 
 engine::Routine MediationManager::DelayCallBackByRealTime(std::function<void()> callback, float seconds) {
@@ -299,7 +289,7 @@ engine::Routine MediationManager::ResumeCheck() {
     if (BaseService::Instance().isLoadingDone) {
         co_await engine::WaitRealSeconds{0.5};
         AdsState& state = State();
-        if (!state.IsSkipResumeAds && KV_Data::GetBoolData("resume_ads") &&
+        if (!state.IsSkipResumeAds && KV_Data::GetBoolData(RemoteValues::RESUME_ADS) &&
             engine::Prefs::GetInt(ProgressStore::kStartGame, 0) != 0 && Reachable())
             AppOpenAdManager::Instance().ShowAppOpenAd(true);
     }

@@ -8,7 +8,7 @@
 namespace game {
 
 bool Mrec::Allowed() const {
-    return _isInit && KV_Data::GetBoolData("show_mrec_MAX") && KV_Data::GetBoolData("hien_qc");
+    return _isInit && KV_Data::GetBoolData(RemoteValues::SHOW_MREC_MAX) && KV_Data::GetBoolData(RemoteValues::HIEN_QC);
 }
 
 void Mrec::InitializeMRecAds() {

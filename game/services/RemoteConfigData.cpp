@@ -2,8 +2,9 @@
 
 #include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TextEscape.h"
@@ -11,53 +12,66 @@
 
 namespace game {
 
-const RemoteConfigData* KV_RemoteConfig::Find(const std::string& key) const {
+namespace {
+
+/// The list as the current engine loaded it: once, whoever reads first.
+struct LoadedRemoteConfig : engine::Subsystem {
+    bool loaded = false;
+    std::shared_ptr<const KV_RemoteConfig> config;
+};
+
+const std::vector<std::string> kTypeNames = {"NUMBER", "BOOLEAN", "STRING"};
+
+RemoteConfigData ReadEntry(const engine::JsonReader& e) {
+    e.RequireObject();
+    RemoteConfigData entry;
+    for (const char* key : {"VariableName", "Type", "DefaultValue"})
+        if (!e.Has(key)) e.FailAt(key, "missing");
+    entry.VariableName = e.String("VariableName", "");
+    entry.Type = static_cast<DATA_TYPE>(e.Choice("Type", kTypeNames, 0));
+    entry.DefaultValue = e.String("DefaultValue", "");
+    switch (entry.Type) {
+        case DATA_TYPE::NUMBER: {
+            // A decimal integer, read by the rule every number sent as text follows.
+            const std::optional<int> n = entry.DefaultValue.find_first_of(".eE") == std::string::npos
+                                             ? KV_Utils::TextToInt(entry.DefaultValue)
+                                             : std::nullopt;
+            if (!n) e.FailAt("DefaultValue", "'" + engine::EscapeText(entry.DefaultValue) + "' is not a decimal integer");
+            entry.defaultInt = *n;
+            break;
+        }
+        case DATA_TYPE::BOOLEAN: entry.defaultInt = KV_Utils::StringToBool(entry.DefaultValue) ? 1 : 0; break;
+        case DATA_TYPE::STRING: break;
+    }
+    return entry;
+}
+
+}  // namespace
+
+const RemoteConfigData* KV_RemoteConfig::Find(std::string_view key) const {
     for (const RemoteConfigData& entry : Data)
         if (entry.VariableName == key) return &entry;
     return nullptr;
 }
 
-std::optional<KV_RemoteConfig> KV_RemoteConfig::Parse(const std::string& text, std::string& error) {
+engine::Parsed<KV_RemoteConfig> KV_RemoteConfig::Parse(const std::string& text) {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("Data") || !doc["Data"].is_array()) {
-        error = "expected an object with a list \"Data\"";
-        return std::nullopt;
-    }
-    KV_RemoteConfig config;
-    for (size_t i = 0; i < doc["Data"].size(); ++i) {
-        const nlohmann::json& e = doc["Data"][i];
-        const std::string where = "Data[" + std::to_string(i) + "]";
-        if (!e.is_object() || !e.contains("VariableName") || !e["VariableName"].is_string() || !e.contains("Type") ||
-            !e["Type"].is_string() || !e.contains("DefaultValue") || !e["DefaultValue"].is_string()) {
-            error = where + ": needs the texts VariableName, Type and DefaultValue";
-            return std::nullopt;
-        }
-        RemoteConfigData entry;
-        entry.VariableName = e["VariableName"].get<std::string>();
-        const std::string type = e["Type"].get<std::string>();
-        if (type == "NUMBER")
-            entry.Type = DATA_TYPE::NUMBER;
-        else if (type == "BOOLEAN")
-            entry.Type = DATA_TYPE::BOOLEAN;
-        else if (type == "STRING")
-            entry.Type = DATA_TYPE::STRING;
-        else {
-            error = where + ".Type: '" + type + "' is not NUMBER, BOOLEAN or STRING";
-            return std::nullopt;
-        }
-        entry.DefaultValue = e["DefaultValue"].get<std::string>();
-        // A decimal integer, read by the rule every number sent as text follows.
-        if (entry.Type == DATA_TYPE::NUMBER && (!KV_Utils::TextToNumber(entry.DefaultValue) ||
-                                                entry.DefaultValue.find_first_of(".eE") != std::string::npos)) {
-            error = where + ".DefaultValue: '" + engine::EscapeText(entry.DefaultValue) + "' is not a decimal integer";
-            return std::nullopt;
-        }
-        config.Data.push_back(std::move(entry));
-    }
-    return config;
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("Data") || !doc["Data"].is_array())
+        return engine::ParseError{"expected an object with a list \"Data\""};
+    return engine::ReadJson<KV_RemoteConfig>(doc, [](const engine::JsonReader& root) {
+        KV_RemoteConfig config;
+        for (const engine::JsonReader& e : root.Member("Data").Elements()) config.Data.push_back(ReadEntry(e));
+        return config;
+    });
 }
 
 void KV_RemoteConfig::Register(const std::string& file) {
+    // A list loaded before from another file is read again from this one.
+    if (engine::Engine::HasCurrent())
+        if (auto* loaded = engine::Engine::Current().GetSubsystem<LoadedRemoteConfig>()) {
+            loaded->loaded = false;
+            loaded->config.reset();
+        }
     engine::Resources::RegisterAsset<KV_RemoteConfig>(kPath, [file]() -> std::shared_ptr<KV_RemoteConfig> {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
@@ -65,14 +79,22 @@ void KV_RemoteConfig::Register(const std::string& file) {
             return nullptr;
         }
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        std::string error;
-        std::optional<KV_RemoteConfig> parsed = Parse(text, error);
+        engine::Parsed<KV_RemoteConfig> parsed = Parse(text);
         if (!parsed) {
-            engine::Log::Error(file + ": " + error);
+            engine::Log::Error(file + ": " + parsed.Error());
             return nullptr;
         }
         return std::make_shared<KV_RemoteConfig>(std::move(*parsed));
     });
+}
+
+std::shared_ptr<const KV_RemoteConfig> KV_RemoteConfig::Loaded() {
+    LoadedRemoteConfig& loaded = engine::Engine::Current().GetOrAddSubsystem<LoadedRemoteConfig>();
+    if (!loaded.loaded) {
+        loaded.config = engine::Resources::Load<KV_RemoteConfig>(kPath);
+        loaded.loaded = true;
+    }
+    return loaded.config;
 }
 
 }  // namespace game

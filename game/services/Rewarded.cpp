@@ -54,7 +54,7 @@ void Rewarded::ShowRewarded(std::function<void(bool)> callBack) {
     _callBack = std::move(callBack);
     SDKManager::PushAFEvent(KV_Config::AF_REWARD_ELIGIBLE);
     AdNetwork& network = MediationManager::Instance().EnsureNetwork();
-    if (network.IsReady(_adUnitId) && KV_Data::GetBoolData("hien_qc")) {
+    if (network.IsReady(_adUnitId) && KV_Data::GetBoolData(RemoteValues::HIEN_QC)) {
         TraceAd("show", AdFormat::Rewarded, _adUnitId);
         isShow = true;
         MediationManager::ToggleIsShowingAds(true);

@@ -7,75 +7,18 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/core/TextEscape.h"
 #include "engine/services/HttpClient.h"
+#include "game/services/AdsConfig.h"
 
 namespace game {
 
 namespace {
 
 using json = nlohmann::json;
-
-/// Reads the members of one object of the file, naming the first that has the wrong type.
-class Reader {
-public:
-    Reader(const json& object, std::string where, std::string& error) : o_(object), where_(std::move(where)), error_(error) {}
-
-    bool Ok() const { return error_.empty(); }
-
-    void Text(const char* key, std::string& out) {
-        if (const json* v = Member(key)) {
-            if (v->is_string()) out = v->get<std::string>();
-            else Fail(key, "expected a text");
-        }
-    }
-    void Number(const char* key, double& out, double min, double max) {
-        if (const json* v = Member(key)) {
-            if (!v->is_number()) return Fail(key, "expected a number");
-            const double d = v->get<double>();
-            if (d < min || d > max) return Fail(key, "must be from " + Format(min) + " to " + Format(max));
-            out = d;
-        }
-    }
-    void Integer(const char* key, int& out, int min, int max) {
-        if (const json* v = Member(key)) {
-            if (!v->is_number_integer()) return Fail(key, "expected a whole number");
-            const long long n = v->get<long long>();
-            if (n < min || n > max) return Fail(key, "must be from " + std::to_string(min) + " to " + std::to_string(max));
-            out = static_cast<int>(n);
-        }
-    }
-    /// The member object `key`, or null (absent, or an error set).
-    const json* Object(const char* key) {
-        const json* v = Member(key);
-        if (v && !v->is_object()) {
-            Fail(key, "expected an object");
-            return nullptr;
-        }
-        return v;
-    }
-    std::string Where(const std::string& key) const { return where_.empty() ? key : where_ + "." + key; }
-
-private:
-    const json* Member(const char* key) {
-        if (!Ok()) return nullptr;
-        auto it = o_.find(key);
-        return it == o_.end() ? nullptr : &*it;
-    }
-    void Fail(const char* key, const std::string& why) { error_ = Where(key) + ": " + why; }
-    static std::string Format(double d) {
-        std::string s = std::to_string(d);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (!s.empty() && s.back() == '.') s.pop_back();
-        return s;
-    }
-
-    const json& o_;
-    std::string where_;
-    std::string& error_;
-};
 
 /// A name that stays in the directory it is joined to: not empty, no folder, not "." or "..".
 bool IsPlainFileName(const std::string& name) {
@@ -94,40 +37,38 @@ std::optional<ServiceSettings>& Current() {
 
 }  // namespace
 
-std::optional<ServiceSettings> ServiceSettings::Parse(const std::string& text, std::string& error) {
-    error.clear();
+engine::Parsed<ServiceSettings> ServiceSettings::Parse(const std::string& text) {
     const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
-    }
-    ServiceSettings s;
-    Reader root(doc, "", error);
-    if (const json* o = root.Object("remoteValues")) {
-        Reader r(*o, "remoteValues", error);
-        r.Text("url", s.remoteValues.url);
-        r.Number("timeoutSeconds", s.remoteValues.timeoutSeconds, 0.1, 600);
-    }
-    if (const json* o = root.Object("analytics")) {
-        Reader r(*o, "analytics", error);
-        r.Text("collectorUrl", s.analytics.collectorUrl);
-        r.Text("exportFile", s.analytics.exportFile);
-        if (r.Ok() && !IsPlainFileName(s.analytics.exportFile))
-            error = "analytics.exportFile: must be a file name in the data directory, without a folder";
-        r.Integer("batchSize", s.analytics.batchSize, 1, 100000);
-        r.Number("timeoutSeconds", s.analytics.timeoutSeconds, 0.1, 600);
-        r.Number("retryBaseSeconds", s.analytics.retryBaseSeconds, 0.01, 86400);
-        r.Number("retryMaxSeconds", s.analytics.retryMaxSeconds, 0.01, 86400);
-    }
-    if (const json* o = root.Object("attribution")) {
-        Reader r(*o, "attribution", error);
-        r.Text("hostPrefix", s.attribution.hostPrefix);
-        r.Text("hostName", s.attribution.hostName);
-    }
-    if (const json* o = root.Object("ads")) s.adsJson = *o;
-    if (const json* o = root.Object("store")) s.storeJson = *o;
-    if (!error.empty()) return std::nullopt;
-    return s;
+    if (doc.is_discarded() || !doc.is_object()) return engine::ParseError{"not a JSON object"};
+    return engine::ReadJson<ServiceSettings>(doc, [](const engine::JsonReader& root) {
+        ServiceSettings s;
+        if (const auto r = root.Object("remoteValues")) {
+            s.remoteValues.url = r->String("url", s.remoteValues.url);
+            s.remoteValues.timeoutSeconds = r->Number("timeoutSeconds", s.remoteValues.timeoutSeconds, 0.1, 600);
+        }
+        if (const auto r = root.Object("analytics")) {
+            AnalyticsSettings& a = s.analytics;
+            a.collectorUrl = r->String("collectorUrl", a.collectorUrl);
+            a.exportFile = r->String("exportFile", a.exportFile);
+            if (!IsPlainFileName(a.exportFile))
+                r->FailAt("exportFile", "must be a file name in the data directory, without a folder");
+            a.batchSize = static_cast<int>(r->Integer("batchSize", a.batchSize, 1, 100000));
+            a.timeoutSeconds = r->Number("timeoutSeconds", a.timeoutSeconds, 0.1, 600);
+            a.retryBaseSeconds = r->Number("retryBaseSeconds", a.retryBaseSeconds, 0.01, 86400);
+            a.retryMaxSeconds = r->Number("retryMaxSeconds", a.retryMaxSeconds, 0.01, 86400);
+        }
+        if (const auto r = root.Object("attribution")) {
+            s.attribution.hostPrefix = r->String("hostPrefix", s.attribution.hostPrefix);
+            s.attribution.hostName = r->String("hostName", s.attribution.hostName);
+        }
+        if (const auto r = root.Object("ads")) {
+            // Checked here, so that a fault in the ads layer's part refuses the file as any other.
+            AdsConfig::Read(*r);
+            s.adsJson = r->Value();
+        }
+        if (const auto r = root.Object("store")) s.storeJson = r->Value();
+        return s;
+    });
 }
 
 ServiceSettings ServiceSettings::Load(const std::string& shippedFile, const std::string& dataDirectory) {
@@ -143,8 +84,13 @@ ServiceSettings ServiceSettings::Load(const std::string& shippedFile, const std:
         const engine::OutsideFileText read = engine::ReadOutsideFile(file, kMaxFileBytes);
         if (read.failure == engine::OutsideFileText::Failure::Missing && !named) continue;
         std::string error;
-        if (!read.Ok()) error = "cannot read the settings: " + read.error;
-        else if (std::optional<ServiceSettings> parsed = Parse(read.text, error)) return std::move(*parsed);
+        if (!read.Ok()) {
+            error = "cannot read the settings: " + read.error;
+        } else {
+            engine::Parsed<ServiceSettings> parsed = Parse(read.text);
+            if (parsed) return std::move(*parsed);
+            error = parsed.Error();
+        }
         engine::Log::Error(engine::EscapeText(file.string()) + ": " + error);
     }
     engine::Log::Warning("no readable service settings: the services run with their built-in defaults");

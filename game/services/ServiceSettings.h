@@ -6,6 +6,8 @@
 // Identifiers and keys are never logged in full: log `Redacted(id)`.
 #include <cstddef>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Parsed.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,9 +47,9 @@ struct ServiceSettings {
     /// device layer's StoreSettings.
     nlohmann::json storeJson = nlohmann::json::object();
 
-    /// Parses a settings file's text; on failure returns none and sets `error` ("<where>: <why>").
-    /// Missing keys keep their defaults.
-    static std::optional<ServiceSettings> Parse(const std::string& text, std::string& error);
+    /// Parses a settings file's text, the "ads" object checked as the ads layer reads it; the error
+    /// reads "<where>: <why>". Missing keys keep their defaults.
+    static engine::Parsed<ServiceSettings> Parse(const std::string& text);
     /// The first readable of: $BURROWFIG_SERVICES, dataDirectory/services.json, shippedFile. A file
     /// that exists but cannot be read (not a regular file, over kMaxFileBytes) or parsed logs
     /// "<file>: <where>: <why>" and the next one is tried.

@@ -56,7 +56,7 @@ struct LevelData {
     std::string levelLayout;
 };
 
-/// Placeholders kept for the level templates that name them; they have no behaviour.
+/// Placeholders kept under the studio's names; they have no behaviour and nothing adds them.
 class LevelLoader : public engine::Component {};
 class LevelLoaderManager : public engine::Component {};
 class GameplayUI : public engine::Component {};

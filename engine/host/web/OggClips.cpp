@@ -23,60 +23,45 @@ uint64_t ReadLe(std::string_view b, size_t at, int bytes) {
 
 }  // namespace
 
-std::optional<double> OggClips::Length(std::string_view bytes, std::string& error) {
-    if (bytes.size() < kPageHeader || bytes.substr(0, 4) != "OggS") {
-        error = "not an Ogg file";
-        return std::nullopt;
-    }
+Parsed<double> OggClips::Length(std::string_view bytes) {
+    if (bytes.size() < kPageHeader || bytes.substr(0, 4) != "OggS")
+        return ParseError{"not an Ogg file"};
     // The first page holds only the identification header: packet type 1, "vorbis", version,
     // channels, then the sample rate.
     const size_t segments = static_cast<uint8_t>(bytes[26]);
     const size_t packet = kPageHeader + segments;
-    if (bytes.size() < packet + 16 || bytes.substr(packet, 7) != "\x01vorbis") {
-        error = "no Vorbis identification header";
-        return std::nullopt;
-    }
+    if (bytes.size() < packet + 16 || bytes.substr(packet, 7) != "\x01vorbis")
+        return ParseError{"no Vorbis identification header"};
     const uint64_t rate = ReadLe(bytes, packet + 12, 4);
-    if (rate == 0) {
-        error = "a sample rate of 0";
-        return std::nullopt;
-    }
+    if (rate == 0)
+        return ParseError{"a sample rate of 0"};
     // Pages are walked by their lengths (a search for "OggS" could stop inside compressed audio);
     // the granule position of the last page that ends a packet counts the stream's samples.
     std::optional<uint64_t> samples;
     for (size_t at = 0; at < bytes.size();) {
-        if (at + kPageHeader > bytes.size() || bytes.substr(at, 4) != "OggS") {
-            error = "a broken page at byte " + std::to_string(at);
-            return std::nullopt;
-        }
+        if (at + kPageHeader > bytes.size() || bytes.substr(at, 4) != "OggS")
+            return ParseError{"a broken page at byte " + std::to_string(at)};
         const size_t count = static_cast<uint8_t>(bytes[at + 26]);
-        if (at + kPageHeader + count > bytes.size()) {
-            error = "a truncated page at byte " + std::to_string(at);
-            return std::nullopt;
-        }
+        if (at + kPageHeader + count > bytes.size())
+            return ParseError{"a truncated page at byte " + std::to_string(at)};
         size_t body = 0;
         for (size_t i = 0; i < count; ++i) body += static_cast<uint8_t>(bytes[at + kPageHeader + i]);
         if (const uint64_t granule = ReadLe(bytes, at + 6, 8); granule != ~uint64_t(0)) samples = granule;
         at += kPageHeader + count + body;
-        if (at > bytes.size()) {
-            error = "a truncated page";
-            return std::nullopt;
-        }
+        if (at > bytes.size())
+            return ParseError{"a truncated page"};
     }
-    if (!samples) {
-        error = "no audio pages";
-        return std::nullopt;
-    }
+    if (!samples)
+        return ParseError{"no audio pages"};
     return double(*samples) / double(rate);
 }
 
 std::shared_ptr<AudioClip> OggClips::Load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error = in ? std::string() : "cannot be read";
-    std::optional<double> length = error.empty() ? Length(bytes, error) : std::nullopt;
+    const Parsed<double> length = in ? Length(bytes) : Parsed<double>(ParseError{"cannot be read"});
     if (!length) {
-        Log::Error("Sound " + path.string() + ": " + error);
+        Log::Error("Sound " + path.string() + ": " + length.Error());
         return nullptr;
     }
     auto clip = AudioClip::Silent(path.stem().string(), *length);

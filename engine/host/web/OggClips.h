@@ -17,7 +17,7 @@ class OggClips {
 public:
     /// Seconds of sound in the bytes of an Ogg Vorbis file; none, with a reason in `error`, when
     /// the bytes are not one.
-    static std::optional<double> Length(std::string_view bytes, std::string& error);
+    static Parsed<double> Length(std::string_view bytes);
     /// A clip named after the file's stem with its length and path and no samples; null (logged,
     /// naming the file) when it cannot be read.
     static std::shared_ptr<AudioClip> Load(const std::filesystem::path& path);

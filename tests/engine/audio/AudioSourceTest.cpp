@@ -176,7 +176,7 @@ TEST_F(AudioSourceTest, OneShotsPlayAlongsideAndStopEndsAll) {
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(Mixer().VoiceCount(), 0u);
     source->PlayOneShot(nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "PlayOneShot was called with a null AudioClip on Speaker (scene object)"));
+    EXPECT_TRUE(log.ContainsFailure("PlayOneShot was called with a null AudioClip on Speaker (scene object)"));
 }
 
 TEST_F(AudioSourceTest, DeactivatingTheObjectStopsAndPlayOnAwakePlaysOnActivation) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -245,7 +246,12 @@ TEST_F(QueryTest, BadRaysFindNothingAndSaySo) {
     Box("wall", {0, 0});
     EXPECT_TRUE(Physics2D::RaycastAll({0, 0}, {0, 0}, 5).empty());
     EXPECT_TRUE(Physics2D::RaycastAll({-3, 0}, {1, 0}, -1).empty());
-    EXPECT_EQ(log.Count("Physics2D.RaycastAll: no hits for a ray without direction or with a negative length"), 2);
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const LogLine& line) {
+                  return line.level == LogLevel::Error &&
+                         line.text.starts_with("Physics2D.RaycastAll: no hits for a ray without direction or with a negative length (");
+              }),
+              2);
     // An endless ray reaches everything ahead.
     EXPECT_EQ(Physics2D::RaycastAll({-1000, 0}, {1, 0}, std::numeric_limits<float>::infinity()).size(), 1u);
 }
@@ -254,7 +260,7 @@ TEST(QueryWithoutWorldTest, LogsAndFindsNothing) {
     LogCapture log;
     Engine engine;
     EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 1), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Physics2D.OverlapCircle: the engine has no PhysicsWorld"));
+    EXPECT_TRUE(log.ContainsFailure("Physics2D.OverlapCircle: the engine has no PhysicsWorld"));
 }
 
 TEST(QueryWorldTest, ALateWorldTakesInEnabledColliders) {

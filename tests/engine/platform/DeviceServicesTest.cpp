@@ -97,4 +97,18 @@ TEST_F(StoredScheduleTest, ARefusedShowingIsLoggedAndAnUnreadableScheduleIsRepla
     EXPECT_EQ(schedule.Scheduled().size(), 1u);
 }
 
+TEST_F(StoredScheduleTest, AnEntryOfTheWrongShapeIsSkippedAndTheOthersKept) {
+    engine::Prefs::SetString(engine::StoredNotificationSchedule::kScheduleKey,
+                             R"([{"fireTime": 5, "title": 7}, {"fireTime": 6, "repeatSeconds": "daily"},
+                                 {"channel": "default", "title": "Kept", "body": "b", "fireTime": 9}])");
+    const auto list = schedule.Scheduled();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].title, "Kept");
+    EXPECT_EQ(list[0].fireTime, 9);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "preferences: ScheduledNotifications[0].title: expected a text; the entry is dropped"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "preferences: ScheduledNotifications[1].repeatSeconds: expected a whole number; the entry is dropped"));
+}
+
 }  // namespace

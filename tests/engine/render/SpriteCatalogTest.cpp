@@ -132,11 +132,11 @@ TEST_F(SpriteCatalogTest, BadEntriesAreSkippedWithTheirPlaceNamed) {
       "keys": {"hero": "nobody"}})");
     EXPECT_FALSE(SpriteCatalog::LoadManifest(path));
     const std::string where = "Sprite manifest " + path.string() + ": ";
-    EXPECT_TRUE(log.Contains(LogLevel::Error, where + "sprite 1 \"flat\" needs a positive \"width\" and \"height\""));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, where + "sprite 2 \"tilted\" \"pivot\" must be [x, y]"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, where + "sprite 3 has no \"name\""));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, where + "frames \"walk\" names unknown sprite \"ghost\""));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, where + "key \"hero\" names no known sprite"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, where + "sprites[1]: needs a positive \"width\" and \"height\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, where + "sprites[2].pivot: expected two numbers [x, y]"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, where + "sprites[3].name: missing"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, where + "frames.walk: names unknown sprite \"ghost\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, where + "keys.hero: names unknown sprite \"nobody\""));
     EXPECT_NE(SpriteCatalog::Find("good"), nullptr);
     EXPECT_EQ(SpriteCatalog::Find("flat"), nullptr);
     EXPECT_TRUE(SpriteCatalog::Frames("walk").empty());

@@ -114,12 +114,12 @@ TEST_F(InAppReviewTest, StorePageComesFromTheServiceSettings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string error;
-        const std::optional<game::ServiceSettings> services = game::ServiceSettings::Parse(c.file, error);
-        ASSERT_TRUE(services) << error;
+        const engine::Parsed<game::ServiceSettings> services = game::ServiceSettings::Parse(c.file);
+        ASSERT_TRUE(services) << services.Error();
         EXPECT_EQ(game::StoreSettings::From(*services).StorePageUrl(), c.url);
     }
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "service settings: store.detailsUrl: not an http(s) link; the default holds"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "service settings: store.packageId: expected a text; the default holds"));
 }
 
 }  // namespace

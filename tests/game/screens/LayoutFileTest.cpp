@@ -45,9 +45,9 @@ TEST_F(LayoutFileTest, BrokenLayoutsNameTheFileAndTheField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        game::LayoutParseResult parsed = game::ParseLayout(c.text, "P.json");
+        auto parsed = game::ParseLayout(c.text, "P.json");
         EXPECT_FALSE(parsed);
-        EXPECT_TRUE(parsed.error.starts_with(c.error)) << parsed.error;
+        EXPECT_TRUE(parsed.Error().starts_with(c.error)) << parsed.Error();
     }
 }
 
@@ -65,9 +65,9 @@ TEST_F(LayoutFileTest, BrokenClipsNameTheFileAndTheField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        game::ClipParseResult parsed = game::ParseClip(c.text, "C.json", "C");
+        auto parsed = game::ParseClip(c.text, "C.json", "C");
         EXPECT_FALSE(parsed);
-        EXPECT_TRUE(parsed.error.starts_with(c.error)) << parsed.error;
+        EXPECT_TRUE(parsed.Error().starts_with(c.error)) << parsed.Error();
     }
 }
 
@@ -85,9 +85,9 @@ TEST_F(LayoutFileTest, ALayoutBuildsItsTreeWithBoundButtonsAndReferences) {
             {"name": "Title", "text": {"text": "Hi", "fontSize": 20}},
             {"name": "Go", "image": {"sprite": "ui.button", "type": "sliced"}, "button": {"onClick": "Click"}}]}]})",
                                     "Root.json");
-    ASSERT_TRUE(parsed) << parsed.error;
+    ASSERT_TRUE(parsed) << parsed.Error();
     engine::SceneObject& root = engine::SceneObject::Create("Root");
-    game::BuildLayout(*parsed.layout, root);
+    game::BuildLayout(**parsed, root);
     auto* holder = root.GetComponent<Holder>();
     ASSERT_NE(holder, nullptr);
     ASSERT_TRUE(holder->title);

@@ -7,6 +7,8 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Prefs.h"
@@ -28,6 +30,7 @@ namespace {
 
 using engine::LogLevel;
 using game::KV_Data;
+using game::RemoteValues;
 
 class RemoteConfigTest : public testing_support::EngineTest {
 protected:
@@ -79,25 +82,32 @@ protected:
 
 TEST_F(RemoteConfigTest, FetchedValuesAreStoredUnderTheirNamesAndTheDefaultsAreReadBefore) {
     struct Case {
-        const char* name;
+        std::variant<game::RemoteInt, game::RemoteBool> value;
         int before, after;  // GetIntData, or GetBoolData as 0/1
-        bool isBool;
+        const char* Name() const { return std::visit([](auto v) { return v.name; }, value); }
     };
     const std::vector<Case> cases = {
-        {"ads_interval", 30, 29, false},      // 29.9 truncated toward zero
-        {"level_show_inter", 4, 0, false},    // -0.5 likewise
-        {"rating_location", 5, 12, false},    // a number given as text
-        {"hien_qc", 1, 0, true},              // "False", any letter case
-        {"show_mrec_MAX", 0, 1, true},
+        {RemoteValues::ADS_INTERVAL, 30, 29},      // 29.9 truncated toward zero
+        {RemoteValues::LEVEL_SHOW_INTER, 4, 0},    // -0.5 likewise
+        {RemoteValues::RATING_LOCATION, 5, 12},    // a number given as text
+        {RemoteValues::HIEN_QC, 1, 0},             // "False", any letter case
+        {RemoteValues::SHOW_MREC_MAX, 0, 1},
     };
-    auto read = [](const Case& c) { return c.isBool ? int(KV_Data::GetBoolData(c.name)) : KV_Data::GetIntData(c.name); };
-    for (const Case& c : cases) EXPECT_EQ(read(c), c.before) << c.name << " before the fetch";
+    auto read = [](const Case& c) {
+        return std::visit(
+            [](auto v) {
+                if constexpr (std::is_same_v<decltype(v), game::RemoteBool>) return int(KV_Data::GetBoolData(v));
+                else return KV_Data::GetIntData(v);
+            },
+            c.value);
+    };
+    for (const Case& c : cases) EXPECT_EQ(read(c), c.before) << c.Name() << " before the fetch";
 
     StartWith(Serve(R"({"entries": {"ads_interval": 29.9, "level_show_inter": -0.5, "rating_location": "12",
                                      "hien_qc": "False", "show_mrec_MAX": true, "not_listed": 3}})"));
     for (const Case& c : cases) {
-        EXPECT_EQ(read(c), c.after) << c.name;
-        EXPECT_EQ(engine::Prefs::GetInt(c.name, -1), c.after) << c.name << " is stored under its own name";
+        EXPECT_EQ(read(c), c.after) << c.Name();
+        EXPECT_EQ(engine::Prefs::GetInt(c.Name(), -1), c.after) << c.Name() << " is stored under its own name";
     }
     EXPECT_FALSE(engine::Prefs::HasKey("not_listed"));
     EXPECT_EQ(fetchedEvents, (std::vector<bool>{true}));
@@ -117,14 +127,14 @@ TEST_F(RemoteConfigTest, AValueTheAnswerLacksOrCannotTakeKeepsWhatWasStored) {
     // A number as text must be written as a JSON number: no hexadecimal, no space around it.
     StartWith(Serve(R"({"ads_interval": 45, "level_show_banner": "many", "show_banner_max": 7,
                         "level_show_inter": "0x10", "rating_location": "5 "})"));
-    EXPECT_EQ(KV_Data::GetIntData("ads_interval"), 45);
-    EXPECT_EQ(KV_Data::GetIntData("level_show_inter"), 4);
-    EXPECT_EQ(KV_Data::GetIntData("rating_location"), 5);
+    EXPECT_EQ(KV_Data::GetIntData(RemoteValues::ADS_INTERVAL), 45);
+    EXPECT_EQ(KV_Data::GetIntData(RemoteValues::LEVEL_SHOW_INTER), 4);
+    EXPECT_EQ(KV_Data::GetIntData(RemoteValues::RATING_LOCATION), 5);
     EXPECT_FALSE(engine::Prefs::HasKey("level_show_inter"));
     EXPECT_FALSE(engine::Prefs::HasKey("rating_location"));
-    EXPECT_TRUE(KV_Data::GetBoolData("hien_qc")) << "the master switch is not turned off by its absence";
-    EXPECT_EQ(KV_Data::GetIntData("level_show_banner"), 6);
-    EXPECT_TRUE(KV_Data::GetBoolData("show_banner_max")) << "7 is no bool: the default holds";
+    EXPECT_TRUE(KV_Data::GetBoolData(RemoteValues::HIEN_QC)) << "the master switch is not turned off by its absence";
+    EXPECT_EQ(KV_Data::GetIntData(RemoteValues::LEVEL_SHOW_BANNER), 6);
+    EXPECT_TRUE(KV_Data::GetBoolData(RemoteValues::SHOW_BANNER_MAX)) << "7 is no bool: the default holds";
     EXPECT_FALSE(engine::Prefs::HasKey("show_banner_max"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "==> remote value level_show_banner = \"many\" does not fit its type: kept as before"));
     EXPECT_EQ(fetchedEvents, (std::vector<bool>{true}));
@@ -167,7 +177,7 @@ TEST_F(RemoteConfigTest, WithoutAUrlOrAGoodAnswerTheDefaultsHoldAndTheStartUpGoe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartWith(c.url);
-        EXPECT_EQ(KV_Data::GetIntData("ads_interval"), 30);
+        EXPECT_EQ(KV_Data::GetIntData(RemoteValues::ADS_INTERVAL), 30);
         EXPECT_FALSE(engine::Prefs::HasKey("ads_interval"));
         // The first fetch's failure lets the ads layer start at once; the store still reports in.
         EXPECT_EQ(fetchedEvents, (std::vector<bool>{false, true}));
@@ -190,8 +200,8 @@ TEST_F(RemoteConfigTest, AFileUrlServesTheValues) {
     testing_support::TempDir dir;
     std::ofstream(dir.path / "values.json") << R"({"level_show_banner": 9, "resume_ads": false})";
     StartWith("file://" + (dir.path / "values.json").string());
-    EXPECT_EQ(KV_Data::GetIntData("level_show_banner"), 9);
-    EXPECT_FALSE(KV_Data::GetBoolData("resume_ads"));
+    EXPECT_EQ(KV_Data::GetIntData(RemoteValues::LEVEL_SHOW_BANNER), 9);
+    EXPECT_FALSE(KV_Data::GetBoolData(RemoteValues::RESUME_ADS));
 }
 
 TEST_F(RemoteConfigTest, OfflineTheServicesWaitAndNoRequestLeavesThenTheyStartWhenTheConnectionReturns) {
@@ -229,7 +239,7 @@ TEST_F(RemoteConfigTest, OfflineTheServicesWaitAndNoRequestLeavesThenTheyStartWh
     device->Set(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
     ASSERT_TRUE(host.RunUntil([&] { return trace.OfKind("remote.stored").size() == 1; }, 1));
     EXPECT_EQ(asked, 2) << "both fetches, once connected";
-    EXPECT_EQ(KV_Data::GetIntData("level_show_banner"), 7);
+    EXPECT_EQ(KV_Data::GetIntData(RemoteValues::LEVEL_SHOW_BANNER), 7);
 }
 
 TEST_F(RemoteConfigTest, FramesRunOnWhileAFetchWaitsForItsAnswer) {
@@ -251,7 +261,7 @@ TEST_F(RemoteConfigTest, FramesRunOnWhileAFetchWaitsForItsAnswer) {
     game::FirebaseManager::Instance();
     host.RunFrames(120);  // two seconds of frames while the server holds its answer
     EXPECT_TRUE(game::FirebaseManager::Instance().RemoteValues().Fetching());
-    EXPECT_EQ(KV_Data::GetIntData("ads_interval"), 30);
+    EXPECT_EQ(KV_Data::GetIntData(RemoteValues::ADS_INTERVAL), 30);
     answer.set_value();
     // Both fetches are answered now; frames run until the values are stored.
     // Each frame lets the fetch's thread run: the frames alone may outrun it on a busy machine.
@@ -261,7 +271,7 @@ TEST_F(RemoteConfigTest, FramesRunOnWhileAFetchWaitsForItsAnswer) {
             return trace.OfKind("remote.stored").size() == 1;
         },
         600));
-    EXPECT_EQ(KV_Data::GetIntData("ads_interval"), 50);
+    EXPECT_EQ(KV_Data::GetIntData(RemoteValues::ADS_INTERVAL), 50);
 }
 
 }  // namespace

@@ -3,10 +3,17 @@
 // check says yes once, no ad and no rewarded callback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
+#include "game/common/AssetFolders.h"
 #include "game/common/SilentReplay.h"
 #include "game/flow/GameRuntime.h"
 #include "game/services/BaseService.h"
@@ -15,6 +22,7 @@
 #include "game/services/RemoteConfigData.h"
 #include "game/services/SDKManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -28,31 +36,70 @@ protected:
 };
 
 TEST_F(ServiceFacadeTest, RemoteValuesReadTheListedDefaultsUntilSomethingIsStored) {
-    EXPECT_EQ(game::KV_Data::GetIntData("level_show_banner"), 3);
-    EXPECT_EQ(game::KV_Data::GetIntData("level_show_inter"), 4);
-    EXPECT_TRUE(game::KV_Data::GetBoolData("rating_popup"));
-    EXPECT_FALSE(game::KV_Data::GetBoolData("show_mrec_MAX"));
+    EXPECT_EQ(game::KV_Data::GetIntData(game::RemoteValues::LEVEL_SHOW_BANNER), 3);
+    EXPECT_EQ(game::KV_Data::GetIntData(game::RemoteValues::LEVEL_SHOW_INTER), 4);
+    EXPECT_TRUE(game::KV_Data::GetBoolData(game::RemoteValues::RATING_POPUP));
+    EXPECT_FALSE(game::KV_Data::GetBoolData(game::RemoteValues::SHOW_MREC_MAX));
     engine::Prefs::SetInt("level_show_banner", 7);
     engine::Prefs::SetInt("rating_popup", 0);
-    EXPECT_EQ(game::KV_Data::GetIntData("level_show_banner"), 7);
-    EXPECT_FALSE(game::KV_Data::GetBoolData("rating_popup"));
-    // A name the list lacks.
-    EXPECT_EQ(game::KV_Data::GetIntData("no_such_value"), 0);
-    EXPECT_FALSE(game::KV_Data::GetStringData("no_such_value"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "====> Korvane SDK: Fetching Remote Config Data Key no_such_value not found!"));
+    EXPECT_EQ(game::KV_Data::GetIntData(game::RemoteValues::LEVEL_SHOW_BANNER), 7);
+    EXPECT_FALSE(game::KV_Data::GetBoolData(game::RemoteValues::RATING_POPUP));
+}
+
+TEST_F(ServiceFacadeTest, EveryDeclaredValueIsListedWithItsTypeAndNothingElseIs) {
+    std::ifstream in(game::AssetFolders::Assets() / "remoteconfig" / "RemoteConfigData.json");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const engine::Parsed<game::KV_RemoteConfig> listed = game::KV_RemoteConfig::Parse(text);
+    ASSERT_TRUE(listed) << listed.Error();
+    for (const auto& declared : game::RemoteValues::kAll) {
+        const game::RemoteConfigData* entry = listed->Find(declared.name);
+        ASSERT_TRUE(entry) << declared.name << " is not listed";
+        EXPECT_EQ(entry->Type, declared.type) << declared.name;
+    }
+    for (const game::RemoteConfigData& entry : listed->Data)
+        EXPECT_TRUE(std::any_of(std::begin(game::RemoteValues::kAll), std::end(game::RemoteValues::kAll),
+                                [&](const auto& declared) { return entry.VariableName == declared.name; }))
+            << entry.VariableName << " is listed but not declared";
+}
+
+TEST_F(ServiceFacadeTest, TheListIsReadOnceAndAValueItLacksReadsAsNothing) {
+    testing_support::TempDir dir;
+    const std::filesystem::path file = dir.path / "RemoteConfigData.json";
+    std::ofstream(file) << R"({"Data": [{"VariableName": "ads_interval", "Type": "NUMBER", "DefaultValue": "12"}]})";
+    game::KV_RemoteConfig::Register(file.string());
+    EXPECT_EQ(game::KV_Data::GetIntData(game::RemoteValues::ADS_INTERVAL), 12);
+    EXPECT_EQ(game::KV_Data::GetIntData(game::RemoteValues::RATING_LOCATION), 0);
+    EXPECT_FALSE(game::KV_Data::GetBoolData(game::RemoteValues::HIEN_QC));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "====> Korvane SDK: Fetching Remote Config Data Key rating_location not found!"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "====> Korvane SDK: Fetching Remote Config Data Key hien_qc not found!"));
+
+    std::ofstream(file) << R"({"Data": [{"VariableName": "ads_interval", "Type": "NUMBER", "DefaultValue": "99"}]})";
+    engine::Resources::UnloadUnusedAssets();
+    EXPECT_EQ(game::KV_Data::GetIntData(game::RemoteValues::ADS_INTERVAL), 12) << "the list is not read again";
 }
 
 TEST_F(ServiceFacadeTest, TheDefaultsListRejectsAMalformedEntryNamingIt) {
-    std::string error;
-    EXPECT_FALSE(game::KV_RemoteConfig::Parse(R"({"Data": [{"VariableName": "a", "Type": "NUMBER", "DefaultValue": "1"},
-        {"VariableName": "b", "Type": "INTEGER", "DefaultValue": "1"}]})", error));
-    EXPECT_EQ(error, "Data[1].Type: 'INTEGER' is not NUMBER, BOOLEAN or STRING");
-    EXPECT_FALSE(game::KV_RemoteConfig::Parse("[]", error));
-    EXPECT_EQ(error, "expected an object with a list \"Data\"");
-    for (const char* bad : {" 30", "0x1E", "4.5", ""}) {
-        EXPECT_FALSE(game::KV_RemoteConfig::Parse(
-            nlohmann::json{{"Data", {{{"VariableName", "a"}, {"Type", "NUMBER"}, {"DefaultValue", bad}}}}}.dump(), error));
-        EXPECT_EQ(error, "Data[0].DefaultValue: '" + std::string(bad) + "' is not a decimal integer");
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const auto entry = [](const char* type, const char* value) {
+        return nlohmann::json{{"Data", {{{"VariableName", "a"}, {"Type", type}, {"DefaultValue", value}}}}}.dump();
+    };
+    std::vector<Case> cases = {
+        {R"({"Data": [{"VariableName": "a", "Type": "NUMBER", "DefaultValue": "1"},
+                      {"VariableName": "b", "Type": "INTEGER", "DefaultValue": "1"}]})",
+         "Data[1].Type: 'INTEGER' is not one of NUMBER, BOOLEAN, STRING"},
+        {"[]", "expected an object with a list \"Data\""},
+        {R"({"Data": [{"VariableName": "a", "Type": "BOOLEAN"}]})", "Data[0].DefaultValue: missing"},
+        {R"({"Data": [{"VariableName": 3, "Type": "BOOLEAN", "DefaultValue": "true"}]})", "Data[0].VariableName: expected a text"},
+    };
+    for (const char* bad : {" 30", "0x1E", "4.5", ""})
+        cases.push_back({entry("NUMBER", bad), "Data[0].DefaultValue: '" + std::string(bad) + "' is not a decimal integer"});
+    for (const Case& c : cases) {
+        const engine::Parsed<game::KV_RemoteConfig> parsed = game::KV_RemoteConfig::Parse(c.text);
+        EXPECT_FALSE(parsed) << c.text;
+        EXPECT_EQ(parsed.Error(), c.error) << c.text;
     }
 }
 

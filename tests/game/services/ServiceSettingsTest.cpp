@@ -47,16 +47,20 @@ TEST(ServiceSettingsTest, AFaultIsNamedByItsPlace) {
         {R"({"remoteValues": {"url": 3}})", "remoteValues.url: expected a text"},
         {R"({"remoteValues": {"timeoutSeconds": 0}})", "remoteValues.timeoutSeconds: must be from 0.1 to 600"},
         {R"({"analytics": {"batchSize": 2.5}})", "analytics.batchSize: expected a whole number"},
+        {R"({"analytics": {"batchSize": 18446744073709551615}})", "analytics.batchSize: must be from 1 to 100000"},
         {R"({"ads": []})", "ads: expected an object"},
+        // The ads layer's part is checked with the rest: a fault in it refuses the file too.
+        {R"({"ads": {"house": {"rewarded": {"fill": 1.5}}}})", "ads.house.rewarded.fill: must be from 0 to 1"},
+        {R"({"ads": {"units": {"banner": ["a", 2]}}})", "ads.units.banner: expected a list of texts"},
+        {R"({"ads": {"house": {"banner": {"failFirst": 1.5}}}})", "ads.house.banner.failFirst: expected a whole number"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(ServiceSettings::Parse(c.text, error)) << c.text;
-        EXPECT_EQ(error, c.error) << c.text;
+        const auto parsed = ServiceSettings::Parse(c.text);
+        EXPECT_FALSE(parsed) << c.text;
+        EXPECT_EQ(parsed.Error(), c.error) << c.text;
     }
-    std::string error;
-    const auto partial = ServiceSettings::Parse(R"({"analytics": {"collectorUrl": "http://c"}})", error);
-    ASSERT_TRUE(partial) << error;
+    const auto partial = ServiceSettings::Parse(R"({"analytics": {"collectorUrl": "http://c"}})");
+    ASSERT_TRUE(partial) << partial.Error();
     EXPECT_EQ(partial->analytics.collectorUrl, "http://c");
     EXPECT_EQ(partial->analytics.batchSize, 200) << "what the file leaves out keeps its default";
 }
@@ -99,13 +103,12 @@ TEST(ServiceSettingsTest, TheFileNamedByTheEnvironmentWinsOverTheDataDirectorysU
 
 TEST(ServiceSettingsTest, TheExportFileIsAFileNameInTheDataDirectory) {
     for (const char* name : {"../events.jsonl", "/tmp/events.jsonl", "logs/events.jsonl", "..", ""}) {
-        std::string error;
-        EXPECT_FALSE(ServiceSettings::Parse(nlohmann::json{{"analytics", {{"exportFile", name}}}}.dump(), error)) << name;
-        EXPECT_EQ(error, "analytics.exportFile: must be a file name in the data directory, without a folder") << name;
+        const auto parsed = ServiceSettings::Parse(nlohmann::json{{"analytics", {{"exportFile", name}}}}.dump());
+        EXPECT_FALSE(parsed) << name;
+        EXPECT_EQ(parsed.Error(), "analytics.exportFile: must be a file name in the data directory, without a folder") << name;
     }
-    std::string error;
-    const auto fine = ServiceSettings::Parse(R"({"analytics": {"exportFile": "my events.jsonl"}})", error);
-    ASSERT_TRUE(fine) << error;
+    const auto fine = ServiceSettings::Parse(R"({"analytics": {"exportFile": "my events.jsonl"}})");
+    ASSERT_TRUE(fine) << fine.Error();
     EXPECT_EQ(fine->analytics.exportFile, "my events.jsonl");
 }
 

@@ -37,13 +37,12 @@ std::string IdentificationHeader(uint32_t rate) {
 TEST(OggClips, LengthIsTheLastGranuleOverTheSampleRate) {
     const std::string bytes = Page(0, IdentificationHeader(44100)) + Page(0, "comments") +
                               Page(22050, std::string(200, 'a')) + Page(66150, std::string(100, 'b'));
-    std::string error;
-    const auto length = engine::OggClips::Length(bytes, error);
-    ASSERT_TRUE(length) << error;
+    const auto length = engine::OggClips::Length(bytes);
+    ASSERT_TRUE(length) << length.Error();
     EXPECT_DOUBLE_EQ(*length, 1.5);
     // A last page that ends no packet (granule -1) leaves the count of the page before it.
-    const auto open = engine::OggClips::Length(bytes + Page(~uint64_t(0), "cc"), error);
-    ASSERT_TRUE(open) << error;
+    const auto open = engine::OggClips::Length(bytes + Page(~uint64_t(0), "cc"));
+    ASSERT_TRUE(open) << open.Error();
     EXPECT_DOUBLE_EQ(*open, 1.5);
 }
 
@@ -59,9 +58,9 @@ TEST(OggClips, RefusesWhatIsNotAVorbisStream) {
         {good + "junk that is not a page", "a broken page at byte " + std::to_string(good.size())},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(engine::OggClips::Length(c.bytes, error));
-        EXPECT_EQ(error, c.error);
+        const auto length = engine::OggClips::Length(c.bytes);
+        EXPECT_FALSE(length);
+        EXPECT_EQ(length.Error(), c.error);
     }
 }
 
