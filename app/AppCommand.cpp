@@ -36,8 +36,8 @@ std::string ApplyConsent(AppOptions& o) {
     else if (o.consent == "none") o.region = "US";
     else if (o.consent == "accepted" || o.consent == "declined") {
         o.region = "EEA";
-        o.driver.set.insert(o.driver.set.begin(), std::string(game::HouseConsent::kStatusKey) + "=" +
-                                                      (o.consent == "accepted" ? "1" : "2"));
+        o.driver.set.insert(o.driver.set.begin(),
+                            std::string(game::HouseConsent::kStatusKey) + "=" + (o.consent == "accepted" ? "1" : "2"));
     } else if (o.consent == "failed") outcome = Outcome::Failed;
     else if (o.consent == "no-ads") outcome = Outcome::AdsNotAllowed;
     else if (o.consent != "settings")
@@ -53,10 +53,12 @@ void Setup(CLI::App& root, app::Runner& run) {
     cmd->add_option("--data-dir", options->driver.dataDir, "where progress, settings and the log live");
     cmd->add_option("--script", options->driver.script, "the script to run: a file, or - for stdin");
     cmd->add_option("--trace", options->driver.trace, "where the trace goes: a file, or - for stdout");
-    cmd->add_option("--region", options->region, "the device's region for the consent step (EEA asks for consent, US does not)");
+    cmd->add_option("--region", options->region,
+                    "the device's region for the consent step (EEA asks for consent, US does not)");
     cmd->add_option("--seed", options->driver.seed, "the seed of every random draw of the run (default 1)");
-    cmd->add_option("--clock", options->driver.clock, "the device's local time at start, \"YYYY-MM-DD hh:mm\" (default \"" +
-                                                      std::string(app::AppDriverOptions::kDefaultClock) + "\")");
+    cmd->add_option("--clock", options->driver.clock,
+                    "the device's local time at start, \"YYYY-MM-DD hh:mm\" (default \"" +
+                        std::string(app::AppDriverOptions::kDefaultClock) + "\")");
     cmd->add_option("--set", options->driver.set, "a preference written before the first scene, KEY=VALUE (repeatable)")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->expected(1);
@@ -65,7 +67,8 @@ void Setup(CLI::App& root, app::Runner& run) {
         ->expected(1);
     cmd->add_option("--consent", options->consent,
                     "the consent step: settings (as the settings say), form, none, accepted, declined, failed, no-ads");
-    cmd->add_option("--review", options->driver.review, "the store's review: prompt (the game's own), shown, error, delay");
+    cmd->add_option("--review", options->driver.review,
+                    "the store's review: prompt (the game's own), shown, error, delay");
     cmd->callback([options, &run] {
         run = [options] {
             if (!options->headless)
@@ -77,10 +80,15 @@ void Setup(CLI::App& root, app::Runner& run) {
                 if (assignment.find('=') == std::string::npos || assignment.front() == '=')
                     return app::UsageError("app", "--set takes KEY=VALUE, not '" + assignment + "'");
             for (const std::string& f : options->driver.fill)
-                if (!ValidFill(f)) return app::UsageError("app", "--fill takes FORMAT=FILL (interstitial, rewarded, banner, mrec or appOpen; 0 to 1), not '" + f + "'");
+                if (!ValidFill(f))
+                    return app::UsageError(
+                        "app",
+                        "--fill takes FORMAT=FILL (interstitial, rewarded, banner, mrec or appOpen; 0 to 1), not '" +
+                            f + "'");
             if (options->driver.review != "prompt" && options->driver.review != "shown" &&
                 options->driver.review != "error" && options->driver.review != "delay")
-                return app::UsageError("app", "--review takes prompt, shown, error or delay, not '" + options->driver.review + "'");
+                return app::UsageError(
+                    "app", "--review takes prompt, shown, error or delay, not '" + options->driver.review + "'");
             if (std::string error = ApplyConsent(*options); !error.empty()) return app::UsageError("app", error);
             game::HouseConsent::OverrideRegion(options->region);
             return app::RunAppDriver(options->driver);

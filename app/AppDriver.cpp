@@ -108,12 +108,14 @@ ScriptParseResult ParseScript(std::istream& in, const std::string& fileName) {
         } else if (verb == "tap") {
             // One word, or a quoted path for names with spaces: tap "Screen Shield".
             const std::string rest = Trim(text.substr(3));
-            const bool quoted = rest.size() >= 2 && rest.front() == '"' && rest.back() == '"' &&
-                                rest.find('"', 1) == rest.size() - 1;
+            const bool quoted =
+                rest.size() >= 2 && rest.front() == '"' && rest.back() == '"' && rest.find('"', 1) == rest.size() - 1;
             if (quoted) c.target = rest.substr(1, rest.size() - 2);
             else if (args == 1 && w[1].find('"') == std::string::npos) c.target = w[1];
             if (c.target.empty() || c.target.find_first_not_of('/') == std::string::npos)
-                return fail("tap takes one object path, quoted when a name has a space (tap Home/PlayButton, tap \"Screen Shield\")");
+                return fail(
+                    "tap takes one object path, quoted when a name has a space (tap Home/PlayButton, tap \"Screen "
+                    "Shield\")");
             c.verb = ScriptCommand::Verb::Tap;
         } else if (verb == "press") {
             if (args != 1 || !IsPadLetter(w[1])) return fail("press takes one of U, D, L, R");
@@ -135,7 +137,8 @@ ScriptParseResult ParseScript(std::istream& in, const std::string& fileName) {
             if (args != 0) return fail("quit takes nothing");
             c.verb = ScriptCommand::Verb::Quit;
         } else {
-            return fail("unknown command '" + Shown(verb) + "' (wait, tap, press, hold, key, background, offline, quit)");
+            return fail("unknown command '" + Shown(verb) +
+                        "' (wait, tap, press, hold, key, background, offline, quit)");
         }
         result.commands.push_back(std::move(c));
     }
@@ -146,7 +149,8 @@ namespace {
 
 /// The objects whose path ends with the given names: the first name anywhere, each next one a
 /// child of the one before ("Home/PlayButton").
-void FindByPath(engine::SceneObject& object, const std::vector<std::string>& names, std::vector<engine::SceneObject*>& out) {
+void FindByPath(engine::SceneObject& object, const std::vector<std::string>& names,
+                std::vector<engine::SceneObject*>& out) {
     if (object.IsPendingDestroy()) return;
     if (object.Name() == names[0]) {
         engine::SceneObject* at = &object;
@@ -255,7 +259,8 @@ public:
         engine::NotificationService::Install(std::make_unique<engine::StoredNotificationSchedule>(
             [](const engine::LocalNotification&, std::string&) { return true; }));
         // No store review of its own (--review prompt): the first scene installs the game's prompt.
-        if (options.review != "prompt") engine::StoreReview::Install(std::make_unique<DriverStoreReview>(options.review));
+        if (options.review != "prompt")
+            engine::StoreReview::Install(std::make_unique<DriverStoreReview>(options.review));
         // The device clock starts at --clock and runs with the frame clock and the time spent in the
         // background, so every run sees the same dates.
         const auto start = engine::Clock::FromLocal(*ParseClock(options.clock));
@@ -283,11 +288,13 @@ public:
         host_.RunFrame();
 
         for (const ScriptCommand& c : commands) {
-            if (engine::Trace::Enabled()) engine::Trace::Record("script", {{"line", c.line}, {"command", Shown(c.text)}});
+            if (engine::Trace::Enabled())
+                engine::Trace::Record("script", {{"line", c.line}, {"command", Shown(c.text)}});
             if (c.verb == ScriptCommand::Verb::Quit) break;
             if (std::string error = Execute(c); !error.empty()) {
                 engine::Prefs::Save();  // what the run changed so far is kept, as on a quit
-                return Fail(1, engine::EscapeText(scriptName_) + ":" + std::to_string(c.line) + ": error: " + error, c.line);
+                return Fail(1, engine::EscapeText(scriptName_) + ":" + std::to_string(c.line) + ": error: " + error,
+                            c.line);
             }
             if (trace_) trace_->flush();  // what happened so far survives a crash of a later step
         }
@@ -312,8 +319,7 @@ private:
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
         if (error == std::errc() && end == value.data() + value.size() && !value.empty())
             engine::Prefs::SetInt(key, number);
-        else
-            engine::Prefs::SetString(key, value);
+        else engine::Prefs::SetString(key, value);
     }
 
     /// Empty when done, else why it could not be.
@@ -337,8 +343,9 @@ private:
                 backgroundSeconds_ += c.seconds;
                 // The device shows what fell due while the app was away, before it comes back.
                 if (auto* reminders = engine::NotificationService::Device())
-                    reminders->ShowDue(std::chrono::floor<std::chrono::seconds>(
-                                           engine::Clock::NowTimePoint().time_since_epoch()).count());
+                    reminders->ShowDue(
+                        std::chrono::floor<std::chrono::seconds>(engine::Clock::NowTimePoint().time_since_epoch())
+                            .count());
                 if (engine::Trace::Enabled()) engine::Trace::Record("app.resumed");
                 host_.SetAppPaused(false);
                 host_.SetAppFocused(true);
@@ -372,19 +379,24 @@ private:
             }
         }
         if (!target) {
-            std::string why = "no live, interactable button '" + Shown(path) + "' on top, nor an object there that a tap reaches";
+            std::string why =
+                "no live, interactable button '" + Shown(path) + "' on top, nor an object there that a tap reaches";
             // Something lies over it (a shield, a popup): say what a finger at its centre meets.
             for (engine::SceneObject* o : found) {
                 const auto centre = o->ActiveInHierarchy() ? engine::UiCoordinates::ScreenCentre(*o) : std::nullopt;
                 if (!centre) continue;
-                const engine::Graphic* hit = engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*centre) : nullptr;
-                return why + ": a tap at its centre reaches " + (hit ? ObjectPath(hit->Object()) : std::string("nothing"));
+                const engine::Graphic* hit =
+                    engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*centre) : nullptr;
+                return why + ": a tap at its centre reaches " +
+                       (hit ? ObjectPath(hit->Object()) : std::string("nothing"));
             }
             return why;
         }
-        const engine::Graphic* hit = engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*point) : nullptr;
+        const engine::Graphic* hit =
+            engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*point) : nullptr;
         if (engine::Trace::Enabled())
-            engine::Trace::Record("tap", {{"path", Shown(path)}, {"reached", hit ? ObjectPath(hit->Object()) : ObjectPath(*target)}});
+            engine::Trace::Record(
+                "tap", {{"path", Shown(path)}, {"reached", hit ? ObjectPath(hit->Object()) : ObjectPath(*target)}});
         host_.PointerDown(*point);
         host_.PointerUp(*point);
         host_.RunFrame();
@@ -430,7 +442,8 @@ private:
             if (!centre) continue;
             // A press there must reach the button, as a finger's would.
             if (!engine::UiCoordinates::TapPoint(*o)) {
-                const engine::Graphic* hit = engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*centre) : nullptr;
+                const engine::Graphic* hit =
+                    engine::UiSystem::Current() ? engine::UiSystem::Current()->Raycast(*centre) : nullptr;
                 return "pad button " + name + " is covered: a press at its centre reaches " +
                        (hit ? ObjectPath(hit->Object()) : std::string("nothing"));
             }
@@ -505,7 +518,8 @@ int RunAppDriver(const AppDriverOptions& options) {
         std::istream* in = &std::cin;
         if (options.script != "-") {
             file.open(options.script);
-            if (!file) return Fail(2, "burrowfig app: error: cannot read the script " + engine::EscapeText(options.script));
+            if (!file)
+                return Fail(2, "burrowfig app: error: cannot read the script " + engine::EscapeText(options.script));
             in = &file;
         }
         ScriptParseResult parsed = ParseScript(*in, scriptName);

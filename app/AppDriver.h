@@ -28,9 +28,9 @@ struct ScriptCommand {
     enum class Verb { Wait, Tap, Press, Hold, KeyBack, Background, Offline, Quit };
     Verb verb = Verb::Wait;
     int line = 0;
-    std::string text;     ///< the line as written, trimmed
-    double seconds = 0;   ///< wait, hold, background
-    std::string target;   ///< tap: the object path; press, hold: the pad letter; offline: on, off
+    std::string text;  ///< the line as written, trimmed
+    double seconds = 0;  ///< wait, hold, background
+    std::string target;  ///< tap: the object path; press, hold: the pad letter; offline: on, off
 };
 
 struct ScriptParseResult {
@@ -47,10 +47,10 @@ struct AppDriverOptions {
     static constexpr const char* kDefaultClock = "2027-01-04 12:00";
 
     std::optional<std::string> dataDir;  ///< none: a scratch store that is thrown away
-    std::string script;                  ///< path, "-" for standard input, "" for none
-    std::string trace;                   ///< path, "-" for standard output, "" for none
-    std::uint32_t seed = kDefaultSeed;   ///< every random draw of the run
-    std::string clock = kDefaultClock;   ///< the device's local time at start, "YYYY-MM-DD hh:mm"
+    std::string script;  ///< path, "-" for standard input, "" for none
+    std::string trace;  ///< path, "-" for standard output, "" for none
+    std::uint32_t seed = kDefaultSeed;  ///< every random draw of the run
+    std::string clock = kDefaultClock;  ///< the device's local time at start, "YYYY-MM-DD hh:mm"
     /// Preferences written before the first scene ("KEY=VALUE"; an integer value is stored as an
     /// int, anything else as text).
     std::vector<std::string> set;

@@ -50,7 +50,7 @@ struct CheckedLevel {
     /// named Level_N.txt.
     std::optional<int> number;
     bool campaignChecks = false;  ///< run the campaign's checks on it
-    std::string name;                   ///< the table's first column
+    std::string name;  ///< the table's first column
     bool parsed = false;  ///< false: `problems` are the reader's errors, which name the file
     game::LevelFile level;
     tools::SimulationResult model;  ///< the file's solution in the rule model
@@ -62,7 +62,7 @@ struct CheckedLevel {
     std::string removableGround = "-";
     std::string deadEnds = "-";
     std::vector<std::string> problems;  ///< errors: the level is broken, and fails
-    std::vector<std::string> advice;    ///< it could be tighter: shown, fails only under --strict
+    std::vector<std::string> advice;  ///< it could be tighter: shown, fails only under --strict
     std::vector<std::string> campaign;  ///< the campaign's checks: as advice
 };
 
@@ -82,8 +82,10 @@ std::string WhyTheSolutionFails(const game::LevelFile& level, int dyingMove, con
     if (dyingMove <= 0) return ": all " + total + " moves played, the exit not reached";
     std::string letter = "'" + std::string(1, level.solution[static_cast<std::size_t>(dyingMove - 1)]) + "'";
     if (level.solutionLine > 0)
-        letter += " at " + std::to_string(level.solutionLine) + ":" + std::to_string(level.solutionColumn + dyingMove - 1);
-    return ": move " + std::to_string(dyingMove) + " of " + total + " (" + letter + ") dies (" + cause + ") at " + Cell(x, y);
+        letter +=
+            " at " + std::to_string(level.solutionLine) + ":" + std::to_string(level.solutionColumn + dyingMove - 1);
+    return ": move " + std::to_string(dyingMove) + " of " + total + " (" + letter + ") dies (" + cause + ") at " +
+           Cell(x, y);
 }
 
 void SolutionInTheModel(CheckedLevel& c) {
@@ -93,10 +95,10 @@ void SolutionInTheModel(CheckedLevel& c) {
     }
     if (c.model.outcome == tools::SimulationOutcome::Won) return;
     const bool died = c.model.outcome == tools::SimulationOutcome::Lost;
-    c.problems.push_back(std::string("the rule model ends '") + tools::SimulationOutcomeName(c.model.outcome) +
-                         "' with the solution" +
-                         WhyTheSolutionFails(c.level, died ? c.model.movesSent : 0, tools::DeathCauseName(c.model.death),
-                                             c.model.deathCell.x, c.model.deathCell.y));
+    c.problems.push_back(
+        std::string("the rule model ends '") + tools::SimulationOutcomeName(c.model.outcome) + "' with the solution" +
+        WhyTheSolutionFails(c.level, died ? c.model.movesSent : 0, tools::DeathCauseName(c.model.death),
+                            c.model.deathCell.x, c.model.deathCell.y));
 }
 
 void SolverFindsAWay(CheckedLevel& c) {
@@ -106,7 +108,8 @@ void SolverFindsAWay(CheckedLevel& c) {
         c.problems.push_back(c.shortest.exhausted ? "the solver finds no solution (all states explored)"
                                                   : "the solver finds no solution within its state limit");
     } else if (c.campaignNumber && *c.campaignNumber > kTutorialLevels && c.shortest.moves.size() < kMinimumMoves) {
-        c.problems.push_back("solvable in " + std::to_string(c.shortest.moves.size()) + " moves (" + c.shortest.moves + ")");
+        c.problems.push_back("solvable in " + std::to_string(c.shortest.moves.size()) + " moves (" + c.shortest.moves +
+                             ")");
     }
 }
 
@@ -148,14 +151,15 @@ void ReachPastShortRows(CheckedLevel& c) {
     for (game::LevelPos p : c.reached) {
         if (p.y < 0 || p.y >= c.level.Height() || p.x < 0 || p.x >= c.level.Width()) continue;
         const auto& row = c.level.rows[static_cast<std::size_t>(p.y)];
-        if (p.x >= static_cast<int>(row.size())) cells.push_back("(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+        if (p.x >= static_cast<int>(row.size()))
+            cells.push_back("(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
     }
     if (cells.empty()) return;
     std::string list;
     for (std::size_t i = 0; i < cells.size() && i < 6; ++i) list += (i ? " " : "") + cells[i];
     if (cells.size() > 6) list += " ...";
     c.advice.push_back("the snake can reach " + std::to_string(cells.size()) +
-                         " cell(s) past the end of a short row: " + list);
+                       " cell(s) past the end of a short row: " + list);
 }
 
 /// What makes a level good: the frame, the exit's entries, every apple, stone and hazard needed; the
@@ -241,7 +245,8 @@ struct Shown {
     bool Solved() const { return c.shortest.solved; }
     /// The mechanics the level's solution uses, or without one the solver's shortest.
     std::string Mechanics() const {
-        if (!c.level.solution.empty() || !Solved()) return tools::JoinMechanics(tools::LevelMechanics(c.level, c.model));
+        if (!c.level.solution.empty() || !Solved())
+            return tools::JoinMechanics(tools::LevelMechanics(c.level, c.model));
         return tools::JoinMechanics(tools::LevelMechanics(c.level, tools::Simulate(c.level, c.shortest.moves)));
     }
     /// The errors as the row shows them: the reader's without the file's path, which the row
@@ -288,9 +293,11 @@ nlohmann::ordered_json RowJson(const Shown& s) {
     nlohmann::ordered_json out;
     out["level"] = c.name;
     out["title"] = c.level.title;
-    out["moves"] = c.level.solution.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(c.level.solution.size());
+    out["moves"] =
+        c.level.solution.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(c.level.solution.size());
     out["shortest"] = s.Solved() ? nlohmann::ordered_json(c.shortest.moves) : nlohmann::ordered_json(nullptr);
-    out["shortest_solutions"] = s.Solved() ? nlohmann::ordered_json(c.shortest.shortestCount) : nlohmann::ordered_json(nullptr);
+    out["shortest_solutions"] =
+        s.Solved() ? nlohmann::ordered_json(c.shortest.shortestCount) : nlohmann::ordered_json(nullptr);
     out["shortest_solutions_capped"] = c.shortest.countCapped;
     out["states"] = c.shortest.statesToShortest;
     out["mechanics"] = s.Mechanics();
@@ -320,9 +327,9 @@ void CampaignChecks(std::vector<CheckedLevel>& checked) {
 
 /// What a run checks besides each level's errors.
 struct CheckMode {
-    bool strict = false;          ///< advice and the campaign's findings fail a level
+    bool strict = false;  ///< advice and the campaign's findings fail a level
     bool campaignChecks = false;  ///< the campaign's per-level checks
-    bool campaignWide = false;    ///< and those across the levels (the levels are the campaign)
+    bool campaignWide = false;  ///< and those across the levels (the levels are the campaign)
 };
 
 /// Prints the table (or with `json` one JSON object); returns the exit status. Errors fail a
@@ -331,8 +338,9 @@ int Report(const std::vector<std::pair<std::filesystem::path, std::optional<int>
     engine::Log::SetEcho(false);
     const auto started = std::chrono::steady_clock::now();
     if (!json) {
-        std::printf("| Level | Title | Moves | Solver's shortest | Shortest solutions | States explored | Mechanics | "
-                    "Removable ground | Dead ends | Game | Result |\n");
+        std::printf(
+            "| Level | Title | Moves | Solver's shortest | Shortest solutions | States explored | Mechanics | "
+            "Removable ground | Dead ends | Game | Result |\n");
         std::printf("|---|---|---:|---:|---:|---:|---|---:|---:|---|---|\n");
     }
     int failures = 0;
@@ -390,13 +398,15 @@ int RunCheckLevels(bool json) {
 
 void Setup(CLI::App& root, app::Runner& run) {
     auto paths = std::make_shared<std::vector<std::filesystem::path>>();
-    CLI::App* check = root.add_subcommand("check", "Check level files: parse, exits, solution in the model and the game, solver.");
+    CLI::App* check =
+        root.add_subcommand("check", "Check level files: parse, exits, solution in the model and the game, solver.");
     auto strict = std::make_shared<bool>(false);
     auto json = std::make_shared<bool>(false);
     check->add_option("paths", *paths, "level files, or folders of them")->required();
     check->add_flag("--strict", *strict, "fail a level on design advice too, as check-levels does");
     check->add_flag("--json", *json, "print one JSON object instead of the table");
-    check->callback([paths, strict, json, &run] { run = [paths, strict, json] { return RunCheck(*paths, *strict, *json); }; });
+    check->callback(
+        [paths, strict, json, &run] { run = [paths, strict, json] { return RunCheck(*paths, *strict, *json); }; });
 
     CLI::App* campaign = root.add_subcommand("check-levels", "Check every campaign level (as check --strict).");
     auto campaignJson = std::make_shared<bool>(false);

@@ -30,7 +30,8 @@ CommandRegistration::CommandRegistration(CommandSetup setup) { Setups().push_bac
 int Main(int argc, char** argv) {
     gArgc = argc;
     gArgv = argv;
-    CLI::App root{"Burrowfig " BURROWFIG_VERSION " - steer the snake to the exit.\n"
+    CLI::App root{"Burrowfig " BURROWFIG_VERSION
+                  " - steer the snake to the exit.\n"
                   "Without a command the game opens in a window.",
                   "burrowfig"};
     root.set_version_flag("--version", "burrowfig " BURROWFIG_VERSION);
@@ -62,7 +63,8 @@ int RunInDesktopModule() {
     std::error_code ec;
     const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
     std::string error = "not found beside the binary nor in its ../lib/burrowfig";
-    for (const std::filesystem::path& path : {bin / kDesktopModuleFile, bin / ".." / "lib" / "burrowfig" / kDesktopModuleFile}) {
+    for (const std::filesystem::path& path :
+         {bin / kDesktopModuleFile, bin / ".." / "lib" / "burrowfig" / kDesktopModuleFile}) {
         if (bin.empty() || !std::filesystem::exists(path, ec)) continue;
         using Entry = int (*)(int, char**);
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -77,8 +79,7 @@ int RunInDesktopModule() {
 #endif
 
 void LevelRequest::AddOptions(CLI::App& command) {
-    CLI::Option* level =
-        command.add_option("--level", number, "a campaign level by number")->check(Positive());
+    CLI::Option* level = command.add_option("--level", number, "a campaign level by number")->check(Positive());
     CLI::Option* levelFile = command.add_option("--level-file", file, "a level file");
     level->excludes(levelFile);
 }

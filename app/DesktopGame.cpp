@@ -85,7 +85,8 @@ DesktopGame::~DesktopGame() {
 std::string DesktopGame::Error() const { return host_->Ok() ? std::string() : host_->Error(); }
 
 std::string DesktopGame::Start(const LevelChoice& choice) {
-    if (auto head = engine::Resources::Load<engine::Sprite>(std::string(engine::SpriteCatalog::kSpritePrefix) + "head.head_idle"))
+    if (auto head = engine::Resources::Load<engine::Sprite>(std::string(engine::SpriteCatalog::kSpritePrefix) +
+                                                            "head.head_idle"))
         host_->SetIcon(head->texturePath);
     game::GamePlayController::Chosen().reset();
     if (choice.file) {

@@ -28,8 +28,8 @@ namespace app {
 
 /// What to play first.
 struct LevelChoice {
-    std::optional<int> level;                     ///< a campaign level
-    std::optional<std::filesystem::path> file;    ///< a level file; neither: the app from its first scene
+    std::optional<int> level;  ///< a campaign level
+    std::optional<std::filesystem::path> file;  ///< a level file; neither: the app from its first scene
 };
 
 class DesktopGame {

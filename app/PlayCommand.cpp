@@ -84,7 +84,9 @@ int RunPlay(const PlayOptions& options) {
         from.from = sent;
         from.countCap = 1;
         const tools::SolveResult r = tools::Solve(level, {.maxStates = kWinnableStates}, from);
-        out["winnable"] = r.solved ? nlohmann::ordered_json(true) : r.exhausted ? nlohmann::ordered_json(false) : nullptr;
+        out["winnable"] = r.solved      ? nlohmann::ordered_json(true)
+                          : r.exhausted ? nlohmann::ordered_json(false)
+                                        : nullptr;
         if (r.solved) out["winning_moves"] = r.moves;
     } else {
         out["winnable"] = report.outcome == game::PlayOutcome::Won;

@@ -40,7 +40,7 @@ struct ReplayOptions {
     std::string out;
     int columns = 4;
     int delay = 70;  ///< hundredths of a second per GIF frame
-    int cell = 40;   ///< pixels a cell in the pictures
+    int cell = 40;  ///< pixels a cell in the pictures
     bool notes = false;  ///< keep the level's caption (title and notes) in the first pictures
 };
 
@@ -126,7 +126,7 @@ int TextWidth(const std::string& text, int scale) { return static_cast<int>(text
 /// Where the level's cells land in the frame.
 struct CellMap {
     float originX = 0, originY = 0;  ///< frame pixel of the world point (0, 0)
-    float cell = 1;                  ///< frame pixels per cell
+    float cell = 1;  ///< frame pixels per cell
     int PixelX(float x) const { return static_cast<int>(std::lround(originX + x * cell)); }
     int PixelY(float y) const { return static_cast<int>(std::lround(originY - y * cell)); }
 };
@@ -144,15 +144,17 @@ CellMap MapCells(const engine::Camera& camera, const engine::FramePixels& frame)
     return m;
 }
 
-constexpr int kScale = 2;        // font pixels
-constexpr int kStripSize = 16;   // the strips for the numbers and the caption
+constexpr int kScale = 2;  // font pixels
+constexpr int kStripSize = 16;  // the strips for the numbers and the caption
 
 /// One picture: the grid with a cell of margin, row numbers on the left, column numbers below, the
 /// caption above; the death cell outlined and crossed.
 Picture Frame(const engine::FramePixels& frame, const CellMap& map, int cellPixels, const game::LevelFile& level,
               const std::string& caption, std::optional<game::LevelPos> death) {
-    const int x0 = std::clamp(map.PixelX(-1), 0, frame.width), x1 = std::clamp(map.PixelX(level.Width() + 1.f), 0, frame.width);
-    const int y0 = std::clamp(map.PixelY(level.Height() + 1.f), 0, frame.height), y1 = std::clamp(map.PixelY(-1), 0, frame.height);
+    const int x0 = std::clamp(map.PixelX(-1), 0, frame.width),
+              x1 = std::clamp(map.PixelX(level.Width() + 1.f), 0, frame.width);
+    const int y0 = std::clamp(map.PixelY(level.Height() + 1.f), 0, frame.height),
+              y1 = std::clamp(map.PixelY(-1), 0, frame.height);
     // Drawn at `cellPixels` a cell: each picture pixel averages the frame pixels it covers.
     const float k = map.cell / static_cast<float>(cellPixels);
     const int w = std::max(1, static_cast<int>((x1 - x0) / k)), h = std::max(1, static_cast<int>((y1 - y0) / k));
@@ -160,8 +162,10 @@ Picture Frame(const engine::FramePixels& frame, const CellMap& map, int cellPixe
     const int left = kStripSize + 4, top = kStripSize;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const int fx0 = x0 + static_cast<int>(x * k), fx1 = std::max(fx0 + 1, std::min(x1, x0 + static_cast<int>((x + 1) * k)));
-            const int fy0 = y0 + static_cast<int>(y * k), fy1 = std::max(fy0 + 1, std::min(y1, y0 + static_cast<int>((y + 1) * k)));
+            const int fx0 = x0 + static_cast<int>(x * k),
+                      fx1 = std::max(fx0 + 1, std::min(x1, x0 + static_cast<int>((x + 1) * k)));
+            const int fy0 = y0 + static_cast<int>(y * k),
+                      fy1 = std::max(fy0 + 1, std::min(y1, y0 + static_cast<int>((y + 1) * k)));
             unsigned sum[3] = {0, 0, 0}, n = 0;
             for (int fy = fy0; fy < fy1; ++fy)
                 for (int fx = fx0; fx < fx1; ++fx, ++n) {
@@ -235,8 +239,8 @@ std::string WriteGif(const std::vector<Picture>& pictures, const std::string& pa
         }
         int colours = 256;
         GifColorType palette[256];
-        check(GifQuantizeBuffer(static_cast<unsigned>(w), static_cast<unsigned>(h), &colours, r.data(), g.data(), b.data(),
-                                indices.data(), palette),
+        check(GifQuantizeBuffer(static_cast<unsigned>(w), static_cast<unsigned>(h), &colours, r.data(), g.data(),
+                                b.data(), indices.data(), palette),
               "colours");
         GraphicsControlBlock gcb{};
         gcb.DisposalMode = DISPOSE_DO_NOT;
@@ -247,7 +251,8 @@ std::string WriteGif(const std::vector<Picture>& pictures, const std::string& pa
         check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension), "timing");
         ColorMapObject* map = GifMakeMapObject(256, palette);
         check(EGifPutImageDesc(gif, 0, 0, w, h, false, map), "frame");
-        for (int y = 0; y < h && failure.empty(); ++y) check(EGifPutLine(gif, &indices[static_cast<std::size_t>(y) * w], w), "frame");
+        for (int y = 0; y < h && failure.empty(); ++y)
+            check(EGifPutLine(gif, &indices[static_cast<std::size_t>(y) * w], w), "frame");
         GifFreeMapObject(map);
     }
     if (EGifCloseFile(gif, &error) == GIF_ERROR && failure.empty()) failure = GifErrorString(error);
@@ -316,18 +321,23 @@ int RunReplay(const ReplayOptions& o) {
     app::ScratchDirectory scratch;
     app::DesktopGame game(desktop);
     if (std::string error = game.Error(); !error.empty()) return app::UsageError("replay", error);
-    if (game::DataDirectoryResult data = game::OpenDataDirectory(scratch.Path(), engine::StoreDurability::Scratch); !data.error.empty())
+    if (game::DataDirectoryResult data = game::OpenDataDirectory(scratch.Path(), engine::StoreDurability::Scratch);
+        !data.error.empty())
         return app::UsageError("replay", data.error);
     game::RegisterGameResources();
-    if (std::string error = game.Start({o.level.number, o.level.file}); !error.empty()) return app::UsageError("replay", error);
+    if (std::string error = game.Start({o.level.number, o.level.file}); !error.empty())
+        return app::UsageError("replay", error);
 
     std::vector<Picture> pictures;
-    game.CaptureMoves(moves, [&](int played, const engine::FramePixels& frame) {
-        if (frame.Empty() || !game.Scene().camera) return;
-        const bool last = played == static_cast<int>(moves.size());
-        pictures.push_back(Frame(frame, MapCells(*game.Scene().camera, frame), o.cell, level,
-                                 captions[static_cast<std::size_t>(played)], last ? death : std::nullopt));
-    }, /*withCaption=*/o.notes);  // the caption and the verdict would cover the top rows
+    game.CaptureMoves(
+        moves,
+        [&](int played, const engine::FramePixels& frame) {
+            if (frame.Empty() || !game.Scene().camera) return;
+            const bool last = played == static_cast<int>(moves.size());
+            pictures.push_back(Frame(frame, MapCells(*game.Scene().camera, frame), o.cell, level,
+                                     captions[static_cast<std::size_t>(played)], last ? death : std::nullopt));
+        },
+        /*withCaption=*/o.notes);  // the caption and the verdict would cover the top rows
     if (pictures.empty()) {
         std::cerr << "burrowfig replay: error: no frame could be drawn\n";
         return 1;
@@ -352,7 +362,8 @@ void Setup(CLI::App& root, app::Runner& run) {
     cmd->add_option("--columns", options->columns, "pictures a row on the contact sheet")->check(app::Positive());
     cmd->add_option("--cell", options->cell, "pixels a cell in the pictures (at most the game's own size)")
         ->check(CLI::Range(8, 200));
-    cmd->add_flag("--notes", options->notes, "keep the level's title and notes over the first pictures, and the solver's verdict");
+    cmd->add_flag("--notes", options->notes,
+                  "keep the level's title and notes over the first pictures, and the solver's verdict");
     cmd->add_option("--delay", options->delay, "hundredths of a second a GIF picture")->check(app::Positive());
 #if BURROWFIG_HAS_DESKTOP
     cmd->callback([options, &run] { run = [options] { return RunReplay(*options); }; });

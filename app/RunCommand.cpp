@@ -44,7 +44,8 @@ int Run(const RunOptions& options) {
     if (options.screenshot.has_value() != options.after.has_value())
         return app::UsageError("", "--screenshot and --after go together");
     if (!options.moves.empty() && !options.screenshot) return app::UsageError("", "--moves needs --screenshot");
-    if (std::string error = app::CheckMoves(options.moves, "--moves"); !error.empty()) return app::UsageError("", error);
+    if (std::string error = app::CheckMoves(options.moves, "--moves"); !error.empty())
+        return app::UsageError("", error);
     if (!HasDisplay()) {
         std::cerr << "burrowfig: no display to open the game window on (set DISPLAY, or SDL_VIDEODRIVER=offscreen "
                      "with --screenshot, or run a headless command such as 'burrowfig play --headless --level 1')\n";
@@ -109,7 +110,8 @@ void Setup(CLI::App& root, app::Runner& run) {
     auto options = std::make_shared<RunOptions>();
     options->level.AddOptions(root);
     root.add_option("--data-dir", options->dataDir, "where progress, settings and the log live");
-    root.add_option("--screenshot", options->screenshot, "play at the fixed frame time and write the last frame here (PNG)");
+    root.add_option("--screenshot", options->screenshot,
+                    "play at the fixed frame time and write the last frame here (PNG)");
     root.add_option("--after", options->after, "seconds after the last move to take the screenshot")
         ->check(CLI::Range(0.0, 3600.0));
     root.add_option("--moves", options->moves, "moves (U, D, L, R) to play before the screenshot");
@@ -117,7 +119,8 @@ void Setup(CLI::App& root, app::Runner& run) {
                     "auto (the machine's own connection), online or offline (default auto; online with --screenshot)")
         ->check(CLI::IsMember({"auto", "online", "offline"}));
     root.add_flag("--verbose", options->verbose, "echo every log line to the terminal, not only warnings and errors");
-    root.add_option("--region", options->region, "the device's region for the consent step (EEA asks for consent, US does not)");
+    root.add_option("--region", options->region,
+                    "the device's region for the consent step (EEA asks for consent, US does not)");
     root.callback([options, &run] {
         game::HouseConsent::OverrideRegion(options->region);
         if (!run) run = [options] { return Run(*options); };

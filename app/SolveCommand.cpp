@@ -98,14 +98,14 @@ int RunSolve(SolveCommandOptions& o) {
         out["shortest_count"] = result.shortestCount;
         out["shortest_count_capped"] = result.countCapped;
         out["states"] = result.states;
-        out["mechanics"] = tools::LevelMechanics(level, level.solution.empty() ? tools::Simulate(level, result.moves) : own);
+        out["mechanics"] =
+            tools::LevelMechanics(level, level.solution.empty() ? tools::Simulate(level, result.moves) : own);
         // A title or file name that is not UTF-8 is written with U+FFFD in its place.
         std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         return ok ? 0 : 1;
     }
     if (!level.solution.empty()) {
-        if (ownWins)
-            std::cerr << "the file's solution wins in " << level.solution.size() << " moves\n";
+        if (ownWins) std::cerr << "the file's solution wins in " << level.solution.size() << " moves\n";
         else
             std::cerr << name << ": error: the file's solution does not win: the game is "
                       << tools::SimulationOutcomeName(own.outcome) << " after " << own.movesSent << " of "
@@ -127,8 +127,8 @@ int RunSolve(SolveCommandOptions& o) {
 
 void Setup(CLI::App& root, app::Runner& run) {
     auto options = std::make_shared<SolveCommandOptions>();
-    CLI::App* cmd = root.add_subcommand(
-        "solve", "A shortest solution by the rule model; checks the file's own solution line.");
+    CLI::App* cmd =
+        root.add_subcommand("solve", "A shortest solution by the rule model; checks the file's own solution line.");
     options->level.AddOptions(*cmd);
     cmd->add_option("--from", options->extras.from, "start after these moves (U, D, L, R)");
     cmd->add_option("--max-states", options->search.maxStates, "give up after storing this many states")

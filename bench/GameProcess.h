@@ -23,9 +23,9 @@ inline std::filesystem::path GameBinary() {
 }
 
 struct ProcessRun {
-    bool ok = false;          ///< started and exited with status 0
-    double cpuSeconds = 0;    ///< user + system time of the process
-    double peakMb = 0;        ///< its largest resident set
+    bool ok = false;  ///< started and exited with status 0
+    double cpuSeconds = 0;  ///< user + system time of the process
+    double peakMb = 0;  ///< its largest resident set
 };
 
 /// Runs the binary with `args` (stdout and stderr to /dev/null) and waits for it.

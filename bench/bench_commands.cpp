@@ -34,8 +34,7 @@ void BM_CheckLevelsProcess(benchmark::State& state) {
     if (binary.empty()) return state.SkipWithError("the burrowfig binary is not built beside bench/");
     for (auto _ : state)
         // Without the campaign's checks until the redesigned campaign, which passes them, lands.
-        if (!RunGame(binary, {"check-levels"}).ok)
-            return state.SkipWithError("check-levels failed");
+        if (!RunGame(binary, {"check-levels"}).ok) return state.SkipWithError("check-levels failed");
 }
 BENCHMARK(BM_CheckLevelsProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

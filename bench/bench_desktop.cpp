@@ -91,7 +91,8 @@ void BM_GamePeakMemory(benchmark::State& state) {
     for (auto _ : state) {
         // Five seconds of play after a few moves, then the last frame is written.
         const bench_support::ProcessRun run = bench_support::RunGame(
-            binary, {"--level", level, "--data-dir", dataDir, "--moves", "RDLLULL", "--screenshot", shot, "--after", "5"});
+            binary,
+            {"--level", level, "--data-dir", dataDir, "--moves", "RDLLULL", "--screenshot", shot, "--after", "5"});
         if (!run.ok) {
             state.SkipWithError("the game did not run to its end");
             break;

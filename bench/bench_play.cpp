@@ -81,7 +81,8 @@ void BM_PlayCommand(benchmark::State& state) {
     for (auto _ : state) {
         const game::HeadlessPlayResult played =
             game::PlayHeadless({kCommandLevel, std::nullopt, level->solution, data.path.string()});
-        if (!played.error.empty() || played.report.outcome != game::PlayOutcome::Won) state.SkipWithError("the solution did not win");
+        if (!played.error.empty() || played.report.outcome != game::PlayOutcome::Won)
+            state.SkipWithError("the solution did not win");
         simulated += played.report.simTime;
     }
     Rates(state, simulated, level->solution.size());
@@ -105,7 +106,8 @@ void BM_PlayProcess(benchmark::State& state) {
         engine::LogCapture quiet;
         gameTime = game::PlayHeadless({kCommandLevel, std::nullopt, level->solution, dataDir}).report.simTime;
     }
-    std::vector<std::string> args{"play", "--headless", "--level", std::to_string(kCommandLevel), "--moves", level->solution};
+    std::vector<std::string> args{"play",    "--headless",   "--level", std::to_string(kCommandLevel),
+                                  "--moves", level->solution};
     if (ownDataDir) args.insert(args.end(), {"--data-dir", dataDir});
     double simulated = 0;
     for (auto _ : state) {

@@ -59,10 +59,8 @@ void BM_StartupToHome(benchmark::State& state) {
         game::AddGameSubsystems(engine);
         game::RegisterGameResources();
         game::FlowScreens::RegisterScenes(engine);
-        if (servicesAnswer)
-            game::HouseConsent::OverrideRegion("US");  // no form to answer
-        else
-            game::UMPManager::UsePlatform(std::make_unique<NoAdsConsent>());
+        if (servicesAnswer) game::HouseConsent::OverrideRegion("US");  // no form to answer
+        else game::UMPManager::UsePlatform(std::make_unique<NoAdsConsent>());
         engine.Scenes().LoadSceneAsync(game::FlowScreens::kEntryScene);
         for (int frame = 0; frame < 60 * 30 && !HomeTakesTaps(engine); ++frame) host.RunFrame();
         simSeconds = engine.GetTime().unscaledTime;

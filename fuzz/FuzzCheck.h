@@ -10,12 +10,12 @@
 #include <system_error>
 
 /// A broken promise of the code under test: named on stderr, then a crash for the fuzzer to keep.
-#define CHECK(condition)                                                   \
-    do {                                                                   \
-        if (!(condition)) {                                                \
-            std::fprintf(stderr, "check failed: %s\n", #condition);        \
-            std::abort();                                                  \
-        }                                                                  \
+#define CHECK(condition)                                            \
+    do {                                                            \
+        if (!(condition)) {                                         \
+            std::fprintf(stderr, "check failed: %s\n", #condition); \
+            std::abort();                                           \
+        }                                                           \
     } while (false)
 
 /// A directory of this process's own under the temporary folder (named "burrowfig-fuzz-`name`-…"),
@@ -29,8 +29,8 @@ inline const std::filesystem::path& FuzzDirectory(const char* name) {
     }();
     // Registered after dir is made, so it runs before dir is destroyed.
     [[maybe_unused]] static const bool removed = std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }) == 0;
+                                                     std::error_code ignored;
+                                                     std::filesystem::remove_all(dir, ignored);
+                                                 }) == 0;
     return dir;
 }

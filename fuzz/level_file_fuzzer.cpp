@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const game::LevelParseOptions options{.requireSolution = size > 0 && (data[0] & 1)};
     const game::LevelParseResult result = game::ParseLevelText(text, "fuzz/\x1b[0mLevel.txt", options);
     if (!result) {
-        CHECK(!result.errors.empty() && result.errors.size() <= static_cast<std::size_t>(game::kMaxLevelErrors) + 1);  // + "more follow"
+        CHECK(!result.errors.empty() &&
+              result.errors.size() <= static_cast<std::size_t>(game::kMaxLevelErrors) + 1);  // + "more follow"
         std::string joined;
         for (const std::string& error : result.errors) {
             CHECK(!error.empty() && PrintableLine(error));

@@ -118,13 +118,14 @@ public:
 private:
     /// The number in the page's "?level=N", if it has a good one.
     static std::optional<int> LevelFromAddress() {
-        const std::string text = emscripten_run_script_string(
-            "new URLSearchParams(window.location.search).get('level') || ''");
+        const std::string text =
+            emscripten_run_script_string("new URLSearchParams(window.location.search).get('level') || ''");
         if (text.empty()) return std::nullopt;
         int level = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
         if (ec != std::errc() || end != text.data() + text.size() || level < 1) {
-            engine::Log::Error("Bad level number '" + text + "' in the page's address; the game starts from its home screen");
+            engine::Log::Error("Bad level number '" + text +
+                               "' in the page's address; the game starts from its home screen");
             return std::nullopt;
         }
         return level;
@@ -186,13 +187,17 @@ private:
         moves_ = 0;
         engine::WebHost::Publish("moves", "0");
         if (game::SnakeController* snake = engine_.FindFirst<game::SnakeController>())
-            moved_ = snake->moveStarted.Connect([this] { engine::WebHost::Publish("moves", std::to_string(++moves_)); });
+            moved_ =
+                snake->moveStarted.Connect([this] { engine::WebHost::Publish("moves", std::to_string(++moves_)); });
         if (const auto* controller = engine_.FindFirst<game::GamePlayController>()) {
             const game::GamePlayScene& scene = controller->Scene();
             std::string pads = "{";
-            for (auto [pad, name] : {std::pair{game::GamePlayScene::kUp, "up"}, {game::GamePlayScene::kDown, "down"},
-                                     {game::GamePlayScene::kLeft, "left"}, {game::GamePlayScene::kRight, "right"}})
-                pads += std::string(pads.size() > 1 ? "," : "") + Quoted(name) + ":" + Place(scene.PadScreenPosition(pad));
+            for (auto [pad, name] : {std::pair{game::GamePlayScene::kUp, "up"},
+                                     {game::GamePlayScene::kDown, "down"},
+                                     {game::GamePlayScene::kLeft, "left"},
+                                     {game::GamePlayScene::kRight, "right"}})
+                pads +=
+                    std::string(pads.size() > 1 ? "," : "") + Quoted(name) + ":" + Place(scene.PadScreenPosition(pad));
             engine::WebHost::Publish("pads", pads + "}");
         }
         PublishStatus("playing");

@@ -24,10 +24,10 @@ enum class ClipProperty {
     LocalScaleZ,
     AnchoredPositionX,  ///< the RectTransform's anchored position (the local position without one)
     AnchoredPositionY,
-    LocalRotationZ,     ///< degrees
-    GroupAlpha,         ///< the object's CanvasGroup
-    GraphicAlpha,       ///< the alpha of the object's first UI Graphic (image, text)
-    Active,             ///< the object's active flag: on above 0.5
+    LocalRotationZ,  ///< degrees
+    GroupAlpha,  ///< the object's CanvasGroup
+    GraphicAlpha,  ///< the alpha of the object's first UI Graphic (image, text)
+    Active,  ///< the object's active flag: on above 0.5
 };
 
 struct ClipCurve {

@@ -112,12 +112,9 @@ void ClipPlayer::Sample() {
     }
     for (const Blend& b : blends) {
         float v;
-        if (b.property == ClipProperty::Active)
-            v = b.heaviestValue;
-        else if (b.total >= 1)
-            v = b.sum / b.total;
-        else
-            v = AnimationClip::ReadProperty(*b.object, b.property) * (1 - b.total) + b.sum;
+        if (b.property == ClipProperty::Active) v = b.heaviestValue;
+        else if (b.total >= 1) v = b.sum / b.total;
+        else v = AnimationClip::ReadProperty(*b.object, b.property) * (1 - b.total) + b.sum;
         AnimationClip::WriteProperty(*b.object, b.property, v);
     }
 }

@@ -15,7 +15,8 @@ constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 uint32_t ReadU32(std::string_view b, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
+    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
@@ -39,7 +40,7 @@ struct WavLayout {
     uint16_t formatTag = 0, channels = 0, blockAlign = 0, bits = 0;
     uint32_t rate = 0;
     size_t dataOffset = 0;  ///< of the first sample byte
-    size_t dataBytes = 0;   ///< whole frames only
+    size_t dataBytes = 0;  ///< whole frames only
 };
 
 /// Walks the chunks of a WAVE file of `fileSize` bytes up to its "data" chunk. `read(offset,
@@ -60,8 +61,7 @@ Parsed<WavLayout> ReadLayout(size_t fileSize, Read&& read) {
         const uint32_t size = ReadU32(header, 4);
         const size_t body = at + 8;
         if (id == "fmt ") {
-            if (size < 16 || body + 16 > fileSize)
-                return ParseError{"\"fmt \" chunk is truncated"};
+            if (size < 16 || body + 16 > fileSize) return ParseError{"\"fmt \" chunk is truncated"};
             const std::string fmt = read(body, std::min<size_t>(size, 40));
             w.formatTag = ReadU16(fmt, 0);
             w.channels = ReadU16(fmt, 2);
@@ -69,22 +69,21 @@ Parsed<WavLayout> ReadLayout(size_t fileSize, Read&& read) {
             w.blockAlign = ReadU16(fmt, 12);
             w.bits = ReadU16(fmt, 14);
             if (w.formatTag == kFormatExtensible) {
-                if (size < 40 || body + 40 > fileSize)
-                    return ParseError{"extensible \"fmt \" chunk is truncated"};
+                if (size < 40 || body + 40 > fileSize) return ParseError{"extensible \"fmt \" chunk is truncated"};
                 w.formatTag = ReadU16(fmt, 24);  // first two bytes of the sub-format GUID
             }
             if (w.formatTag != kFormatPcm && w.formatTag != kFormatFloat)
                 return ParseError{"unsupported sample format " + std::to_string(w.formatTag) + " (only PCM and float)"};
-            const bool bitsOk = w.formatTag == kFormatPcm ? (w.bits == 8 || w.bits == 16 || w.bits == 24 || w.bits == 32)
-                                                          : (w.bits == 32 || w.bits == 64);
+            const bool bitsOk = w.formatTag == kFormatPcm
+                                    ? (w.bits == 8 || w.bits == 16 || w.bits == 24 || w.bits == 32)
+                                    : (w.bits == 32 || w.bits == 64);
             if (w.channels == 0 || w.rate == 0 || !bitsOk || w.blockAlign != w.channels * (w.bits / 8))
                 return ParseError{"inconsistent \"fmt \" chunk (" + std::to_string(w.channels) + " channels, " +
                                   std::to_string(w.rate) + " Hz, " + std::to_string(w.bits) + " bits, block " +
                                   std::to_string(w.blockAlign) + ")"};
             haveFormat = true;
         } else if (id == "data") {
-            if (!haveFormat)
-                return ParseError{"\"data\" chunk before the \"fmt \" chunk"};
+            if (!haveFormat) return ParseError{"\"data\" chunk before the \"fmt \" chunk"};
             if (body + size > fileSize)
                 return ParseError{"\"data\" chunk is truncated (" + std::to_string(size) + " bytes declared, " +
                                   std::to_string(fileSize - body) + " present)"};

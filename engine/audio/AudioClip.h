@@ -15,9 +15,9 @@
 namespace engine {
 
 enum class SampleFormat {
-    None,        ///< no samples (a clip made in code)
+    None,  ///< no samples (a clip made in code)
     PcmInteger,  ///< little-endian signed integers (unsigned for 8 bits)
-    PcmFloat,    ///< little-endian IEEE floats
+    PcmFloat,  ///< little-endian IEEE floats
 };
 
 struct AudioClip {
@@ -28,7 +28,7 @@ struct AudioClip {
     int bitsPerSample = 0;
     SampleFormat format = SampleFormat::None;
     std::vector<uint8_t> samples;  ///< the interleaved sample frames as stored in the file (see LoadSamples)
-    std::string path;              ///< the file it was read from, if any
+    std::string path;  ///< the file it was read from, if any
 
     /// A clip of `lengthSeconds` without samples.
     static std::shared_ptr<AudioClip> Silent(std::string name, double lengthSeconds);
@@ -46,7 +46,7 @@ struct AudioClip {
 
 private:
     size_t dataOffset_ = 0;  // where the samples start in `path`
-    size_t dataBytes_ = 0;   // how many bytes of them are still in the file
+    size_t dataBytes_ = 0;  // how many bytes of them are still in the file
 };
 
 }  // namespace engine

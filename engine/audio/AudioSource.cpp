@@ -13,7 +13,8 @@ namespace {
 /// The current engine's mixer; logs why there is none.
 Mixer* MixerFor(const AudioSource& source) {
     AudioSystem* audio = AudioSystem::Current();
-    BF_FAIL_IF_V(!audio, nullptr, "AudioSource on " + source.Object().ToString() + ": the engine has no AudioSystem; nothing plays");
+    BF_FAIL_IF_V(!audio, nullptr,
+                 "AudioSource on " + source.Object().ToString() + ": the engine has no AudioSystem; nothing plays");
     return &audio->GetMixer();
 }
 }  // namespace
@@ -52,7 +53,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> shot, float volum
         syncedPitch_ = pitch;
         syncedLoop_ = loop;
     }
-    const VoiceId voice = mixer->Start(std::move(shot), VoiceSettings{syncedVolume_ * volumeScale, syncedPitch_, false, 0});
+    const VoiceId voice =
+        mixer->Start(std::move(shot), VoiceSettings{syncedVolume_ * volumeScale, syncedPitch_, false, 0});
     oneShots_.push_back({voice, volumeScale});
     AudioSystem::Current()->Track(*this);
 }

@@ -24,7 +24,7 @@ enum class VoiceState {
 
 struct VoiceSettings {
     float volume = 1;  ///< 0..1, before the master volume
-    float pitch = 1;   ///< playback speed; 2 plays the clip in half its length
+    float pitch = 1;  ///< playback speed; 2 plays the clip in half its length
     bool loop = false;
     double delay = 0;  ///< real seconds before the clip starts
 };

@@ -16,10 +16,8 @@ void UseStartingZone() {
         const char* tz = std::getenv("TZ");
         return tz ? std::optional<std::string>(tz) : std::nullopt;
     }();
-    if (original)
-        ::setenv("TZ", original->c_str(), 1);
-    else
-        ::unsetenv("TZ");
+    if (original) ::setenv("TZ", original->c_str(), 1);
+    else ::unsetenv("TZ");
     ::tzset();
 }
 
@@ -40,8 +38,8 @@ const Clock::Source* CurrentSource() {
 }
 
 DateTime FromTm(const std::tm& tm, std::int64_t secondsSinceEpoch) {
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday,
-            secondsSinceEpoch};
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+            tm.tm_min,         tm.tm_sec,     tm.tm_wday, secondsSinceEpoch};
 }
 
 std::int64_t EpochSeconds(Clock::TimePoint time) {

@@ -13,11 +13,11 @@ namespace engine {
 /// A calendar date and time of day, in local time or UTC depending on where it came from.
 struct DateTime {
     int year = 1970;
-    int month = 1;      ///< 1 to 12
-    int day = 1;        ///< 1 to 31
-    int hour = 0;       ///< 0 to 23
-    int minute = 0;     ///< 0 to 59
-    int second = 0;     ///< 0 to 60 (60 only on a leap second)
+    int month = 1;  ///< 1 to 12
+    int day = 1;  ///< 1 to 31
+    int hour = 0;  ///< 0 to 23
+    int minute = 0;  ///< 0 to 59
+    int second = 0;  ///< 0 to 60 (60 only on a leap second)
     int dayOfWeek = 4;  ///< 0 = Sunday to 6 = Saturday
     std::int64_t secondsSinceEpoch = 0;  ///< Unix time of the same instant, rounded down
 

@@ -14,9 +14,7 @@ Component::~Component() {
 Transform& Component::GetTransform() const { return object_->GetTransform(); }
 const std::string& Component::Name() const { return object_->Name(); }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && object_->ActiveInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->ActiveInHierarchy(); }
 
 namespace lifecycle {
 void ActivateComponent(Component& c);
@@ -27,10 +25,8 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (Engine::Current().Constructing()) return;
-    if (enabled)
-        lifecycle::ActivateComponent(*this);
-    else
-        lifecycle::DisableComponent(*this);
+    if (enabled) lifecycle::ActivateComponent(*this);
+    else lifecycle::DisableComponent(*this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -88,9 +88,9 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool pendingDestroy_ = false;
-    bool destroyed_ = false;       // OnDestroy has run
+    bool destroyed_ = false;  // OnDestroy has run
     static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
-    uint8_t unusedHooks_ = 0;      // per-frame hooks its class leaves to the base
+    uint8_t unusedHooks_ = 0;  // per-frame hooks its class leaves to the base
     uint32_t concreteType_ = UINT32_MAX;  // detail::ComponentTypeSlot of its type; max: unknown
 };
 

@@ -14,7 +14,7 @@ class DataDirectory {
 public:
     struct Result {
         std::filesystem::path path;  ///< absolute; empty on failure
-        std::string error;           ///< empty on success, else says which directory failed and why
+        std::string error;  ///< empty on success, else says which directory failed and why
         /// The directory exists and can be read but not written: what is stored there can be read,
         /// nothing new will be saved.
         bool readOnly = false;

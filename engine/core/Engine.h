@@ -90,7 +90,10 @@ public:
 
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
-    void SetScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+    void SetScreenSize(int w, int h) {
+        screenWidth_ = w;
+        screenHeight_ = h;
+    }
 
     /// Host events: OnAppPause / OnAppFocus on every live component, and these signals.
     void SetAppPaused(bool paused);
@@ -192,10 +195,10 @@ private:
     }
 
     std::vector<SubsystemEntry> subsystems_;  // in the order added
-    std::vector<Subsystem*> bySlot_;          // by SubsystemSlot
+    std::vector<Subsystem*> bySlot_;  // by SubsystemSlot
     uint64_t changeStamp_ = 0;
     std::vector<Component*> components_;  // creation order; null where one has gone
-    size_t goneComponents_ = 0;           // the nulls in components_
+    size_t goneComponents_ = 0;  // the nulls in components_
     std::vector<Component*> pendingStart_;
     std::vector<std::function<void()>> beforeNextFrame_;
     std::vector<Handle<SceneObject>> destroyObjects_;

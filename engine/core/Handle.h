@@ -46,8 +46,8 @@ public:
         }
     }
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Handle(const Handle<U>& other) : index_(other.index_), generation_(other.generation_) {}
+    requires std::is_base_of_v<T, U> Handle(const Handle<U>& other)
+        : index_(other.index_), generation_(other.generation_) {}
 
     /// The target, or null once it has been destroyed.
     T* Get() const {
@@ -59,7 +59,10 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    void Reset() { index_ = 0; generation_ = 0; }
+    void Reset() {
+        index_ = 0;
+        generation_ = 0;
+    }
 
     /// Same target slot and generation (two empty or stale handles of one slot compare equal).
     bool operator==(const Handle& o) const { return index_ == o.index_ && generation_ == o.generation_; }

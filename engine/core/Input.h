@@ -9,7 +9,26 @@
 
 namespace engine {
 
-enum class KeyCode { UpArrow, DownArrow, LeftArrow, RightArrow, Escape, Space, Return, Backspace, F1, F2, F3, F4, W, A, S, D, R, Z };
+enum class KeyCode {
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    F1,
+    F2,
+    F3,
+    F4,
+    W,
+    A,
+    S,
+    D,
+    R,
+    Z
+};
 
 enum class PointerPhase { Down, Move, Up };
 
@@ -26,7 +45,10 @@ public:
     void Key(KeyCode key, bool down) { keys_.push_back({key, down}); }
     void Pointer(PointerEvent e) { pointers_.push_back(e); }
     /// The device's back button (Escape on the desktop).
-    void Back() { Key(KeyCode::Escape, true); Key(KeyCode::Escape, false); }
+    void Back() {
+        Key(KeyCode::Escape, true);
+        Key(KeyCode::Escape, false);
+    }
 
 private:
     friend class InputState;

@@ -55,7 +55,8 @@ std::optional<JsonReader> JsonReader::Object(std::string_view key) const {
 std::vector<std::pair<std::string, JsonReader>> JsonReader::Members() const {
     RequireObject();
     std::vector<std::pair<std::string, JsonReader>> members;
-    for (auto it = value_->begin(); it != value_->end(); ++it) members.emplace_back(it.key(), JsonReader(*it, FieldOf(it.key())));
+    for (auto it = value_->begin(); it != value_->end(); ++it)
+        members.emplace_back(it.key(), JsonReader(*it, FieldOf(it.key())));
     return members;
 }
 
@@ -96,7 +97,8 @@ double JsonReader::Number(std::string_view key, double fallback, double min, dou
     return d;
 }
 
-std::int64_t JsonReader::Integer(std::string_view key, std::int64_t fallback, std::int64_t min, std::int64_t max) const {
+std::int64_t JsonReader::Integer(std::string_view key, std::int64_t fallback, std::int64_t min,
+                                 std::int64_t max) const {
     const nlohmann::json* v = Find(key);
     if (!v) return fallback;
     if (!v->is_number_integer()) FailAt(key, "expected a whole number");
@@ -136,7 +138,8 @@ engine::Color JsonReader::Color(std::string_view key, engine::Color fallback) co
 std::vector<float> JsonReader::Numbers(std::string_view key, std::size_t count, const char* shape) const {
     const nlohmann::json* v = Find(key);
     if (!v) return {};
-    if (!v->is_array() || v->size() != count || std::any_of(v->begin(), v->end(), [](const auto& n) { return !n.is_number(); }))
+    if (!v->is_array() || v->size() != count ||
+        std::any_of(v->begin(), v->end(), [](const auto& n) { return !n.is_number(); }))
         FailAt(key, std::string("expected ") + shape);
     return v->get<std::vector<float>>();
 }
@@ -149,7 +152,8 @@ std::vector<std::string> JsonReader::Strings(std::string_view key) const {
     return v->get<std::vector<std::string>>();
 }
 
-std::size_t JsonReader::Choice(std::string_view key, const std::vector<std::string>& choices, std::size_t fallback) const {
+std::size_t JsonReader::Choice(std::string_view key, const std::vector<std::string>& choices,
+                               std::size_t fallback) const {
     if (!Has(key)) return fallback;
     const std::string s = String(key, "");
     auto it = std::find(choices.begin(), choices.end(), s);

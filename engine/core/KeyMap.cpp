@@ -8,14 +8,22 @@ namespace engine {
 namespace {
 
 constexpr KeyBinding kBindings[] = {
-    {KeyCode::UpArrow, "ArrowUp", "Up"},           {KeyCode::DownArrow, "ArrowDown", "Down"},
-    {KeyCode::LeftArrow, "ArrowLeft", "Left"},     {KeyCode::RightArrow, "ArrowRight", "Right"},
-    {KeyCode::W, "w", "W"},                        {KeyCode::S, "s", "S"},
-    {KeyCode::A, "a", "A"},                        {KeyCode::D, "d", "D"},
-    {KeyCode::Z, "z", "Z"},                        {KeyCode::Backspace, "Backspace", "Backspace"},
-    {KeyCode::R, "r", "R"},                        {KeyCode::Return, "Enter", "Return"},
-    {KeyCode::Return, "Enter", "Keypad Enter"},    {KeyCode::Escape, "Escape", "Escape"},
-    {KeyCode::Escape, "GoBack", "AC Back"},        {KeyCode::Space, " ", "Space"},
+    {KeyCode::UpArrow, "ArrowUp", "Up"},
+    {KeyCode::DownArrow, "ArrowDown", "Down"},
+    {KeyCode::LeftArrow, "ArrowLeft", "Left"},
+    {KeyCode::RightArrow, "ArrowRight", "Right"},
+    {KeyCode::W, "w", "W"},
+    {KeyCode::S, "s", "S"},
+    {KeyCode::A, "a", "A"},
+    {KeyCode::D, "d", "D"},
+    {KeyCode::Z, "z", "Z"},
+    {KeyCode::Backspace, "Backspace", "Backspace"},
+    {KeyCode::R, "r", "R"},
+    {KeyCode::Return, "Enter", "Return"},
+    {KeyCode::Return, "Enter", "Keypad Enter"},
+    {KeyCode::Escape, "Escape", "Escape"},
+    {KeyCode::Escape, "GoBack", "AC Back"},
+    {KeyCode::Space, " ", "Space"},
 };
 
 bool SameName(std::string_view a, std::string_view b) {

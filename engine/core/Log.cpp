@@ -114,7 +114,8 @@ bool Log::OpenFile(const std::filesystem::path& path) {
     // Readable by the player only; a symbolic link is not followed.
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     struct stat info {};
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && (info.st_mode & 0077) != 0) ::fchmod(fd, info.st_mode & 0700);  // an older log
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && (info.st_mode & 0077) != 0)
+        ::fchmod(fd, info.st_mode & 0700);  // an older log
     std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "a");
     if (!file) {
         const int error = errno;

@@ -21,7 +21,8 @@ OutsideFileText ReadOutsideFile(const std::filesystem::path& path, std::size_t m
     };
     // Non-blocking, so that opening a FIFO with no writer returns at once; it is refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return fail(errno == ENOENT || errno == ENOTDIR ? Failure::Missing : Failure::CannotOpen, std::strerror(errno));
+    if (fd < 0)
+        return fail(errno == ENOENT || errno == ENOTDIR ? Failure::Missing : Failure::CannotOpen, std::strerror(errno));
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }

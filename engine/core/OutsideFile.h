@@ -12,10 +12,10 @@ namespace engine {
 struct OutsideFileText {
     enum class Failure {
         None,
-        Missing,     ///< no such file (or a part of the path is no directory): the system's text
+        Missing,  ///< no such file (or a part of the path is no directory): the system's text
         CannotOpen,  ///< no permission, an I/O error: `error` is the system's text
         NotRegular,  ///< a directory, FIFO, socket or device: `error` is "not a regular file"
-        TooLarge,    ///< `error` is "larger than N bytes"
+        TooLarge,  ///< `error` is "larger than N bytes"
     };
     std::string text;  ///< the whole file; empty on failure
     Failure failure = Failure::None;

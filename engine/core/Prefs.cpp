@@ -61,10 +61,8 @@ bool PrefsStore::Flush() {
     changes.deleteAll = clearPending_;
     for (const std::string& key : dirty_) {
         auto it = values_.find(key);
-        if (it == values_.end())
-            changes.deletions.push_back(key);
-        else
-            changes.writes.emplace_back(key, it->second);
+        if (it == values_.end()) changes.deletions.push_back(key);
+        else changes.writes.emplace_back(key, it->second);
     }
     std::string error;
     if (!Commit(changes, error)) {
@@ -76,7 +74,8 @@ bool PrefsStore::Flush() {
     dirty_.clear();
     clearPending_ = false;
     flushError_.clear();
-    if (Trace::Enabled()) Trace::Record("prefs.flush", {{"writes", changes.writes.size()}, {"deletions", changes.deletions.size()}});
+    if (Trace::Enabled())
+        Trace::Record("prefs.flush", {{"writes", changes.writes.size()}, {"deletions", changes.deletions.size()}});
     return true;
 }
 
@@ -84,10 +83,8 @@ void PrefsStore::Load(std::string key, PrefsValue value) { values_.insert_or_ass
 
 void PrefsStore::Set(std::string_view key, PrefsValue value) {
     auto it = values_.find(key);
-    if (it == values_.end())
-        values_.emplace(std::string(key), std::move(value));
-    else
-        it->second = std::move(value);
+    if (it == values_.end()) values_.emplace(std::string(key), std::move(value));
+    else it->second = std::move(value);
     dirty_.emplace(key);
     if (Trace::Enabled()) {
         nlohmann::json v;

@@ -63,7 +63,7 @@ protected:
 private:
     std::map<std::string, PrefsValue, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;  // keys set or deleted since the last flush
-    bool clearPending_ = false;                 // DeleteAll since the last flush
+    bool clearPending_ = false;  // DeleteAll since the last flush
     std::string flushError_;
 };
 

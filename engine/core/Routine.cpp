@@ -37,7 +37,6 @@ void Routine::await_suspend(CoroutineHandle awaiting) {
     awaiting.promise().wait = std::move(c);
 }
 
-
 void detail::WaitAwaitable::Record(Routine::CoroutineHandle h, WaitCondition c) const {
     c.frame = Time::FrameCount();
     h.promise().wait = std::move(c);

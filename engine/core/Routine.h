@@ -35,8 +35,8 @@ enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, Until, While,
 
 struct WaitCondition {
     WaitKind kind = WaitKind::None;
-    double until = 0;       ///< time to reach, for the seconds waits
-    uint64_t frame = 0;     ///< frame in which the wait began
+    double until = 0;  ///< time to reach, for the seconds waits
+    uint64_t frame = 0;  ///< frame in which the wait began
     std::function<bool()> predicate;
     uint64_t routineId = 0;  ///< routine to wait for
 };
@@ -149,7 +149,7 @@ private:
         uint64_t id;
         Routine::CoroutineHandle coroutine;
         Handle<Component> owner;
-        bool running = false;   // inside resume
+        bool running = false;  // inside resume
         bool finished = false;  // returned or stopped; the frame is destroyed when not running
     };
     void Resume(Entry& e);

@@ -18,7 +18,9 @@ SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyO
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder) {
+    builders_[name] = std::move(builder);
+}
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     if (!HasScene(name)) {
@@ -84,7 +86,8 @@ void SceneManager::Process() {
         if (p.framesLeft > 0) {
             --p.framesLeft;
             // Exactly 0.9 once ready, so that callers holding activation back can compare with it.
-            p.operation->progress_ = p.framesLeft == 0 ? 0.9f : 0.9f * float(kLoadFrames - p.framesLeft) / float(kLoadFrames);
+            p.operation->progress_ =
+                p.framesLeft == 0 ? 0.9f : 0.9f * float(kLoadFrames - p.framesLeft) / float(kLoadFrames);
         }
         if (p.framesLeft > 0 || !p.operation->allowSceneActivation) {
             keep.push_back(std::move(p));
@@ -121,7 +124,8 @@ void SceneManager::Process() {
 void SceneManager::UnloadAll() {
     pending_.clear();
     while (!scenes_.empty()) Unload(*scenes_.back());
-    while (!persistent_->roots_.empty()) Engine::Current().DestroyNow(persistent_->ReleaseRoot(*persistent_->roots_.back()));
+    while (!persistent_->roots_.empty())
+        Engine::Current().DestroyNow(persistent_->ReleaseRoot(*persistent_->roots_.back()));
 }
 
 }  // namespace engine

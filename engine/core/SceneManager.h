@@ -39,7 +39,8 @@ public:
     bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
 
     /// Starts loading; null (and an error logged) for an unknown name.
-    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name,
+                                                       LoadSceneMode mode = LoadSceneMode::Single);
     /// Unloads a loaded scene at the next scene-loading stage.
     std::shared_ptr<SceneLoadOperation> UnloadSceneAsync(const std::string& name);
 

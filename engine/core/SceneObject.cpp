@@ -72,10 +72,8 @@ void SceneObject::SetActive(bool active) {
     ++*transform_.changeStamp_;
     const bool now = ActiveInHierarchy();
     if (was == now || Engine::Current().Constructing()) return;
-    if (now)
-        lifecycle::ActivateTree(*this);
-    else
-        lifecycle::DeactivateTree(*this);
+    if (now) lifecycle::ActivateTree(*this);
+    else lifecycle::DeactivateTree(*this);
 }
 
 Scene* SceneObject::GetScene() const {
@@ -146,14 +144,13 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         transform_.SetRotationZ(rotation);
         const Vec3 parentScale = parent ? parent->transform_.LossyScale() : Vec3::One();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
-        transform_.SetLocalScale({div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)});
+        transform_.SetLocalScale(
+            {div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)});
     }
     const bool now = ActiveInHierarchy();
     if (was != now && !Engine::Current().Constructing()) {
-        if (now)
-            lifecycle::ActivateTree(*this);
-        else
-            lifecycle::DeactivateTree(*this);
+        if (now) lifecycle::ActivateTree(*this);
+        else lifecycle::DeactivateTree(*this);
     }
 }
 

@@ -32,10 +32,8 @@ T* ComponentAs(C* c) {
     const uint32_t slot = c->ConcreteTypeSlot();
     if (slot < known.size() && known[slot] != 0) {
         if (known[slot] == 2) return nullptr;
-        if constexpr (requires { static_cast<T*>(c); })
-            return static_cast<T*>(c);
-        else
-            return dynamic_cast<T*>(c);  // an interface beside Component
+        if constexpr (requires { static_cast<T*>(c); }) return static_cast<T*>(c);
+        else return dynamic_cast<T*>(c);  // an interface beside Component
     }
     T* t = dynamic_cast<T*>(c);
     if (slot != kUnknownComponentType) {

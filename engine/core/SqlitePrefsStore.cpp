@@ -53,10 +53,8 @@ bool IsUnreadable(int code) {
         case SQLITE_FULL:
         case SQLITE_AUTH:
         case SQLITE_INTERRUPT:
-        case SQLITE_NOLFS:
-            return false;
-        default:
-            return true;
+        case SQLITE_NOLFS: return false;
+        default: return true;
     }
 }
 
@@ -65,8 +63,8 @@ std::string Quoted(const std::filesystem::path& path) { return "\"" + EscapeText
 std::string CorruptSuffix() {
     DateTime now = Clock::UtcNow();
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, ".corrupt-%04d%02d%02dT%02d%02d%02dZ", now.year, now.month, now.day,
-                  now.hour, now.minute, now.second);
+    std::snprintf(buffer, sizeof buffer, ".corrupt-%04d%02d%02dT%02d%02d%02dZ", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second);
     return buffer;
 }
 
@@ -150,10 +148,10 @@ struct SqlitePrefsStore::Connection {
 struct SqlitePrefsStore::OpenAttempt {
     std::unique_ptr<Connection> connection;  // null unless the file is a sound store open for writing
     std::vector<std::pair<std::string, PrefsValue>> rows;  // every readable row
-    std::string fault;     // why the file is not a sound store of ours; empty when it is
-    int droppedRows = 0;   // rows that hold no valid value
+    std::string fault;  // why the file is not a sound store of ours; empty when it is
+    int droppedRows = 0;  // rows that hold no valid value
     int newerVersion = 0;  // the store version of a newer game, 0 when the version is ours
-    std::string error;     // why the file could not be opened at all
+    std::string error;  // why the file could not be opened at all
 };
 
 namespace {
@@ -285,8 +283,9 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
     const bool writable = !readOnly && attempt.fault.empty() && attempt.newerVersion == 0;
     // Rollback journal with a full sync at each commit: a commit that returned is on disk. A
     // scratch store is thrown away at exit and is not synced.
-    const char* journal = durability == StoreDurability::Synced ? "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL"
-                                                                : "PRAGMA journal_mode = DELETE; PRAGMA synchronous = OFF";
+    const char* journal = durability == StoreDurability::Synced
+                              ? "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL"
+                              : "PRAGMA journal_mode = DELETE; PRAGMA synchronous = OFF";
     if (writable && sqlite3_exec(c.db, journal, nullptr, nullptr, nullptr) != SQLITE_OK) {
         c.lastError = sqlite3_errmsg(c.db);
         return failOrFaulty(sqlite3_errcode(c.db));
@@ -307,10 +306,8 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::TryOpen(const std::filesystem::p
     }
     while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
         std::pair<std::string, PrefsValue> row;
-        if (ReadRow(select.get(), row))
-            attempt.rows.push_back(std::move(row));
-        else
-            ++attempt.droppedRows;
+        if (ReadRow(select.get(), row)) attempt.rows.push_back(std::move(row));
+        else ++attempt.droppedRows;
     }
     if (code != SQLITE_DONE) {
         c.lastError = sqlite3_errmsg(c.db);
@@ -372,7 +369,8 @@ void SqlitePrefsStore::Open(std::chrono::milliseconds busyTimeout) {
     // SQLite writes its journal beside the file without asking: a link there must not lead out.
     const std::filesystem::path journal = WithSuffix(path_, "-journal");
     if (std::string why = WhyNotFollowed(journal); !why.empty()) {
-        Log::Error(name + ": its journal " + Quoted(journal) + " " + why + "; it is not opened and preferences will not be saved");
+        Log::Error(name + ": its journal " + Quoted(journal) + " " + why +
+                   "; it is not opened and preferences will not be saved");
         return StayInMemory("its journal " + why);
     }
     // A link that stays in the directory is followed; the file it names is created when missing.

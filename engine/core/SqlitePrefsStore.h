@@ -43,8 +43,8 @@ protected:
 private:
     struct Connection;
     struct OpenAttempt;
-    static OpenAttempt TryOpen(const std::filesystem::path& path, std::chrono::milliseconds busyTimeout,
-                               bool readOnly, StoreDurability durability);
+    static OpenAttempt TryOpen(const std::filesystem::path& path, std::chrono::milliseconds busyTimeout, bool readOnly,
+                               StoreDurability durability);
     void Open(std::chrono::milliseconds busyTimeout);
     /// Keeps the store's values in memory only, for the reason given.
     void StayInMemory(std::string reason);

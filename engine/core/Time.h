@@ -7,9 +7,9 @@
 namespace engine {
 
 struct TimeState {
-    double time = 0;          ///< scaled seconds since start, at the start of this frame
+    double time = 0;  ///< scaled seconds since start, at the start of this frame
     double unscaledTime = 0;  ///< real seconds since start (capped frames), at the start of this frame
-    double fixedTime = 0;     ///< scaled time of the physics steps run so far
+    double fixedTime = 0;  ///< scaled time of the physics steps run so far
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
     float timeScale = 1;
@@ -27,7 +27,7 @@ class Time {
 public:
     static float DeltaTime();
     static float UnscaledDeltaTime();
-    static double Now();          ///< scaled time at the start of the frame (or of the physics step)
+    static double Now();  ///< scaled time at the start of the frame (or of the physics step)
     static double UnscaledNow();  ///< real time at the start of the frame
     static float TimeScale();
     static void SetTimeScale(float scale);

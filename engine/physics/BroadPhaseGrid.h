@@ -74,7 +74,7 @@ private:
     int columns_ = 0, rows_ = 0;
     std::vector<std::vector<uint32_t>> cells_;  // row-major
     std::vector<uint32_t> large_;
-    std::vector<Range> ranges_;   // by item
+    std::vector<Range> ranges_;  // by item
     std::vector<uint32_t> marks_;  // by item: visit pass it was last reported in
     uint32_t pass_ = 0;
     bool needsRebuild_ = false;
@@ -136,10 +136,8 @@ void BroadPhaseGrid::VisitSegment(Vec2 a, Vec2 b, F&& visit) {
         const float c0 = startCross + (s0 - start) * slope, c1 = startCross + (s1 - start) * slope;
         const float cmin = std::max(std::min(c0, c1) - margin, crossLo);
         const float cmax = std::min(std::max(c0, c1) + margin, crossHi);
-        if (alongX)
-            VisitCells(i, Row(cmin), i, Row(cmax), visit);
-        else
-            VisitCells(Column(cmin), i, Column(cmax), i, visit);
+        if (alongX) VisitCells(i, Row(cmin), i, Row(cmax), visit);
+        else VisitCells(Column(cmin), i, Column(cmax), i, visit);
     }
     VisitLarge(visit);
 }

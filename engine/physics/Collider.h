@@ -68,7 +68,7 @@ private:
     Shape2D::Kind kind_;
     uint64_t creationIndex_;
     PhysicsWorld* world_ = nullptr;  // set while registered
-    size_t entryIndex_ = 0;          // position in the world's table while registered
+    size_t entryIndex_ = 0;  // position in the world's table while registered
 };
 
 }  // namespace engine

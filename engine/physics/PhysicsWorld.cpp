@@ -84,8 +84,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
     e.collider = &c;
     e.object = &c.Object();
     e.id = c.CreationIndex();
-    auto it = std::upper_bound(entries_.begin(), entries_.end(), e.id,
-                               [](uint64_t id, const Entry& x) { return id < x.id; });
+    auto it =
+        std::upper_bound(entries_.begin(), entries_.end(), e.id, [](uint64_t id, const Entry& x) { return id < x.id; });
     const size_t at = static_cast<size_t>(it - entries_.begin());
     slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(at), Slot{});
     entries_.insert(it, e);
@@ -167,10 +167,8 @@ void PhysicsWorld::ForEachCandidate(LayerMask mask, Vec2 min, Vec2 max, F&& visi
         // No cells to pick: every collider meets the tests below.
         for (uint32_t i = 0; i < entries_.size(); ++i) add(i);
     } else {
-        if (segment)
-            grid_.VisitSegment(segment[0], segment[1], add);
-        else
-            grid_.Visit(min, max, add);
+        if (segment) grid_.VisitSegment(segment[0], segment[1], add);
+        else grid_.Visit(min, max, add);
         std::sort(candidates_.begin(), candidates_.end());  // creation order
     }
     for (uint32_t i : candidates_) {

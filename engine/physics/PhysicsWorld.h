@@ -130,10 +130,10 @@ private:
     struct Ancestor {
         const SceneObject* object = nullptr;
         Link link;
-        int parent = -1;          // record of link.parent
-        uint64_t changedAt = 0;   // change clock when its link last changed
-        uint64_t effective = 0;   // latest change of it or anything above, as of `checkedIn`
-        uint32_t checkedIn = 0;   // query pass
+        int parent = -1;  // record of link.parent
+        uint64_t changedAt = 0;  // change clock when its link last changed
+        uint64_t effective = 0;  // latest change of it or anything above, as of `checkedIn`
+        uint32_t checkedIn = 0;  // query pass
     };
 
     /// Everything SyncFixture reads that can change without the entry's geometry being recomputed.
@@ -154,8 +154,8 @@ private:
     struct Entry {
         SceneObject* object = nullptr;
         Collider* collider = nullptr;
-        Link link;                // of `object`, as the geometry was computed
-        int ancestor = -1;        // record of link.parent
+        Link link;  // of `object`, as the geometry was computed
+        int ancestor = -1;  // record of link.parent
         uint64_t computedAt = 0;  // change clock when the geometry was computed; 0: never
         Vec2 offset, dims;
         Shape2D world;
@@ -186,7 +186,7 @@ private:
 
     struct TriggerPair {
         Handle<Collider> a, b;  // a has the lower creation index
-        bool entered = false;   // its enter hooks have begun; only then does it end with exits
+        bool entered = false;  // its enter hooks have begun; only then does it end with exits
     };
     using PairKey = std::pair<uint64_t, uint64_t>;
 
@@ -251,27 +251,27 @@ private:
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<LayerFilter> filter_;
-    std::vector<Entry> entries_;        // by creation index
-    std::vector<Slot> slots_;           // one per entry
+    std::vector<Entry> entries_;  // by creation index
+    std::vector<Slot> slots_;  // one per entry
     std::vector<Rigidbody2D*> bodies_;  // by creation index
     std::map<PairKey, TriggerPair> contacts_;
     std::vector<Ancestor> ancestors_;
     std::map<const SceneObject*, int> ancestorIndex_;
-    BroadPhaseGrid grid_;                // items are entry indices
+    BroadPhaseGrid grid_;  // items are entry indices
     std::vector<uint32_t> candidates_;  // reused by each query
-    bool gridStale_ = true;             // entries were added or removed since the grid was built
-    bool uncomputed_ = false;           // some entry was added and has no geometry yet
-    bool walked_ = false;               // walkedStamp_ holds a full pass
-    uint64_t walkedStamp_ = 0;          // the engine's ChangeStamp() at the last full pass
+    bool gridStale_ = true;  // entries were added or removed since the grid was built
+    bool uncomputed_ = false;  // some entry was added and has no geometry yet
+    bool walked_ = false;  // walkedStamp_ holds a full pass
+    uint64_t walkedStamp_ = 0;  // the engine's ChangeStamp() at the last full pass
     uint64_t changeClock_ = 1;
     uint32_t pass_ = 1;
     bool rebindAll_ = false;
-    bool handedOver_ = true;      // something was handed to Box2D since its last step
+    bool handedOver_ = true;  // something was handed to Box2D since its last step
     uint64_t simulatedSteps_ = 0;
     std::array<uint32_t, 32> ignore_{};
     bool shuttingDown_ = false;
     const Engine* engine_ = nullptr;  // the one it was made in
-    PhysicsSettings ownSettings_;       // of a world made outside any engine
+    PhysicsSettings ownSettings_;  // of a world made outside any engine
     const PhysicsSettings* settings_ = &ownSettings_;
     ColliderFieldTable* fields_ = &ColliderFieldTable::Current();  // its engine's
     uint64_t ChangeStamp() const { return engine_ ? engine_->ChangeStamp() : 0; }

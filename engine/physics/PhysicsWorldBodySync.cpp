@@ -119,7 +119,8 @@ void PhysicsWorld::SyncBodies(float dt) {
         if (HasConstraint(rb->constraints, RigidbodyConstraints2D::FreezePositionY)) v.y = 0;
         if (rb->moveTarget_ && dt > 0) {
             rb->velocityBeforeMove_ = {v.x, v.y};  // restored after the step
-            v = {(rb->moveTarget_->x - rb->preStepPosition_.x) / dt, (rb->moveTarget_->y - rb->preStepPosition_.y) / dt};
+            v = {(rb->moveTarget_->x - rb->preStepPosition_.x) / dt,
+                 (rb->moveTarget_->y - rb->preStepPosition_.y) / dt};
             body->SetAwake(true);
         }
         // Setting a velocity wakes a body: only when it changes.

@@ -37,8 +37,8 @@ bool PhysicsWorld::Link::Matches(const SceneObject& o) const {
     const Transform& t = o.GetTransform();
     const Vec3 p = t.LocalPosition();
     const Vec3 s = t.LocalScale();
-    const uint32_t diff = (Bits(p.x) ^ Bits(px)) | (Bits(p.y) ^ Bits(py)) | (Bits(t.LocalRotationZ()) ^ Bits(rotation)) |
-                          (Bits(s.x) ^ Bits(sx)) | (Bits(s.y) ^ Bits(sy));
+    const uint32_t diff = (Bits(p.x) ^ Bits(px)) | (Bits(p.y) ^ Bits(py)) |
+                          (Bits(t.LocalRotationZ()) ^ Bits(rotation)) | (Bits(s.x) ^ Bits(sx)) | (Bits(s.y) ^ Bits(sy));
     return (diff == 0) & (o.Parent() == parent);
 }
 
@@ -171,10 +171,8 @@ void PhysicsWorld::CatchUp() {
 
 void PhysicsWorld::PrepareQuery() {
     BeginPass();
-    if (settings_->autoSyncTransforms)
-        CatchUp();
-    else
-        ComputeNew();
+    if (settings_->autoSyncTransforms) CatchUp();
+    else ComputeNew();
     if (gridStale_ || grid_.NeedsRebuild()) RebuildGrid();
 }
 

@@ -64,10 +64,8 @@ void PhysicsWorld::UpdateTriggers() {
         if (!now.contains(key) && pair.entered) exits.emplace_back(key, pair);
     for (auto& [key, pair] : now) {
         auto was = contacts_.find(key);
-        if (was == contacts_.end() || !was->second.entered)
-            enters.emplace_back(key, pair);
-        else
-            pair.entered = true;
+        if (was == contacts_.end() || !was->second.entered) enters.emplace_back(key, pair);
+        else pair.entered = true;
     }
     contacts_ = std::move(now);
     for (auto& [key, pair] : exits) Dispatch(key, pair, false);
@@ -90,10 +88,8 @@ void PhysicsWorld::Dispatch(const PairKey& key, const TriggerPair& pair, bool en
             if (enter && !contacts_.contains(key)) return;  // ended meanwhile by a hook
             Component* component = h.Get();
             if (!component) continue;
-            if (enter)
-                LifecycleAccess::TriggerEnter(*component, *other);
-            else
-                LifecycleAccess::TriggerExit(*component, *other);
+            if (enter) LifecycleAccess::TriggerEnter(*component, *other);
+            else LifecycleAccess::TriggerExit(*component, *other);
         }
     }
 }

@@ -25,7 +25,7 @@ struct Shape2D {
     Kind kind = Kind::Box;
     Vec2 center;
     Vec2 axisX{1, 0};  ///< the box's local x axis in world space (unit)
-    Vec2 half;         ///< box half extents along its axes
+    Vec2 half;  ///< box half extents along its axes
     float radius = 0;  ///< circle radius
     Vec2 boundsMin, boundsMax;
 

@@ -12,7 +12,10 @@ namespace engine {
 namespace {
 
 nlohmann::json ToJson(const LocalNotification& n) {
-    return {{"channel", n.channel}, {"title", n.title}, {"body", n.body}, {"fireTime", n.fireTime},
+    return {{"channel", n.channel},
+            {"title", n.title},
+            {"body", n.body},
+            {"fireTime", n.fireTime},
             {"repeatSeconds", n.repeatSeconds}};
 }
 
@@ -42,17 +45,21 @@ std::vector<LocalNotification> StoredNotificationSchedule::Scheduled() const {
     if (text.empty()) return list;
     const nlohmann::json stored = nlohmann::json::parse(text, nullptr, false);
     if (!stored.is_array()) {
-        Log::Warning(std::string("preferences: ") + kScheduleKey + ": not a JSON list; the next scheduling replaces it");
+        Log::Warning(std::string("preferences: ") + kScheduleKey +
+                     ": not a JSON list; the next scheduling replaces it");
         return list;
     }
     for (const JsonReader& entry : JsonReader(stored, kScheduleKey).Elements()) {
         // Each entry on its own: one of the wrong shape is dropped, the others kept.
-        Parsed<LocalNotification> n = ReadJson<LocalNotification>(entry.Value(), [](const JsonReader& e) {
-            e.RequireObject();
-            if (!e.Has("fireTime")) e.FailAt("fireTime", "missing");
-            return LocalNotification{e.String("channel", ""), e.String("title", ""), e.String("body", ""),
-                                     e.Integer("fireTime", 0), e.Integer("repeatSeconds", 0, 0)};
-        }, entry.Field());
+        Parsed<LocalNotification> n = ReadJson<LocalNotification>(
+            entry.Value(),
+            [](const JsonReader& e) {
+                e.RequireObject();
+                if (!e.Has("fireTime")) e.FailAt("fireTime", "missing");
+                return LocalNotification{e.String("channel", ""), e.String("title", ""), e.String("body", ""),
+                                         e.Integer("fireTime", 0), e.Integer("repeatSeconds", 0, 0)};
+            },
+            entry.Field());
         if (n) list.push_back(std::move(*n));
         else Log::Warning("preferences: " + n.Error() + "; the entry is dropped");
     }
@@ -75,10 +82,10 @@ void StoredNotificationSchedule::ShowDue(std::int64_t now) {
         }
         std::string error;
         const bool shown = present_ && present_(*it, error);
-        if (shown)
-            Log::Info("notification shown: " + it->title);
+        if (shown) Log::Info("notification shown: " + it->title);
         else
-            Log::Warning("notification not shown: " + it->title + ": " + (error.empty() ? "no desktop notifications" : error));
+            Log::Warning("notification not shown: " + it->title + ": " +
+                         (error.empty() ? "no desktop notifications" : error));
         if (Trace::Enabled())
             Trace::Record("notification.shown", {{"title", it->title}, {"shown", shown}, {"fireTime", it->fireTime}});
         changed = true;

@@ -21,8 +21,8 @@ struct LocalNotification {
     std::string channel;
     std::string title;
     std::string body;
-    std::int64_t fireTime = 0;        ///< Unix seconds of the first showing
-    std::int64_t repeatSeconds = 0;   ///< 0: once
+    std::int64_t fireTime = 0;  ///< Unix seconds of the first showing
+    std::int64_t repeatSeconds = 0;  ///< 0: once
 };
 
 class NotificationService {

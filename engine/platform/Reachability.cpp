@@ -82,8 +82,9 @@ NetworkReachability SystemReachability::Current() {
     const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     if (lastRead_ >= 0 && now - lastRead_ < refreshSeconds_) return cached_;
     lastRead_ = now;
-    cached_ = HasDefaultRoute(ReadFile("/proc/net/route"), InterfaceUp) ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                                                         : NetworkReachability::NotReachable;
+    cached_ = HasDefaultRoute(ReadFile("/proc/net/route"), InterfaceUp)
+                  ? NetworkReachability::ReachableViaLocalAreaNetwork
+                  : NetworkReachability::NotReachable;
     return cached_;
 }
 

@@ -52,7 +52,8 @@ public:
 
     /// The answer for a routing table in /proc/net/route's format: a default route (destination
     /// 00000000, flag RTF_UP) on an interface for which `interfaceUp` holds.
-    static bool HasDefaultRoute(std::string_view routeTable, const std::function<bool(const std::string&)>& interfaceUp);
+    static bool HasDefaultRoute(std::string_view routeTable,
+                                const std::function<bool(const std::string&)>& interfaceUp);
 
 private:
     double refreshSeconds_;

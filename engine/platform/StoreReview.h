@@ -34,7 +34,7 @@ public:
 class ScriptedStoreReview : public StoreReview {
 public:
     std::string requestError;  ///< non-empty: the request fails with this code
-    std::string launchError;   ///< non-empty: the launch fails with this code
+    std::string launchError;  ///< non-empty: the launch fails with this code
     int requests = 0;
     int launches = 0;
 

@@ -11,7 +11,7 @@ namespace engine {
 
 enum class CameraClearFlags {
     SolidColor,  ///< the frame starts filled with `backgroundColor`
-    Nothing,     ///< the frame starts with what the host had
+    Nothing,  ///< the frame starts with what the host had
 };
 
 class Camera : public Component {

@@ -37,8 +37,8 @@ CanvasQuad CanvasPlacement::Place(const DrawItem& item, const CameraView& camera
     const float px = left + item.pivot.x * w, py = top + (1 - item.pivot.y) * h;
     const float sign = (turns % 4 == 1 || turns % 4 == -3) ? 1.f : -1.f;  // +90 in world is -90 on the canvas
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-    for (const auto& [cx, cy] : {std::pair{left, top}, std::pair{left + w, top}, std::pair{left, top + h},
-                                 std::pair{left + w, top + h}}) {
+    for (const auto& [cx, cy] :
+         {std::pair{left, top}, std::pair{left + w, top}, std::pair{left, top + h}, std::pair{left + w, top + h}}) {
         const float dx = cx - px, dy = cy - py;
         const float rx = px + sign * dy, ry = py - sign * dx;
         minX = std::min(minX, rx);

@@ -8,8 +8,8 @@ namespace engine {
 
 struct CanvasQuad {
     float left = 0, top = 0, width = 0, height = 0;  ///< canvas pixels, before turning
-    float pivotX = 0, pivotY = 0;                    ///< what it turns about, from its top left
-    double angleDeg = 0;                             ///< clockwise on screen
+    float pivotX = 0, pivotY = 0;  ///< what it turns about, from its top left
+    double angleDeg = 0;  ///< clockwise on screen
 };
 
 class CanvasPlacement {

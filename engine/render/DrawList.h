@@ -9,7 +9,7 @@
 namespace engine {
 
 enum class DrawSpace {
-    World,   ///< world units, seen through the frame's camera
+    World,  ///< world units, seen through the frame's camera
     Canvas,  ///< pixels of the 720 x 1600 reference layout scaled to the screen; origin bottom left
 };
 
@@ -26,12 +26,12 @@ struct DrawItem {
     DrawKind kind = DrawKind::Sprite;
     DrawSpace space = DrawSpace::World;
     std::string sprite;  ///< sprite name (Sprite, Mask)
-    Vec2 position;       ///< where the pivot lands
-    Vec2 size;           ///< full width and height before scale
+    Vec2 position;  ///< where the pivot lands
+    Vec2 size;  ///< full width and height before scale
     Vec2 pivot{0.5f, 0.5f};
     float rotationDeg = 0;
     bool flipX = false, flipY = false;
-    Color color;           ///< tint; alpha already multiplied by group alphas
+    Color color;  ///< tint; alpha already multiplied by group alphas
     int sortingLayer = 0;  ///< order value of the sorting layer, not its index
     int sortingOrder = 0;
     /// Nine-slice borders in source pixels (left, bottom, right, top); zero for a plain stretch.
@@ -47,8 +47,8 @@ struct DrawItem {
 };
 
 struct CameraView {
-    Vec2 position;                   ///< world point at the centre of the screen
-    float orthographicSize = 5;      ///< half the visible height in world units
+    Vec2 position;  ///< world point at the centre of the screen
+    float orthographicSize = 5;  ///< half the visible height in world units
     Color clearColor{0.3f, 0.6f, 0.9f, 1};
     bool clear = true;
 };

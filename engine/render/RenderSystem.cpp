@@ -75,7 +75,8 @@ void RenderSystem::Build() {
 
     for (const SpriteMask* mask : SpriteMask::Instances()) {
         if (!mask->sprite || !Listed(*mask)) continue;
-        FillItem(next(), DrawKind::Mask, *mask->sprite, mask->GetTransform(), mask->sprite->SizeInUnits(), false, false);
+        FillItem(next(), DrawKind::Mask, *mask->sprite, mask->GetTransform(), mask->sprite->SizeInUnits(), false,
+                 false);
     }
 
     keys_.clear();

@@ -22,10 +22,10 @@ struct Sprite {
     static constexpr float kDefaultPixelsPerUnit = 100;
 
     std::string name;
-    std::string file;         ///< texture file name as listed (e.g. "head_idle.png")
+    std::string file;  ///< texture file name as listed (e.g. "head_idle.png")
     std::string texturePath;  ///< `file` resolved against its manifest's folder; empty for code-made sprites
     PixelRect rect;
-    Vec2 pivot{0.5f, 0.5f};   ///< 0..1 from the left and from the bottom of `rect`
+    Vec2 pivot{0.5f, 0.5f};  ///< 0..1 from the left and from the bottom of `rect`
     float pixelsPerUnit = kDefaultPixelsPerUnit;
     SpriteBorder border;
 

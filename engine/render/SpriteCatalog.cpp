@@ -98,8 +98,8 @@ bool SpriteCatalog::LoadManifest(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.parent_path();
     const JsonReader sprites(*spritesIt, "sprites");
     auto readEntry = [&](const JsonReader& entry, const std::string& name) {
-        Parsed<Sprite> sprite = ReadJson<Sprite>(entry.Value(), [&](const JsonReader& e) { return ReadSprite(e, name, defaultPpu); },
-                                                 entry.Field());
+        Parsed<Sprite> sprite = ReadJson<Sprite>(
+            entry.Value(), [&](const JsonReader& e) { return ReadSprite(e, name, defaultPpu); }, entry.Field());
         if (!sprite) {
             Log::Error(where + sprite.Error());
             clean = false;

@@ -91,11 +91,13 @@ std::unique_ptr<AnalyticsService> AnalyticsService::Open(const std::string& outb
     // An export file that cannot be repaired now (or written later) keeps the events in the outbox
     // until it can: Export says so and tries again.
     std::string exportError;
-    if (service->settings_.exportFile.empty() || service->RepairExportFile(exportError)) service->exportRepaired_ = true;
+    if (service->settings_.exportFile.empty() || service->RepairExportFile(exportError))
+        service->exportRepaired_ = true;
     return service;
 }
 
-std::int64_t AnalyticsService::Record(const std::string& service, const std::string& name, const nlohmann::json& params) {
+std::int64_t AnalyticsService::Record(const std::string& service, const std::string& name,
+                                      const nlohmann::json& params) {
     workWaiting_ = true;
     return outbox_->Append(service, name, params.is_object() ? params : nlohmann::json::object(), UtcTimestamp());
 }
@@ -129,9 +131,11 @@ bool AnalyticsService::RepairExportFile(std::string& error) {
         done += static_cast<size_t>(n);
     }
     const auto lastNewline = tail.rfind('\n');
-    const long long complete = lastNewline == std::string::npos ? tailStart : tailStart + static_cast<long long>(lastNewline) + 1;
+    const long long complete =
+        lastNewline == std::string::npos ? tailStart : tailStart + static_cast<long long>(lastNewline) + 1;
     if (complete < size) {
-        Log::Warning(file.string() + ": dropped an unfinished last line (" + std::to_string(size - complete) + " bytes)");
+        Log::Warning(file.string() + ": dropped an unfinished last line (" + std::to_string(size - complete) +
+                     " bytes)");
         if (::ftruncate(fd, static_cast<off_t>(complete)) != 0) {
             error = std::strerror(errno);
             return false;
@@ -186,7 +190,8 @@ bool AnalyticsService::Export() {
     }
     const bool marked = outbox_->MarkExported(fresh.back().id);
     if (Trace::Enabled())
-        Trace::Record("events.export", {{"count", fresh.size()}, {"first", fresh.front().id}, {"last", fresh.back().id}});
+        Trace::Record("events.export",
+                      {{"count", fresh.size()}, {"first", fresh.front().id}, {"last", fresh.back().id}});
     return marked && fresh.size() < static_cast<size_t>(kDeliveryChunk);
 }
 
@@ -198,17 +203,22 @@ void AnalyticsService::Upload(double realSeconds) {
         if (response.Ok()) {
             outbox_->Remove(batch_);
             if (Trace::Enabled())
-                Trace::Record("events.upload", {{"count", batch_.size()}, {"result", response.Describe()}, {"attempt", failedUploads_ + 1}});
+                Trace::Record(
+                    "events.upload",
+                    {{"count", batch_.size()}, {"result", response.Describe()}, {"attempt", failedUploads_ + 1}});
             failedUploads_ = 0;
             retryWait_ = 0;
         } else {
             ++failedUploads_;
-            retryWait_ = std::min(settings_.retryMaxSeconds, settings_.retryBaseSeconds * std::pow(2.0, failedUploads_ - 1));
+            retryWait_ =
+                std::min(settings_.retryMaxSeconds, settings_.retryBaseSeconds * std::pow(2.0, failedUploads_ - 1));
             Log::Warning("events upload to " + RedactedUrl(settings_.collectorUrl) + " failed (" + response.Describe() +
                          "); retry in " + std::to_string(static_cast<int>(std::ceil(retryWait_))) + " s");
             if (Trace::Enabled())
-                Trace::Record("events.retry", {{"count", batch_.size()}, {"result", response.Describe()},
-                                               {"failures", failedUploads_}, {"wait", retryWait_}});
+                Trace::Record("events.retry", {{"count", batch_.size()},
+                                               {"result", response.Describe()},
+                                               {"failures", failedUploads_},
+                                               {"wait", retryWait_}});
         }
         batch_.clear();
         return;
@@ -282,7 +292,8 @@ void AnalyticsService::Pump(double realSeconds) {
 
 void AnalyticsDelivery::OnAnimate() { AnalyticsService::Get().Pump(Time::UnscaledDeltaTime()); }
 
-std::vector<AnalyticsEvent> AnalyticsService::ReadExportFile(const std::filesystem::path& file, std::vector<std::string>& problems) {
+std::vector<AnalyticsEvent> AnalyticsService::ReadExportFile(const std::filesystem::path& file,
+                                                             std::vector<std::string>& problems) {
     std::vector<AnalyticsEvent> events;
     // Looked at before it is opened: a FIFO or a device in its place would block or never end.
     std::error_code ec;

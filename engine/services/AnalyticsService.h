@@ -23,7 +23,7 @@ namespace engine {
 
 struct EventDeliverySettings {
     std::filesystem::path exportFile;  ///< JSON lines; empty: no export (events wait for the collector)
-    std::string collectorUrl;          ///< empty: no upload
+    std::string collectorUrl;  ///< empty: no upload
     int batchSize = 200;
     double timeoutSeconds = 15;
     double retryBaseSeconds = 2;
@@ -82,7 +82,8 @@ public:
     /// Every event of an export file, in order; a line that cannot be read is reported in
     /// `problems` as "<file>:<line>: <why>" and skipped, a path that is no regular file as
     /// "<file>: not a regular file".
-    static std::vector<AnalyticsEvent> ReadExportFile(const std::filesystem::path& file, std::vector<std::string>& problems);
+    static std::vector<AnalyticsEvent> ReadExportFile(const std::filesystem::path& file,
+                                                      std::vector<std::string>& problems);
     /// gzip (RFC 1952) of `data`.
     static std::string Gzip(const std::string& data);
 

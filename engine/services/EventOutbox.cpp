@@ -23,7 +23,9 @@ public:
     Statement& operator=(const Statement&) = delete;
     explicit operator bool() const { return stmt_ != nullptr; }
     sqlite3_stmt* operator*() const { return stmt_; }
-    void Text(int i, const std::string& s) { sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT); }
+    void Text(int i, const std::string& s) {
+        sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
     void Int(int i, std::int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
     std::string ColumnText(int i) const {
         const unsigned char* t = sqlite3_column_text(stmt_, i);
@@ -50,8 +52,8 @@ std::string NewInstallId() {
 }  // namespace
 
 nlohmann::ordered_json AnalyticsEvent::ToJson() const {
-    return {{"event_id", id}, {"install_id", installId}, {"session", session}, {"time", time},
-            {"service", service}, {"name", name}, {"params", params}};
+    return {{"event_id", id}, {"install_id", installId}, {"session", session}, {"time", time}, {"service", service},
+            {"name", name},   {"params", params}};
 }
 
 nlohmann::ordered_json AnalyticsEvent::ToUploadJson() const {
@@ -62,8 +64,8 @@ nlohmann::ordered_json AnalyticsEvent::ToUploadJson() const {
         const std::string fraction = (time.substr(seconds.size() + 1) + "000").substr(0, 3);
         std::from_chars(fraction.data(), fraction.data() + fraction.size(), milliseconds);
     }
-    return {{"event_id", id}, {"install_id", installId}, {"session", session}, {"time", seconds},
-            {"time_ms", milliseconds}, {"service", service}, {"name", name}, {"params", params.dump()}};
+    return {{"event_id", id},          {"install_id", installId}, {"session", session}, {"time", seconds},
+            {"time_ms", milliseconds}, {"service", service},      {"name", name},       {"params", params.dump()}};
 }
 
 std::optional<AnalyticsEvent> AnalyticsEvent::FromJson(const nlohmann::json& line) {
@@ -72,7 +74,8 @@ std::optional<AnalyticsEvent> AnalyticsEvent::FromJson(const nlohmann::json& lin
     const auto isInt = [](const nlohmann::json& v) { return v.is_number_integer(); };
     const auto isText = [](const nlohmann::json& v) { return v.is_string(); };
     if (!has("event_id", isInt) || !has("install_id", isText) || !has("session", isInt) || !has("time", isText) ||
-        !has("service", isText) || !has("name", isText) || !has("params", [](const nlohmann::json& v) { return v.is_object(); }))
+        !has("service", isText) || !has("name", isText) ||
+        !has("params", [](const nlohmann::json& v) { return v.is_object(); }))
         return std::nullopt;
     AnalyticsEvent e;
     e.id = line["event_id"].get<std::int64_t>();
@@ -200,8 +203,9 @@ std::int64_t EventOutbox::Append(const std::string& service, const std::string& 
 
 std::vector<AnalyticsEvent> EventOutbox::Read(bool exported, int limit) const {
     ++requests_;
-    Statement select(db_, "SELECT event_id, session, time, service, name, params, exported FROM outbox"
-                          " WHERE exported = ? ORDER BY event_id LIMIT ?");
+    Statement select(db_,
+                     "SELECT event_id, session, time, service, name, params, exported FROM outbox"
+                     " WHERE exported = ? ORDER BY event_id LIMIT ?");
     select.Int(1, exported ? 1 : 0);
     select.Int(2, limit);
     std::vector<AnalyticsEvent> events;

@@ -18,11 +18,11 @@ namespace engine {
 
 /// One event as stored, exported and uploaded.
 struct AnalyticsEvent {
-    std::int64_t id = 0;     ///< increasing on this installation, never reused
-    std::string installId;   ///< random, made when the outbox is first created
+    std::int64_t id = 0;  ///< increasing on this installation, never reused
+    std::string installId;  ///< random, made when the outbox is first created
     std::int64_t session = 0;  ///< the launch that recorded it, counting from 1
-    std::string time;        ///< UTC, "YYYY-MM-DD hh:mm:ss.mmm"
-    std::string service;     ///< "analytics", "attribution", "attribution_revenue", "game_analytics"
+    std::string time;  ///< UTC, "YYYY-MM-DD hh:mm:ss.mmm"
+    std::string service;  ///< "analytics", "attribution", "attribution_revenue", "game_analytics"
     std::string name;
     nlohmann::json params = nlohmann::json::object();
     bool exported = false;  ///< already written to the JSON-lines file

@@ -64,7 +64,7 @@ const Curl& LoadCurl() {
         }
         bool missing = false;
         auto bind = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)> >(::dlsym(library, name));
             if (!function && !missing) {
                 missing = true;
                 c.error = std::string(kCurlLibrary) + " has no " + name;
@@ -176,7 +176,9 @@ std::string RedactedUrl(std::string_view url) {
     return std::string(url.substr(0, scheme + 3)) + std::string(host) + (more ? "/…" : "");
 }
 
-std::string TooLargeError(std::size_t maxBytes) { return "the answer is larger than " + std::to_string(maxBytes) + " bytes"; }
+std::string TooLargeError(std::size_t maxBytes) {
+    return "the answer is larger than " + std::to_string(maxBytes) + " bytes";
+}
 
 namespace {
 

@@ -24,10 +24,10 @@ inline constexpr std::size_t kMaxResponseBytes = 1024 * 1024;
 
 struct HttpRequest {
     std::string method = "GET";  ///< "GET" or "POST"
-    std::string url;             ///< http://, https:// or file://; other schemes are refused
+    std::string url;  ///< http://, https:// or file://; other schemes are refused
     std::vector<std::string> headers;  ///< "Name: value"
-    std::string body;                  ///< sent with POST
-    double timeoutSeconds = 10;        ///< the whole transfer, connecting included
+    std::string body;  ///< sent with POST
+    double timeoutSeconds = 10;  ///< the whole transfer, connecting included
     std::size_t maxResponseBytes = kMaxResponseBytes;  ///< a longer answer fails (TooLargeError)
     /// The page may go away before the answer comes: the browser sends it anyway (a keep-alive
     /// fetch, at most 64 kB of body). Hosts without a page ignore it.
@@ -35,7 +35,7 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    long status = 0;    ///< HTTP status; 0 for file:// and when nothing came back
+    long status = 0;  ///< HTTP status; 0 for file:// and when nothing came back
     std::string body;
     std::string error;  ///< why the transfer failed (no answer, time-out); empty when an answer came
 

@@ -49,7 +49,8 @@ bool RemoteValueService::Poll() {
     status_ = FetchStatus::Success;
     const DateTime t = Clock::UtcNow();
     char text[24];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
     fetchTime_ = text;
     return true;
 }

@@ -36,15 +36,12 @@ float InOutQuint(float t) { return t < 0.5f ? 16 * t * t * t * t * t : 1 - std::
 
 float InExpo(float t) { return std::pow(2.f, 10 * t - 10); }
 float OutExpo(float t) { return 1 - std::pow(2.f, -10 * t); }
-float InOutExpo(float t) {
-    return t < 0.5f ? std::pow(2.f, 20 * t - 10) / 2 : (2 - std::pow(2.f, -20 * t + 10)) / 2;
-}
+float InOutExpo(float t) { return t < 0.5f ? std::pow(2.f, 20 * t - 10) / 2 : (2 - std::pow(2.f, -20 * t + 10)) / 2; }
 
 float InCirc(float t) { return 1 - std::sqrt(1 - t * t); }
 float OutCirc(float t) { return std::sqrt(1 - (t - 1) * (t - 1)); }
 float InOutCirc(float t) {
-    return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                    : (std::sqrt(1 - std::pow(-2 * t + 2, 2.f)) + 1) / 2;
+    return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2.f)) + 1) / 2;
 }
 
 float InBack(float t) { return (kBack + 1) * t * t * t - kBack * t * t; }
@@ -89,17 +86,22 @@ struct Curve {
 
 // In the order of the enumeration.
 constexpr Curve kCurves[] = {
-    {Linear, "Linear"},
-    {InSine, "InSine"},       {OutSine, "OutSine"},       {InOutSine, "InOutSine"},
-    {InQuad, "InQuad"},       {OutQuad, "OutQuad"},       {InOutQuad, "InOutQuad"},
-    {InCubic, "InCubic"},     {OutCubic, "OutCubic"},     {InOutCubic, "InOutCubic"},
-    {InQuart, "InQuart"},     {OutQuart, "OutQuart"},     {InOutQuart, "InOutQuart"},
-    {InQuint, "InQuint"},     {OutQuint, "OutQuint"},     {InOutQuint, "InOutQuint"},
-    {InExpo, "InExpo"},       {OutExpo, "OutExpo"},       {InOutExpo, "InOutExpo"},
-    {InCirc, "InCirc"},       {OutCirc, "OutCirc"},       {InOutCirc, "InOutCirc"},
-    {InBack, "InBack"},       {OutBack, "OutBack"},       {InOutBack, "InOutBack"},
-    {InElastic, "InElastic"}, {OutElastic, "OutElastic"}, {InOutElastic, "InOutElastic"},
-    {InBounce, "InBounce"},   {OutBounce, "OutBounce"},   {InOutBounce, "InOutBounce"},
+    {Linear, "Linear"},           {InSine, "InSine"},
+    {OutSine, "OutSine"},         {InOutSine, "InOutSine"},
+    {InQuad, "InQuad"},           {OutQuad, "OutQuad"},
+    {InOutQuad, "InOutQuad"},     {InCubic, "InCubic"},
+    {OutCubic, "OutCubic"},       {InOutCubic, "InOutCubic"},
+    {InQuart, "InQuart"},         {OutQuart, "OutQuart"},
+    {InOutQuart, "InOutQuart"},   {InQuint, "InQuint"},
+    {OutQuint, "OutQuint"},       {InOutQuint, "InOutQuint"},
+    {InExpo, "InExpo"},           {OutExpo, "OutExpo"},
+    {InOutExpo, "InOutExpo"},     {InCirc, "InCirc"},
+    {OutCirc, "OutCirc"},         {InOutCirc, "InOutCirc"},
+    {InBack, "InBack"},           {OutBack, "OutBack"},
+    {InOutBack, "InOutBack"},     {InElastic, "InElastic"},
+    {OutElastic, "OutElastic"},   {InOutElastic, "InOutElastic"},
+    {InBounce, "InBounce"},       {OutBounce, "OutBounce"},
+    {InOutBounce, "InOutBounce"},
 };
 static_assert(sizeof(kCurves) / sizeof(kCurves[0]) == kEaseCount, "one curve per Ease value");
 

@@ -20,8 +20,8 @@ float WrapAngle(float degrees) {
 
 PropertyTween::PropertyTween(Property property, SceneObject& object, Vec3 to, float duration, RotateMode mode)
     : Tween(duration, Ease::OutQuad), property_(property), rotateMode_(mode), to_(to), subject_(&object) {
-    assert(property == Property::Position || property == Property::LocalPosition ||
-           property == Property::RotationZ || property == Property::Scale);
+    assert(property == Property::Position || property == Property::LocalPosition || property == Property::RotationZ ||
+           property == Property::Scale);
     SetDefaultTarget(&object);
 }
 
@@ -62,8 +62,7 @@ bool PropertyTween::SubjectAlive() const {
 Vec3 PropertyTween::Read() const {
     switch (property_) {
         case Property::Position: return static_cast<SceneObject*>(subject_.Get())->GetTransform().Position();
-        case Property::LocalPosition:
-            return static_cast<SceneObject*>(subject_.Get())->GetTransform().LocalPosition();
+        case Property::LocalPosition: return static_cast<SceneObject*>(subject_.Get())->GetTransform().LocalPosition();
         case Property::RotationZ: return {static_cast<SceneObject*>(subject_.Get())->GetTransform().RotationZ(), 0, 0};
         case Property::Scale: return static_cast<SceneObject*>(subject_.Get())->GetTransform().LocalScale();
         case Property::Alpha: return {alpha_->Alpha(), 0, 0};

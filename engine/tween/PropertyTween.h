@@ -14,7 +14,7 @@ class AlphaTarget;
 class SceneObject;
 
 enum class RotateMode : uint8_t {
-    Fast,           ///< the shortest way to the target angle (at most 180°); ends on target ± n × 360°
+    Fast,  ///< the shortest way to the target angle (at most 180°); ends on target ± n × 360°
     FastBeyond360,  ///< from the start angle to exactly the target angle, a full turn or more included
 };
 
@@ -33,7 +33,6 @@ public:
     /// A float from `from` to `to` handed to `onValue` on every pass.
     PropertyTween(float from, float to, float duration, std::function<void(float)> onValue);
 
-
 protected:
     void Begin() override;
     void Apply(int64_t cycle, double progress) override;
@@ -49,7 +48,7 @@ private:
     Vec3 to_;
     Vec3 start_;
     Vec3 end_;
-    Handle<Tracked> subject_;     // the object or the alpha target's owner; empty for the rest
+    Handle<Tracked> subject_;  // the object or the alpha target's owner; empty for the rest
     AlphaTarget* alpha_ = nullptr;  // valid while subject_ is
     Getter getter_;
     Setter setter_;

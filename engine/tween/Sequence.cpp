@@ -73,8 +73,7 @@ void Sequence::Apply(int64_t cycle, double progress) {
     // Forward, later items write last; backward, earlier ones do, so each value ends up as the
     // timeline has it at this time. Items added by a callback during this pass wait for the next.
     const size_t count = items_.size();
-    for (size_t k = 0; k < count && IsActive(); ++k)
-        Drive(items_[forward ? k : count - 1 - k], time, forward);
+    for (size_t k = 0; k < count && IsActive(); ++k) Drive(items_[forward ? k : count - 1 - k], time, forward);
 }
 
 void Sequence::Drive(Item& item, double time, bool forward) {

@@ -49,15 +49,42 @@ public:
     bool IsEmpty() const { return items_.empty(); }
 
     // The shared settings, returning the sequence for chaining.
-    Sequence& SetEase(Ease ease) { Tween::SetEase(ease); return *this; }
-    Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
-    Sequence& SetLoops(int count, LoopType type = LoopType::Restart) { Tween::SetLoops(count, type); return *this; }
-    Sequence& SetUpdate(bool unscaled) { Tween::SetUpdate(unscaled); return *this; }
-    Sequence& SetTarget(Tracked& target) { Tween::SetTarget(target); return *this; }
-    Sequence& OnStart(Callback callback) { Tween::OnStart(std::move(callback)); return *this; }
-    Sequence& OnUpdate(Callback callback) { Tween::OnUpdate(std::move(callback)); return *this; }
-    Sequence& OnStepComplete(Callback callback) { Tween::OnStepComplete(std::move(callback)); return *this; }
-    Sequence& OnComplete(Callback callback) { Tween::OnComplete(std::move(callback)); return *this; }
+    Sequence& SetEase(Ease ease) {
+        Tween::SetEase(ease);
+        return *this;
+    }
+    Sequence& SetDelay(float seconds) {
+        Tween::SetDelay(seconds);
+        return *this;
+    }
+    Sequence& SetLoops(int count, LoopType type = LoopType::Restart) {
+        Tween::SetLoops(count, type);
+        return *this;
+    }
+    Sequence& SetUpdate(bool unscaled) {
+        Tween::SetUpdate(unscaled);
+        return *this;
+    }
+    Sequence& SetTarget(Tracked& target) {
+        Tween::SetTarget(target);
+        return *this;
+    }
+    Sequence& OnStart(Callback callback) {
+        Tween::OnStart(std::move(callback));
+        return *this;
+    }
+    Sequence& OnUpdate(Callback callback) {
+        Tween::OnUpdate(std::move(callback));
+        return *this;
+    }
+    Sequence& OnStepComplete(Callback callback) {
+        Tween::OnStepComplete(std::move(callback));
+        return *this;
+    }
+    Sequence& OnComplete(Callback callback) {
+        Tween::OnComplete(std::move(callback));
+        return *this;
+    }
 
 protected:
     void Apply(int64_t cycle, double progress) override;

@@ -34,8 +34,8 @@ class Sequence;
 class TweenManager;
 
 enum class LoopType : uint8_t {
-    Restart,      ///< each cycle starts again from the start value
-    Yoyo,         ///< every second cycle runs backwards, from the end value to the start value
+    Restart,  ///< each cycle starts again from the start value
+    Yoyo,  ///< every second cycle runs backwards, from the end value to the start value
     Incremental,  ///< each cycle continues from where the last one ended (start + n × change)
 };
 
@@ -142,9 +142,9 @@ private:
     bool hasTarget_ = false;
     double duration_;
     double delay_ = 0;
-    double clock_ = 0;     // seconds since the start of the delay
+    double clock_ = 0;  // seconds since the start of the delay
     double position_ = 0;  // seconds since the start
-    int64_t cycle_ = 0;    // cycles ended so far
+    int64_t cycle_ = 0;  // cycles ended so far
     Handle<Tracked> target_;
     Sequence* parent_ = nullptr;
     Callback onStart_, onUpdate_, onStepComplete_, onComplete_;

@@ -43,9 +43,11 @@ Tween& Tweens::Virtual(float from, float to, float duration, std::function<void(
 
 Tween& Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
     assert(getter && setter);
-    return Manager().Add(std::make_unique<PropertyTween>([g = std::move(getter)] { return Vec3{g(), 0, 0}; },
-                                                         [s = std::move(setter)](Vec3 v) { s(v.x); },
-                                                         Vec3{to, 0, 0}, duration));
+    return Manager().Add(std::make_unique<PropertyTween>(
+        [g = std::move(getter)] {
+            return Vec3{g(), 0, 0};
+        },
+        [s = std::move(setter)](Vec3 v) { s(v.x); }, Vec3{to, 0, 0}, duration));
 }
 
 Tween& Tweens::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to, float duration) {

@@ -31,10 +31,8 @@ void FitTree(SceneObject& o) {
 }
 
 void PoseTree(SceneObject& o) {
-    if (const auto* rt = o.GetComponent<RectTransform>())
-        rt->ApplyPose(RectTransform::LayoutRectOf(o.Parent()));
-    else if (const auto* canvas = o.GetComponent<Canvas>())
-        canvas->UpdatePose();
+    if (const auto* rt = o.GetComponent<RectTransform>()) rt->ApplyPose(RectTransform::LayoutRectOf(o.Parent()));
+    else if (const auto* canvas = o.GetComponent<Canvas>()) canvas->UpdatePose();
     for (size_t i = 0; i < o.ChildCount(); ++i) PoseTree(o.Child(i));
 }
 }  // namespace

@@ -28,14 +28,14 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
 }  // namespace
 
 bool HeadlessTextMeasurer::IsWide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) ||   // Hangul Jamo
-           (c >= 0x2E80 && c <= 0x303E) ||   // CJK radicals, symbols and punctuation
-           (c >= 0x3041 && c <= 0x33FF) ||   // kana, CJK compatibility
-           (c >= 0x3400 && c <= 0x4DBF) ||   // CJK extension A
-           (c >= 0x4E00 && c <= 0x9FFF) ||   // CJK unified ideographs
-           (c >= 0xAC00 && c <= 0xD7A3) ||   // Hangul syllables
-           (c >= 0xF900 && c <= 0xFAFF) ||   // CJK compatibility ideographs
-           (c >= 0xFF01 && c <= 0xFF60) ||   // full-width forms
+    return (c >= 0x1100 && c <= 0x115F) ||  // Hangul Jamo
+           (c >= 0x2E80 && c <= 0x303E) ||  // CJK radicals, symbols and punctuation
+           (c >= 0x3041 && c <= 0x33FF) ||  // kana, CJK compatibility
+           (c >= 0x3400 && c <= 0x4DBF) ||  // CJK extension A
+           (c >= 0x4E00 && c <= 0x9FFF) ||  // CJK unified ideographs
+           (c >= 0xAC00 && c <= 0xD7A3) ||  // Hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) ||  // CJK compatibility ideographs
+           (c >= 0xFF01 && c <= 0xFF60) ||  // full-width forms
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 

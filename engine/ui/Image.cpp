@@ -39,10 +39,8 @@ void Image::BuildDrawItems(std::vector<DrawItem>& out, DrawItem item) const {
         // Fit the sprite's aspect inside the rectangle, centred on the rectangle's centre.
         const float spriteAspect = found->rect.width / found->rect.height;
         Vec2 fitted = item.size;
-        if (item.size.x / item.size.y > spriteAspect)
-            fitted.x = item.size.y * spriteAspect;
-        else
-            fitted.y = item.size.x / spriteAspect;
+        if (item.size.x / item.size.y > spriteAspect) fitted.x = item.size.y * spriteAspect;
+        else fitted.y = item.size.x / spriteAspect;
         const RectTransform* rt = GetRectTransform();
         item.position = rt->LocalToCanvas(rt->GetRect().Center());
         item.pivot = {0.5f, 0.5f};

@@ -85,10 +85,8 @@ Rect RectTransform::GetRect() const {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const Rect parentRect = LayoutRectOf(Object().Parent());
-    if (axis == Axis::Horizontal)
-        sizeDelta.x = size - parentRect.width * (anchorMax.x - anchorMin.x);
-    else
-        sizeDelta.y = size - parentRect.height * (anchorMax.y - anchorMin.y);
+    if (axis == Axis::Horizontal) sizeDelta.x = size - parentRect.width * (anchorMax.x - anchorMin.x);
+    else sizeDelta.y = size - parentRect.height * (anchorMax.y - anchorMin.y);
 }
 
 void RectTransform::UpdatePose() const {
@@ -102,7 +100,8 @@ void RectTransform::UpdatePose() const {
     for (const SceneObject* o : chain) {
         if (const Canvas* c = o->GetComponent<Canvas>(); c && c->IsRootCanvas()) {
             c->UpdatePose();
-            if (const auto* rt = o->GetComponent<RectTransform>()) rt->lastLocal_ = o->GetTransform().LocalPosition().XY();
+            if (const auto* rt = o->GetComponent<RectTransform>())
+                rt->lastLocal_ = o->GetTransform().LocalPosition().XY();
         } else if (const auto* rt = o->GetComponent<RectTransform>()) {
             rt->ApplyPose(LayoutRectOf(o->Parent()));
         }

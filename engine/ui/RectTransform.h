@@ -41,7 +41,10 @@ public:
     Vec2 AnchoredPosition() const;
     void SetAnchoredPosition(Vec2 position);
     /// Sets anchors to one point (or a span) and keeps nothing else: a shorthand for builders.
-    void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
     /// Anchors at the parent's corners, no offset: the object fills its parent.
     void Stretch();
 

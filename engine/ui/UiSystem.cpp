@@ -87,7 +87,8 @@ void UiSystem::OnInput() {
 std::vector<Canvas*> UiSystem::RootCanvases() const {
     std::vector<Canvas*> roots;
     for (Canvas* c : Canvas::Instances())
-        if (c->IsActiveAndEnabled() && !c->IsPendingDestroy() && c->IsRootCanvas() && c->Object().GetScene()->IsLoaded())
+        if (c->IsActiveAndEnabled() && !c->IsPendingDestroy() && c->IsRootCanvas() &&
+            c->Object().GetScene()->IsLoaded())
             roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });

@@ -22,7 +22,8 @@ std::vector<Line> SplitLines(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         lines.push_back({line, number++});
         if (end == std::string_view::npos) break;
@@ -43,8 +44,10 @@ bool IsBlank(std::string_view s) { return Trim(s).empty(); }
 std::string BodyCells(const std::vector<LevelPos>& snake) {
     std::string out;
     for (std::size_t k = 1; k < snake.size(); ++k)
-        out += (k == 1 ? "" : k + 1 == snake.size() ? " and " : ", ") + std::string("(") + std::to_string(snake[k].x) +
-               ", " + std::to_string(snake[k].y) + ")";
+        out += (k == 1                  ? ""
+                : k + 1 == snake.size() ? " and "
+                                        : ", ") +
+               std::string("(") + std::to_string(snake[k].x) + ", " + std::to_string(snake[k].y) + ")";
     return out;
 }
 
@@ -64,7 +67,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool CellFromChar(char c, LevelCell& cell) {
     switch (c) {
-        case '.': case ' ': cell = LevelCell::Empty; return true;
+        case '.':
+        case ' ': cell = LevelCell::Empty; return true;
         case '#': cell = LevelCell::Wall; return true;
         case 'A': cell = LevelCell::Apple; return true;
         case 'a': cell = LevelCell::HoveringApple; return true;
@@ -190,8 +194,8 @@ private:
         int separatorLine = 0;
         constexpr int kKeyCount = 8;
         bool seen[kKeyCount] = {};
-        static constexpr std::string_view kKeys[kKeyCount] = {"title", "solution", "notes", "bait",
-                                                              "hint", "chapter", "breather", "ways"};
+        static constexpr std::string_view kKeys[kKeyCount] = {"title", "solution", "notes",    "bait",
+                                                              "hint",  "chapter",  "breather", "ways"};
         // The texts of the keys from `hint` on; each says something, so none may be empty.
         std::string* const texts[] = {&level.hint, &level.chapter, &level.breather, &level.ways};
         constexpr int kFirstText = 4;
@@ -261,14 +265,16 @@ private:
             int end = lines.empty() ? 1 : lines.back().number + (text.ends_with('\n') ? 1 : 0);
             return Fail(end, 1, "missing '---' line before the grid");
         }
-        if (options_.requireSolution && !seen[1]) Fail(separatorLine, 1, "missing 'solution' (campaign levels need one)");
+        if (options_.requireSolution && !seen[1])
+            Fail(separatorLine, 1, "missing 'solution' (campaign levels need one)");
 
         std::size_t gridEnd = lines.size();
         while (gridEnd > i && IsBlank(lines[gridEnd - 1].text)) --gridEnd;
         if (gridEnd == i) return Fail(separatorLine + 1, 1, "empty grid");
         // An empty row is written with dots: a blank line in the grid is more likely a slip.
         for (std::size_t k = i; k < gridEnd; ++k)
-            if (IsBlank(lines[k].text)) Fail(lines[k].number, 1, "blank line inside the grid (write an empty row as dots)");
+            if (IsBlank(lines[k].text))
+                Fail(lines[k].number, 1, "blank line inside the grid (write an empty row as dots)");
 
         // Read rows top first, remembering where each cell was written for messages.
         if (gridEnd - i > static_cast<std::size_t>(kMaxLevelRows))
@@ -303,7 +309,9 @@ private:
             }
         }
         auto lineOf = [&](int y) { return lines[i + static_cast<std::size_t>(height - 1 - y)].number; };
-        auto columnOf = [&](LevelPos p) { return columns[static_cast<std::size_t>(p.y)][static_cast<std::size_t>(p.x)]; };
+        auto columnOf = [&](LevelPos p) {
+            return columns[static_cast<std::size_t>(p.y)][static_cast<std::size_t>(p.x)];
+        };
 
         bool haveHead = false;
         std::vector<LevelPos> marks;
@@ -379,13 +387,15 @@ private:
         if (!marks.empty()) {
             for (LevelPos m : marks)
                 if (std::find(level.snake.begin() + 1, level.snake.end(), m) == level.snake.end())
-                    Fail(lineOf(m.y), columnOf(m), "'b' is not on the snake's starting body, which the layout puts at " + BodyCells(level.snake));
+                    Fail(lineOf(m.y), columnOf(m),
+                         "'b' is not on the snake's starting body, which the layout puts at " + BodyCells(level.snake));
             for (std::size_t k = 1; k < level.snake.size(); ++k) {
                 LevelPos b = level.snake[k];
                 bool inside = b.y >= 0 && b.y < height && b.x >= 0 &&
                               b.x < static_cast<int>(level.rows[static_cast<std::size_t>(b.y)].size());
                 if (inside && level.At(b) != LevelCell::Body)
-                    Fail(lineOf(b.y), columnOf(b), "the snake's body cell has no 'b' mark (the marks must match the body)");
+                    Fail(lineOf(b.y), columnOf(b),
+                         "the snake's body cell has no 'b' mark (the marks must match the body)");
             }
         }
         return true;

@@ -35,20 +35,20 @@ struct LevelPos {
 
 /// What a grid character stands for.
 enum class LevelCell : std::uint8_t {
-    Empty,          ///< `.` or space
-    Wall,           ///< `#` ground block
-    Apple,          ///< `A`
+    Empty,  ///< `.` or space
+    Wall,  ///< `#` ground block
+    Apple,  ///< `A`
     HoveringApple,  ///< `a`, drawn at the cell centre; plays as `A`
-    Stone,          ///< `O`
-    Spikes,         ///< `^`
-    Saw,            ///< `*`
-    Trap,           ///< `x`
-    Head,           ///< `H`
-    Body,           ///< `b`
-    Exit,           ///< `E` exit passage entrance
-    Passage,        ///< `~` cell of the exit passage
-    Goal,           ///< `G` goal flag
-    Scenery,        ///< `,`
+    Stone,  ///< `O`
+    Spikes,  ///< `^`
+    Saw,  ///< `*`
+    Trap,  ///< `x`
+    Head,  ///< `H`
+    Body,  ///< `b`
+    Exit,  ///< `E` exit passage entrance
+    Passage,  ///< `~` cell of the exit passage
+    Goal,  ///< `G` goal flag
+    Scenery,  ///< `,`
 };
 
 /// The grid character of a cell kind (`.` for `Empty`).
@@ -98,7 +98,7 @@ struct LevelFile {
     /// The starting snake by the layout rule, head first (head, body, tail); always 3 cells.
     std::vector<LevelPos> snake;
 
-    int Width() const;   ///< length of the longest row
+    int Width() const;  ///< length of the longest row
     int Height() const;  ///< number of rows
     /// The cell at (x, y); `Empty` outside the grid.
     LevelCell At(int x, int y) const;

@@ -53,7 +53,8 @@ std::optional<std::string> LevelResources::RegisterLevelFile(const std::filesyst
 
 std::string LevelResources::RegisterLevelFile(const std::filesystem::path& file, LevelFile level) {
     const std::string path = kFilePrefix + file.string();
-    engine::ObjectTemplate made = LevelTemplate::Make(std::make_shared<const LevelFile>(std::move(level)), file.stem().string());
+    engine::ObjectTemplate made =
+        LevelTemplate::Make(std::make_shared<const LevelFile>(std::move(level)), file.stem().string());
     engine::Resources::RegisterTemplate(path, made.name, made.build);
     return path;
 }

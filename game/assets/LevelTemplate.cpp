@@ -177,7 +177,8 @@ std::vector<LevelPos> PassageOf(const LevelFile& level, LevelPos exit, std::set<
     while (!open.empty()) {
         LevelPos c = open.back();
         open.pop_back();
-        for (LevelPos n : {LevelPos{c.x + 1, c.y}, LevelPos{c.x - 1, c.y}, LevelPos{c.x, c.y + 1}, LevelPos{c.x, c.y - 1}}) {
+        for (LevelPos n :
+             {LevelPos{c.x + 1, c.y}, LevelPos{c.x - 1, c.y}, LevelPos{c.x, c.y + 1}, LevelPos{c.x, c.y - 1}}) {
             if (level.At(n) != LevelCell::Passage || taken.contains(n)) continue;
             taken.insert(n);
             cells.push_back(n);

@@ -17,7 +17,9 @@ namespace game {
 
 namespace {
 
-SpriteRef Picture(const std::string& key) { return engine::Resources::Load<engine::Sprite>(engine::SpriteCatalog::kSpritePrefix + key); }
+SpriteRef Picture(const std::string& key) {
+    return engine::Resources::Load<engine::Sprite>(engine::SpriteCatalog::kSpritePrefix + key);
+}
 
 SpriteList Frames(const std::string& key) {
     SpriteList out;
@@ -57,32 +59,33 @@ void AddSegmentPhysics(engine::SceneObject& o) {
 }  // namespace
 
 std::shared_ptr<const engine::ObjectTemplate> SnakeTemplate::Segment(int look) {
-    return std::make_shared<const engine::ObjectTemplate>(engine::ObjectTemplate{
-        "Body" + std::to_string(look), [look](engine::SceneObject& root) {
-            GameLayers::Define();
-            root.SetTag("Wall");
-            root.SetLayer(GameLayers::SnakeBody());
-            AddSnakeRenderer(root, SpriteSet(look).bodyHorizontal, kBodySortingOrder);
-            AddSegmentPhysics(root);
-            root.AddComponent<BodyPartInfo>().colorSetIndex = look;
-        }});
+    return std::make_shared<const engine::ObjectTemplate>(
+        engine::ObjectTemplate{"Body" + std::to_string(look), [look](engine::SceneObject& root) {
+                                   GameLayers::Define();
+                                   root.SetTag("Wall");
+                                   root.SetLayer(GameLayers::SnakeBody());
+                                   AddSnakeRenderer(root, SpriteSet(look).bodyHorizontal, kBodySortingOrder);
+                                   AddSegmentPhysics(root);
+                                   root.AddComponent<BodyPartInfo>().colorSetIndex = look;
+                               }});
 }
 
 std::shared_ptr<const engine::ObjectTemplate> SnakeTemplate::Ghost() {
-    return std::make_shared<const engine::ObjectTemplate>(engine::ObjectTemplate{"Ghost", [](engine::SceneObject& root) {
-        GameLayers::Define();
-        AddSnakeRenderer(root, nullptr, kHeadSortingOrder);
-        root.AddComponent<AnimSprite>();
-    }});
+    return std::make_shared<const engine::ObjectTemplate>(
+        engine::ObjectTemplate{"Ghost", [](engine::SceneObject& root) {
+                                   GameLayers::Define();
+                                   AddSnakeRenderer(root, nullptr, kHeadSortingOrder);
+                                   root.AddComponent<AnimSprite>();
+                               }});
 }
 
 std::shared_ptr<const engine::ObjectTemplate> SnakeTemplate::GhostTail() {
     return std::make_shared<const engine::ObjectTemplate>(
         engine::ObjectTemplate{"GhostTail", [](engine::SceneObject& root) {
-            GameLayers::Define();
-            AddSnakeRenderer(root, Picture("ghostTail"), kBodySortingOrder);
-            root.AddComponent<AnimSprite>();
-        }});
+                                   GameLayers::Define();
+                                   AddSnakeRenderer(root, Picture("ghostTail"), kBodySortingOrder);
+                                   root.AddComponent<AnimSprite>();
+                               }});
 }
 
 std::shared_ptr<const engine::ObjectTemplate> SnakeTemplate::Head() {

@@ -44,10 +44,8 @@ void AndroidHaptic::TriggerHaptic(HapticPreset preset) {
     const HapticPresetInfo& info = PresetInfo(preset);
     engine::Component* runner = Runner().Get();
     if (preset == HapticPreset::Heartbeat) {
-        if (runner)
-            runner->StartRoutine(HeartbeatPattern());
-        else
-            Vibrate(40);
+        if (runner) runner->StartRoutine(HeartbeatPattern());
+        else Vibrate(40);
         return;
     }
     if (!info.pattern.empty() && runner) {
@@ -59,10 +57,8 @@ void AndroidHaptic::TriggerHaptic(HapticPreset preset) {
 
 void AndroidHaptic::CustomPattern(std::vector<int64_t> pattern) {
     if (!IsVibrationEnabled()) return;
-    if (engine::Component* runner = Runner().Get())
-        runner->StartRoutine(VibratePattern(std::move(pattern)));
-    else if (!pattern.empty())
-        Vibrate(pattern[0]);
+    if (engine::Component* runner = Runner().Get()) runner->StartRoutine(VibratePattern(std::move(pattern)));
+    else if (!pattern.empty()) Vibrate(pattern[0]);
 }
 
 engine::Routine AndroidHaptic::VibratePattern(std::vector<int64_t> pattern) {

@@ -19,10 +19,8 @@ void PlayingSound::Init(const std::string& soundId, std::shared_ptr<const engine
     source->loop = isLoop;
     source->volume = clipVolume;
     Object().SetActive(true);
-    if (delayTime > 0)
-        source->PlayDelayed(delayTime);
-    else
-        source->Play();
+    if (delayTime > 0) source->PlayDelayed(delayTime);
+    else source->Play();
 }
 
 void PlayingSound::Update() {
@@ -143,7 +141,9 @@ void SoundManager::StopSound(const std::string& soundId) {
     });
 }
 
-bool SoundManager::CheckPlayingSound(const std::string& soundId) const { return GetAudioSourceById(soundId) != nullptr; }
+bool SoundManager::CheckPlayingSound(const std::string& soundId) const {
+    return GetAudioSourceById(soundId) != nullptr;
+}
 
 engine::AudioSource* SoundManager::GetAudioSourceById(const std::string& soundId) const {
     engine::AudioSource* found = nullptr;
@@ -197,17 +197,13 @@ void SoundManager::UnpauseBGM() {
 }
 
 void SoundManager::ApplyMusicSetting() {
-    if (UserInfo::Instance().GetMusicStatus() == 1)
-        UnpauseBGM();
-    else
-        PauseBGM(-1);
+    if (UserInfo::Instance().GetMusicStatus() == 1) UnpauseBGM();
+    else PauseBGM(-1);
 }
 
 void SoundManager::ApplySoundSetting() {
-    if (UserInfo::Instance().GetSoundStatus() == 1)
-        UnpauseAllSound();
-    else
-        PauseAllSound(-1);
+    if (UserInfo::Instance().GetSoundStatus() == 1) UnpauseAllSound();
+    else PauseAllSound(-1);
 }
 
 void SoundManager::OnAppPause(bool paused) {

@@ -17,8 +17,8 @@ public:
     bool isPause = false;
     engine::RoutineHandle unpauseRoutine;
 
-    void Init(const std::string& soundId, std::shared_ptr<const engine::AudioClip> audioClip, bool isLoop, float clipVolume,
-              float delayTime);
+    void Init(const std::string& soundId, std::shared_ptr<const engine::AudioClip> audioClip, bool isLoop,
+              float clipVolume, float delayTime);
     void StopPlaying();
     /// pauseTime > 0: unpause by itself after that many seconds of real time.
     void Pause(float pauseTime);
@@ -41,6 +41,7 @@ public:
     engine::Handle<engine::SceneObject> poolTrans;
     bool isFirst = true;
     std::string BG_MUSIC_NAME = "BGM";
+
 private:
     engine::Signal<const std::string&, float> soundStarted_;
 

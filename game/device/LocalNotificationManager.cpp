@@ -98,7 +98,8 @@ void LocalNotificationManager::ScheduleNotification(Clock::TimePoint time, const
     const std::string when = FormatLocal(Clock::ToLocal(time));
     engine::Log::Info("==> local notify: schedule notification:" + when);
     if (engine::Trace::Enabled())
-        engine::Trace::Record("notification.scheduled", {{"time", when}, {"title", message.title}, {"body", message.body}});
+        engine::Trace::Record("notification.scheduled",
+                              {{"time", when}, {"title", message.title}, {"body", message.body}});
     if (engine::NotificationService* service = Service())
         service->Send({kChannelId, message.title, message.body, UnixSeconds(time), kDaySeconds});
 }
@@ -109,8 +110,8 @@ void LocalNotificationManager::CheckAndRescheduleIfInactive() {
         return;
     DateTime last;
     if (!ParseLocal(engine::Prefs::GetString(LastNotiTimeKey), last)) {
-        engine::Log::Warning(std::string("==> local notify: ") + LastNotiTimeKey + ": not a date and time: " +
-                             engine::Prefs::GetString(LastNotiTimeKey));
+        engine::Log::Warning(std::string("==> local notify: ") + LastNotiTimeKey +
+                             ": not a date and time: " + engine::Prefs::GetString(LastNotiTimeKey));
         return;
     }
     const Clock::TimePoint now = Clock::NowTimePoint();
@@ -127,7 +128,8 @@ void LocalNotificationManager::CheckAndRescheduleIfInactive() {
 
 std::string LocalNotificationManager::FormatLocal(const DateTime& t) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
     return text;
 }
 

@@ -25,10 +25,8 @@ void ReviewPromptService::LaunchReviewFlow(const engine::ReviewTicket&, LaunchCa
 void ReviewPromptService::Answer(int stars) {
     engine::Log::Info("review prompt: " + (stars > 0 ? std::to_string(stars) + " stars" : std::string("not now")));
     if (engine::Trace::Enabled()) engine::Trace::Record("review.answer", {{"stars", stars}});
-    if (stars >= kStorePageStars)
-        InAppReview::Instance().OpenPlayStorePage();
-    else if (stars > 0)
-        BaseService::RequestNotice(kThanksNotice);
+    if (stars >= kStorePageStars) InAppReview::Instance().OpenPlayStorePage();
+    else if (stars > 0) BaseService::RequestNotice(kThanksNotice);
     auto* prompt = dynamic_cast<ReviewPromptService*>(engine::StoreReview::Device());
     if (!prompt) return;
     std::vector<LaunchCallback> waiting;

@@ -40,7 +40,8 @@ StoreSettings StoreSettings::From(const ServiceSettings& services) {
     StoreSettings settings;
     const nlohmann::json& store = services.storeJson;
     // Each field on its own: a bad one keeps its default and the other is still read.
-    for (auto [key, field] : {std::pair{"detailsUrl", &settings.detailsUrl}, std::pair{"packageId", &settings.packageId}}) {
+    for (auto [key, field] :
+         {std::pair{"detailsUrl", &settings.detailsUrl}, std::pair{"packageId", &settings.packageId}}) {
         // Named copies: the web compiler's lambdas cannot capture structured bindings.
         const std::string_view name = key;
         std::string& target = *field;

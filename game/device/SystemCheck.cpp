@@ -83,8 +83,7 @@ void SystemCheck::InternetChecking() {
         isShow = true;
         cacheTimeScale = engine::Time::TimeScale();
         engine::Time::SetTimeScale(0);
-        if (engine::Trace::Enabled())
-            engine::Trace::Record("connectivity.freeze", {{"cachedScale", cacheTimeScale}});
+        if (engine::Trace::Enabled()) engine::Trace::Record("connectivity.freeze", {{"cachedScale", cacheTimeScale}});
         ScreenRequest request;
         request.screenName = kPopupName;
         request.showAnimation = "ScaleShow";
@@ -101,8 +100,7 @@ void SystemCheck::InternetChecking() {
     if (_internetDailog && isShow) {
         isShow = false;
         engine::Time::SetTimeScale(cacheTimeScale);
-        if (engine::Trace::Enabled())
-            engine::Trace::Record("connectivity.restore", {{"scale", cacheTimeScale}});
+        if (engine::Trace::Enabled()) engine::Trace::Record("connectivity.restore", {{"scale", cacheTimeScale}});
         if (engine::Component* open = FindPopup()) Core::Destroy(open);
         popup_.Reset();
     }

@@ -56,7 +56,8 @@ engine::SceneObject& BuildCanvasScene(const char* name, const std::string& scree
     // Named as their templates, as the framework names its screens: paths read "Home/PlayButton".
     if (engine::SceneObject* screen = engine::Resources::Instantiate(screenTemplate, &canvas))
         screen->SetName(screenTemplate.substr(screenTemplate.rfind('/') + 1));
-    if (engine::SceneObject* notify = engine::Resources::Instantiate("Prefabs/SimpleNotify")) notify->SetName("SimpleNotify");
+    if (engine::SceneObject* notify = engine::Resources::Instantiate("Prefabs/SimpleNotify"))
+        notify->SetName("SimpleNotify");
     return canvas;
 }
 
@@ -168,7 +169,8 @@ void FlowScreens::RegisterScenes(engine::Engine& engine, const std::string& firs
         BaseService::Instance().SetCallBackRequestReview([] { InAppReview::Instance().RequestReviewFlow(); });
         // A device without a store review of its own gets the game's review prompt.
         if (!engine::StoreReview::Device())
-            engine::StoreReview::Install(std::make_unique<ReviewPromptService>(ScreenType::Of<ReviewPromptController>()));
+            engine::StoreReview::Install(
+                std::make_unique<ReviewPromptService>(ScreenType::Of<ReviewPromptController>()));
     });
     scenes.RegisterScene(LoadataSceneController::NAME,
                          [](engine::Scene&) { BuildCanvasScene("LoadataCanvas", "Screens/LoadataScene"); });

@@ -113,10 +113,8 @@ void GamePlayController::Awake() {
         keys->onUndo = [this] {
             const ScreenManager* screens = Core::GetScreenManager();
             engine::Component* top = screens ? screens->GetTopScreen() : nullptr;
-            if (auto* lose = dynamic_cast<LoseController*>(top))
-                lose->UndoButton();
-            else if (!top)
-                UndoButton();
+            if (auto* lose = dynamic_cast<LoseController*>(top)) lose->UndoButton();
+            else if (!top) UndoButton();
         };
         keys->covered = [] {
             const ScreenManager* screens = Core::GetScreenManager();
@@ -145,8 +143,7 @@ void GamePlayController::Awake() {
     ratingWaits_ = rating;
     if (fresh && hasHint && HintOffer::Current().TakeOpening())
         captionRoutine_ = StartRoutine(ShowCaption(Card::Hint, CardReason::Offer));
-    else if (fresh && hasNote)
-        captionRoutine_ = StartRoutine(ShowCaption(Card::Note, CardReason::Start));
+    else if (fresh && hasNote) captionRoutine_ = StartRoutine(ShowCaption(Card::Note, CardReason::Start));
     else {
         ratingWaits_ = false;
         if (engine::CanvasGroup* group = caption.Get()) group->Object().SetActive(false);
@@ -183,10 +180,8 @@ void GamePlayController::OnLoadLevel() {
     const float stripPixels = bannerLevel && Banner::MayShow() ? KeepBannerStripFree() : 0;
 
     std::string path;
-    if (Chosen())
-        path = Chosen()->path;
-    else
-        path = LevelManager::LevelPath(LevelManager::ChooseLevelToPlay(user, TOTAL_LEVEL));
+    if (Chosen()) path = Chosen()->path;
+    else path = LevelManager::LevelPath(LevelManager::ChooseLevelToPlay(user, TOTAL_LEVEL));
     HintOffer::Current().Enter(path);
     scene_.level = GamePlayScene::LoadLevel(path);
     scene_.camera = &GamePlayScene::MakeCamera(scene_.level.Get(), stripPixels);
@@ -227,10 +222,8 @@ void GamePlayController::OnLoadLevelText() {
         Log::Error("GamePlayController: levelText is not assigned");
         return;
     }
-    if (Chosen() && Chosen()->number == 0)
-        text->text = "Test";
-    else
-        text->text = std::to_string(Chosen() ? Chosen()->number : UserInfo::Instance().CurrentLevel());
+    if (Chosen() && Chosen()->number == 0) text->text = "Test";
+    else text->text = std::to_string(Chosen() ? Chosen()->number : UserInfo::Instance().CurrentLevel());
     Log::Info("Level Text Updated to: " + text->text);
 }
 
@@ -306,7 +299,8 @@ bool SceneUncovered() {
 }  // namespace
 
 bool GamePlayController::Undo() {
-    return UndoMove::Request(engine::Engine::Current(), [] { Reload(); }, SceneUncovered);
+    return UndoMove::Request(
+        engine::Engine::Current(), [] { Reload(); }, SceneUncovered);
 }
 
 void GamePlayController::ReloadAndReplay(std::string moves) {
@@ -314,7 +308,8 @@ void GamePlayController::ReloadAndReplay(std::string moves) {
         Reload();
         return;
     }
-    UndoMove::ReplayAfterRestart(engine::Engine::Current(), std::move(moves), [] { Reload(); }, SceneUncovered);
+    UndoMove::ReplayAfterRestart(
+        engine::Engine::Current(), std::move(moves), [] { Reload(); }, SceneUncovered);
 }
 
 void GamePlayController::GoOnFromChosenLevel() {
@@ -390,7 +385,9 @@ void GamePlayController::PlaceCaption(engine::RectTransform& rect) {
                 engine::Rect at = home;
                 at.y += dy;
                 if (at.y < screen.y || at.Max().y > screen.Max().y) continue;
-                if (std::any_of(keepClear.begin(), keepClear.end(), [&](const engine::Rect& r) { return Overlaps(at, r); })) continue;
+                if (std::any_of(keepClear.begin(), keepClear.end(),
+                                [&](const engine::Rect& r) { return Overlaps(at, r); }))
+                    continue;
                 rect.SetAnchoredPosition(*captionHome_ + engine::Vec2{0, dy});
                 return;
             }

@@ -134,7 +134,7 @@ private:
     std::optional<engine::ScopedConnection> snakeMoves_;
     std::optional<engine::ScopedConnection> gameOver_, won_;
     int movesStarted_ = 0;
-    bool tryEnded_ = false;    // this try has been counted (the snake died)
+    bool tryEnded_ = false;  // this try has been counted (the snake died)
     bool ratingWaits_ = false;  // the rating prompt due at this start waits for the card to go
 };
 

@@ -88,7 +88,8 @@ ListenGamePad& MakePad(engine::SceneObject& canvas, const char* name, const char
 /// The sky behind the level, attached to the camera and filling its view (the screen is portrait
 /// like the picture).
 void AddBackdrop(engine::Camera& camera) {
-    auto sky = engine::Resources::Load<engine::Sprite>(std::string(engine::SpriteCatalog::kSpritePrefix) + "background.sky");
+    auto sky =
+        engine::Resources::Load<engine::Sprite>(std::string(engine::SpriteCatalog::kSpritePrefix) + "background.sky");
     if (!sky) return;
     const engine::Engine& engine = engine::Engine::Current();
     const float viewHeight = 2 * camera.orthographicSize;
@@ -125,15 +126,14 @@ void GamePlayScene::ConnectRequests(const engine::SceneObject* level) {
         // A full-screen ad up holds the clock until its close (a level started under it stays frozen).
         manager.timeScaleRequested.Connect(MediationManager::SetGameTimeScale);
     }
-    for (ToolCheat* chooser : engine::Engine::Current().FindAll<ToolCheat>()) chooser->restartRequested.Connect(ReloadGamePlay);
+    for (ToolCheat* chooser : engine::Engine::Current().FindAll<ToolCheat>())
+        chooser->restartRequested.Connect(ReloadGamePlay);
 }
 
 engine::Handle<engine::SceneObject> GamePlayScene::LoadLevel(const std::string& levelPath) {
     LevelManager& levels = LevelManager::Instance();
-    if (std::optional<int> number = LevelResources::LevelNumber(levelPath))
-        levels.LoadLevel(*number);
-    else
-        levels.LoadLevelTemplate(levelPath, 0);
+    if (std::optional<int> number = LevelResources::LevelNumber(levelPath)) levels.LoadLevel(*number);
+    else levels.LoadLevelTemplate(levelPath, 0);
     return levels.loadedLevelInstance;
 }
 

@@ -67,19 +67,21 @@ void CloseServices() {
     engine::AnalyticsService::Install(nullptr);
 }
 
-DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath, engine::StoreDurability durability) {
+DataDirectoryResult OpenDataDirectory(const std::optional<std::string>& overridePath,
+                                      engine::StoreDurability durability) {
     auto resolved = engine::DataDirectory::Resolve(overridePath);
     if (!resolved.Ok()) return {{}, resolved.error};
     // A read-only directory still gives the stored progress; the store says that nothing is saved.
     if (!resolved.readOnly) engine::Log::OpenFile(resolved.path / "burrowfig.log");
-    engine::Prefs::Install(
-        std::make_unique<engine::SqlitePrefsStore>(resolved.path / "prefs.sqlite", std::chrono::milliseconds(2000), durability));
+    engine::Prefs::Install(std::make_unique<engine::SqlitePrefsStore>(resolved.path / "prefs.sqlite",
+                                                                      std::chrono::milliseconds(2000), durability));
     OpenServices(resolved.path, resolved.readOnly, durability);
     return {resolved.path, {}};
 }
 
 std::filesystem::path LevelsDirectory() {
-    if (const char* env = std::getenv("BURROWFIG_ASSETS_DIR"); env && *env) return std::filesystem::path(env) / "levels";
+    if (const char* env = std::getenv("BURROWFIG_ASSETS_DIR"); env && *env)
+        return std::filesystem::path(env) / "levels";
     return AssetFolders::Assets() / "levels";
 }
 

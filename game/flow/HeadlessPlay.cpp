@@ -171,7 +171,8 @@ void PlaySession::SettleLastPress() {
     if (!pressPending_ || sentMoves_.empty()) return;
     const SnakeController* snake = player_.Snake();
     std::string& result = sentMoves_.back().result;
-    if (snake && snake->death.cause != DeathKind::None) result = std::string("died (") + DeathKindName(snake->death.cause) + ")";
+    if (snake && snake->death.cause != DeathKind::None)
+        result = std::string("died (") + DeathKindName(snake->death.cause) + ")";
     else if (outcome_ == PlayOutcome::Won) result = "entered the exit";
     pressPending_ = outcome_ == PlayOutcome::Playing && (!WorldAtRest(engine_) || SnakeDead());
 }

@@ -46,7 +46,7 @@ struct PlayReport {
     int applesLeft = 0;
     std::vector<CellXY> apples;  ///< the apples not yet eaten
     double simTime = 0;  ///< seconds of the fixed frame clock
-    bool saved = true;   ///< whether everything the run stored reached the preferences store's file
+    bool saved = true;  ///< whether everything the run stored reached the preferences store's file
 
     /// Each move sent, in order: whether the snake took it, and whether it was still moving when
     /// the move was pressed (the wait for rest ran out).

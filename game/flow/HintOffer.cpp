@@ -10,10 +10,11 @@ HintOffer& HintOffer::Current() {
     engine::Engine& engine = engine::Engine::Current();
     HintOffer& offer = engine.GetOrAddSubsystem<HintOffer>();
     if (!offer.sceneLoads_)
-        offer.sceneLoads_.emplace(engine.Scenes().sceneLoaded.Connect([&offer](engine::Scene& scene, engine::LoadSceneMode mode) {
-            // Reloads of the gameplay scene (restart, retry, undo) keep the count; home does not.
-            if (mode == engine::LoadSceneMode::Single && scene.Name() != SceneNames::kGamePlay) offer.Reset();
-        }));
+        offer.sceneLoads_.emplace(
+            engine.Scenes().sceneLoaded.Connect([&offer](engine::Scene& scene, engine::LoadSceneMode mode) {
+                // Reloads of the gameplay scene (restart, retry, undo) keep the count; home does not.
+                if (mode == engine::LoadSceneMode::Single && scene.Name() != SceneNames::kGamePlay) offer.Reset();
+            }));
     return offer;
 }
 

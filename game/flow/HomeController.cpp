@@ -1,6 +1,5 @@
 #include "game/flow/HomeController.h"
 
-
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Time.h"
@@ -29,7 +28,8 @@ void HomeController::OnSettingButtonPressed() {
 
 void HomeController::OnLevelsButtonPressed() {
     SoundManager::Instance().PlaySound("clickbutton");
-    Core::Add<SelectLevelController>(SelectLevelController::NAME, ScreenAnimation::LeftShow, ScreenAnimation::RightHide);
+    Core::Add<SelectLevelController>(SelectLevelController::NAME, ScreenAnimation::LeftShow,
+                                     ScreenAnimation::RightHide);
 }
 
 void HomeController::OnKeyBack() { Core::Close(); }

@@ -13,7 +13,8 @@ void KeyboardPad::Update() {
         for (size_t i = 0; i < pads.size(); ++i) Release(i);
         return;
     }
-    if ((engine::Input::GetKeyDown(engine::KeyCode::Z) || engine::Input::GetKeyDown(engine::KeyCode::Backspace)) && onUndo)
+    if ((engine::Input::GetKeyDown(engine::KeyCode::Z) || engine::Input::GetKeyDown(engine::KeyCode::Backspace)) &&
+        onUndo)
         onUndo();
     if (covered && covered()) {
         for (size_t i = 0; i < pads.size(); ++i) Release(i);

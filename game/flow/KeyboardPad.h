@@ -28,10 +28,11 @@ public:
     std::function<bool()> covered;
 
     /// The keys that drive `pads[i]`.
-    static constexpr std::array<std::array<engine::KeyCode, 2>, 4> kKeys{{{engine::KeyCode::UpArrow, engine::KeyCode::W},
-                                                                          {engine::KeyCode::DownArrow, engine::KeyCode::S},
-                                                                          {engine::KeyCode::LeftArrow, engine::KeyCode::A},
-                                                                          {engine::KeyCode::RightArrow, engine::KeyCode::D}}};
+    static constexpr std::array<std::array<engine::KeyCode, 2>, 4> kKeys{
+        {{engine::KeyCode::UpArrow, engine::KeyCode::W},
+         {engine::KeyCode::DownArrow, engine::KeyCode::S},
+         {engine::KeyCode::LeftArrow, engine::KeyCode::A},
+         {engine::KeyCode::RightArrow, engine::KeyCode::D}}};
 
     /// Whether this component holds `pads[i]` down.
     bool Holds(size_t i) const { return held_[i]; }

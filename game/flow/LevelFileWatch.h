@@ -14,9 +14,9 @@ public:
     static constexpr double kPollInterval = 0.25;
 
     enum class Change {
-        None,      ///< the file reads as it did
+        None,  ///< the file reads as it did
         Reloaded,  ///< a good edit: the template at ResourcePath() is the new level
-        Broken,    ///< a bad edit, or the path gives no level file: Error() says why; the old template stays
+        Broken,  ///< a bad edit, or the path gives no level file: Error() says why; the old template stays
     };
 
     /// Starts from the file as it is now, whose template is registered at `resourcePath`.

@@ -28,7 +28,7 @@ private:
     void Show();
 
     bool seen_ = false;  // the first failed save was noticed; it is shown once a run
-    double until_ = 0;   // unscaled time the notice goes
+    double until_ = 0;  // unscaled time the notice goes
     engine::Handle<engine::SceneObject> notice_;
 };
 

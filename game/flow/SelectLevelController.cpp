@@ -38,9 +38,12 @@ void SelectLevelController::Play(int level) {
 
 void SelectLevelController::Awake() {
     Core::Set("Screens", "Animations", "", "", 0.7f, "", false, false);
-    if (engine::Button* button = _homeButton.Get()) clicks_.emplace_back(button->onClick.Connect([this] { OnHomeButtonPressed(); }));
-    if (engine::Button* button = _previousButton.Get()) clicks_.emplace_back(button->onClick.Connect([this] { ShowPage(page_ - 1); }));
-    if (engine::Button* button = _nextButton.Get()) clicks_.emplace_back(button->onClick.Connect([this] { ShowPage(page_ + 1); }));
+    if (engine::Button* button = _homeButton.Get())
+        clicks_.emplace_back(button->onClick.Connect([this] { OnHomeButtonPressed(); }));
+    if (engine::Button* button = _previousButton.Get())
+        clicks_.emplace_back(button->onClick.Connect([this] { ShowPage(page_ - 1); }));
+    if (engine::Button* button = _nextButton.Get())
+        clicks_.emplace_back(button->onClick.Connect([this] { ShowPage(page_ + 1); }));
     ShowPage((FurthestLevel() - 1) / kPerPage);
 }
 
@@ -61,7 +64,8 @@ void SelectLevelController::ShowPage(int page) {
         // Won levels are green, the player's own orange.
         const bool current = level == furthest;
         (void)ServiceOverlay::Button(pageObject, "Level" + std::to_string(level), std::to_string(level),
-                                     current ? "ui.buttonOrange" : "ui.buttonGreen", {130, 130}, at, [level] { Play(level); });
+                                     current ? "ui.buttonOrange" : "ui.buttonGreen", {130, 130}, at,
+                                     [level] { Play(level); });
     }
     if (engine::Button* button = _previousButton.Get()) button->Object().SetActive(page_ > 0);
     if (engine::Button* button = _nextButton.Get()) button->Object().SetActive(page_ < pages - 1);

@@ -43,9 +43,12 @@ engine::Routine SimpleNotify::ShowRoutine(std::string text) {
     banner.GetTransform().SetLocalScale({0, 0, 0});
     co_await engine::WaitEndOfFrame{};
     engine::Handle<engine::SceneObject> held(&banner);
-    engine::Tweens::Scale(banner, {popScale, popScale, popScale}, popDuration).SetEase(popEase).OnComplete([this, held] {
-        if (engine::SceneObject* b = held.Get()) engine::Tweens::Scale(*b, {1, 1, 1}, scaleDuration).SetEase(scaleEase);
-    });
+    engine::Tweens::Scale(banner, {popScale, popScale, popScale}, popDuration)
+        .SetEase(popEase)
+        .OnComplete([this, held] {
+            if (engine::SceneObject* b = held.Get())
+                engine::Tweens::Scale(*b, {1, 1, 1}, scaleDuration).SetEase(scaleEase);
+        });
     co_await engine::WaitSeconds{displayTime + popDuration + scaleDuration};
     engine::Handle<engine::CanvasGroup> heldGroup(group);
     engine::Tweens::Fade(*group, 0, fadeTime).OnComplete([this, heldGroup] {

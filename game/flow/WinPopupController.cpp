@@ -26,7 +26,8 @@ void WinPopupController::Open(const PlayedLevel& won) {
 void WinPopupController::OnWinPopUpAppear() {
     SoundManager::Instance().PlaySound("win");
     // A level file shows no number; a level outside the campaign is no campaign progress.
-    if (engine::Text* text = levelWintext.Get()) text->text = (won_.number > 0 ? std::to_string(won_.number) : "") + kDone;
+    if (engine::Text* text = levelWintext.Get())
+        text->text = (won_.number > 0 ? std::to_string(won_.number) : "") + kDone;
     if (!won_.campaign) return;
     if (won_.number <= 100) {
         Log::Info("Complete level->" + std::to_string(won_.number));
@@ -36,12 +37,12 @@ void WinPopupController::OnWinPopUpAppear() {
 
 void WinPopupController::OnNextLevelPressed() {
     UserInfo& user = UserInfo::Instance();
-    if (user.CurrentLevel() - 1 >= KV_Data::GetIntData(RemoteValues::LEVEL_SHOW_INTER)) BaseService::Instance().ShowInterstitials(false, {});
+    if (user.CurrentLevel() - 1 >= KV_Data::GetIntData(RemoteValues::LEVEL_SHOW_INTER))
+        BaseService::Instance().ShowInterstitials(false, {});
     SoundManager::Instance().PlaySound("clickbutton");
     if (user.CurrentLevel() > GamePlayController::TOTAL_LEVEL)
         LevelManager::FinishReplayLevel(user, GamePlayController::TOTAL_LEVEL);
-    else
-        Log::Info("UserInfo.Instance.AdvanceToNextLevel() = " + std::to_string(user.CurrentLevel()));
+    else Log::Info("UserInfo.Instance.AdvanceToNextLevel() = " + std::to_string(user.CurrentLevel()));
     GamePlayController::GoOnFromChosenLevel();
     GamePlayController::Reload();
 }

@@ -25,7 +25,8 @@ void GridSnapper::Update() {
     engine::Transform& t = GetTransform();
     const engine::Vec3 p = t.Position();
     // nearbyint rounds halves to the even multiple.
-    const engine::Vec3 snapped{std::nearbyint(p.x / gridSize) * gridSize, std::nearbyint(p.y / gridSize) * gridSize, p.z};
+    const engine::Vec3 snapped{std::nearbyint(p.x / gridSize) * gridSize, std::nearbyint(p.y / gridSize) * gridSize,
+                               p.z};
     if (snapped.x != p.x || snapped.y != p.y) t.SetPosition(snapped);
 }
 

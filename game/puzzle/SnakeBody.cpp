@@ -30,12 +30,9 @@ bool SnakeBody::Intact() const {
     for (size_t i = 0; !fault && i < bodyParts.size(); ++i) {
         at = i;
         const engine::SceneObject* part = bodyParts[i].Get();
-        if (!part)
-            fault = "lost a segment";
-        else if (BodyPartInfo* record = FindRecord(*part))
-            records_.emplace_back(record);
-        else
-            fault = "has a segment without its BodyPartInfo";
+        if (!part) fault = "lost a segment";
+        else if (BodyPartInfo* record = FindRecord(*part)) records_.emplace_back(record);
+        else fault = "has a segment without its BodyPartInfo";
     }
     if (!fault) {
         checkedParts_ = bodyParts;

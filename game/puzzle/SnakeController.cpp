@@ -89,12 +89,8 @@ void SnakeController::HandleMovement() {
             lastCommand = CommandResult::Ate;
             growth_.EatApple(ahead.collider->Object());
             break;
-        case AheadKind::Stone:
-            movement_.PushStone(*ahead.collider, next);
-            break;
-        case AheadKind::Wall:
-            movement_.BumpWall(*ahead.collider);
-            break;
+        case AheadKind::Stone: movement_.PushStone(*ahead.collider, next); break;
+        case AheadKind::Wall: movement_.BumpWall(*ahead.collider); break;
         case AheadKind::Goal:
             engine::Log::Info("Hit Goal");
             lastCommand = CommandResult::Moved;
@@ -108,9 +104,7 @@ void SnakeController::HandleMovement() {
             lastCommand = CommandResult::Died;
             deaths_.WalkIntoHazard(next);
             break;
-        case AheadKind::Other:
-            movement_.BumpOther();
-            break;
+        case AheadKind::Other: movement_.BumpOther(); break;
     }
 }
 

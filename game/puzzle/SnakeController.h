@@ -77,13 +77,13 @@ enum class HEAD_STATUS : int32_t {
 /// What the head's look-ahead meets first, by the tag of the collider's object.
 enum class AheadKind {
     Nothing,  ///< no collider within one cell
-    Apple,    ///< "Apple": eaten
-    Stone,    ///< "Stone": pushed when it can move
-    Wall,     ///< "Wall": ground or the snake's own body
-    Goal,     ///< "Goal": walked into
-    Mask,     ///< "Mask": the exit entrance, starts the automatic run
-    Hazard,   ///< "Kill" or "Saw": walked into, then the game is over
-    Other,    ///< any other tag: blocks
+    Apple,  ///< "Apple": eaten
+    Stone,  ///< "Stone": pushed when it can move
+    Wall,  ///< "Wall": ground or the snake's own body
+    Goal,  ///< "Goal": walked into
+    Mask,  ///< "Mask": the exit entrance, starts the automatic run
+    Hazard,  ///< "Kill" or "Saw": walked into, then the game is over
+    Other,  ///< any other tag: blocks
 };
 
 /// What the last move command did, as reports of play name it.

@@ -15,10 +15,8 @@ constexpr float kAutoMoveSpeedUp = 1.2f;
 
 void SnakeExitRun::Enter(engine::SceneObject& entrance) {
     snake_.autoMove = true;
-    if (PlayerMaskTrigger* trigger = entrance.GetComponent<PlayerMaskTrigger>())
-        trigger->OnEnableMask();
-    else
-        engine::Log::Warning("Collider with tag 'Mask' found, but no PlayerMaskTrigger attached!");
+    if (PlayerMaskTrigger* trigger = entrance.GetComponent<PlayerMaskTrigger>()) trigger->OnEnableMask();
+    else engine::Log::Warning("Collider with tag 'Mask' found, but no PlayerMaskTrigger attached!");
     snake_.StartAutoMove();
 }
 

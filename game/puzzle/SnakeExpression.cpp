@@ -103,8 +103,7 @@ void SnakeExpression::ChangeAnimHead() {
         case HEAD_STATUS::LOOK:
             if (engine::SpriteRenderer* renderer = s.headSpriteRenderer.Get()) renderer->sprite = s.head_idle;
             break;
-        default:
-            break;
+        default: break;
     }
     s.currentHeadStatus = HEAD_STATUS::IDLE1;
 }

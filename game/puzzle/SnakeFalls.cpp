@@ -53,16 +53,15 @@ void SnakeFalls::CheckForSnakeFall() {
     engine::Sequence& sequence = engine::Tweens::NewSequence();
     for (size_t i = 0; i < s.bodyParts.size(); ++i) {
         engine::Transform* segment = body_.Segment(i);
-        sequence.Join(engine::Tweens::Move(segment->Object(), segment->Position() + Vec3(0, -s.gridSize, 0), s.fallDuration)
-                          .SetEase(engine::Ease::Linear));
+        sequence.Join(
+            engine::Tweens::Move(segment->Object(), segment->Position() + Vec3(0, -s.gridSize, 0), s.fallDuration)
+                .SetEase(engine::Ease::Linear));
     }
     sequence.SetTarget(s).OnComplete([self] {
         if (SnakeController* snake = self.Get()) snake->OnFallComplete();
     });
-    if (sequence.IsEmpty())
-        s.OnSetMove(false);
-    else
-        fallStepRunning_ = true;
+    if (sequence.IsEmpty()) s.OnSetMove(false);
+    else fallStepRunning_ = true;
 }
 
 void SnakeFalls::OnPhysicsStep() {
@@ -74,7 +73,8 @@ engine::CellPos SnakeFalls::LandingCell() const {
     // (as CheckForSnakeFall tests it) or the head is in the grid's bottom row.
     const SnakeController& s = snake_;
     std::vector<Vec3> at;
-    for (size_t i = 0; body_.Intact() && i < s.bodyParts.size(); ++i) at.push_back(s.SnapToGrid(body_.Segment(i)->Position()));
+    for (size_t i = 0; body_.Intact() && i < s.bodyParts.size(); ++i)
+        at.push_back(s.SnapToGrid(body_.Segment(i)->Position()));
     const auto cellOf = [&](Vec3 p) {
         return s.grid ? s.grid->WorldToCell(p)
                       : engine::CellPos{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};

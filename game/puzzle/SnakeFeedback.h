@@ -10,6 +10,8 @@ namespace game::snake_feedback {
 /// The 30 ms buzz of a bump, a hazard or a fall too long (nothing while vibration is off).
 inline void Vibrate() { AndroidHaptic::Vibrate(30); }
 /// An effect from "Sounds/", once, at once.
-inline void Play(const std::string& name, float volume = 1) { SoundManager::Instance().PlaySound(name, false, volume, 0); }
+inline void Play(const std::string& name, float volume = 1) {
+    SoundManager::Instance().PlaySound(name, false, volume, 0);
+}
 
 }  // namespace game::snake_feedback

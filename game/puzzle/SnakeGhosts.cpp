@@ -46,7 +46,8 @@ void SnakeGhosts::CreateGhost(int i, Vec3 position) {
     const SnakeSpriteSet& set = record->colorSetIndex == 1 ? snake_.spriteSet1_Normal : snake_.spriteSet2_Normal;
     for (const GhostRow& row : kGhostRows) {
         if (row.last != last || row.current != current) continue;
-        const SpriteList& frames = row.topRightFrames ? set.spriteBody_bodyCorner_TopRight : set.spriteBody_bodyCorner_TopLeft;
+        const SpriteList& frames =
+            row.topRightFrames ? set.spriteBody_bodyCorner_TopRight : set.spriteBody_bodyCorner_TopLeft;
         if (engine::SceneObject* ghost = CreateGhostTrail(position, frames, row.rotationZ))
             ghost->SetName(row.prefix + snake_.bodyParts[static_cast<size_t>(i)]->GetTransform().ToString());
         return;

@@ -19,18 +19,12 @@ Ahead SnakeLookAhead::Look(Vec2 dir) const {
         if (!hit.collider || &hit.collider->Object() == &snake_.Object()) continue;
         const engine::SceneObject& other = hit.collider->Object();
         AheadKind kind = AheadKind::Other;
-        if (other.CompareTag("Apple"))
-            kind = AheadKind::Apple;
-        else if (other.CompareTag("Stone"))
-            kind = AheadKind::Stone;
-        else if (other.CompareTag("Wall"))
-            kind = AheadKind::Wall;
-        else if (other.CompareTag("Goal"))
-            kind = AheadKind::Goal;
-        else if (other.CompareTag("Mask"))
-            kind = AheadKind::Mask;
-        else if (other.CompareTag("Kill") || other.CompareTag("Saw"))
-            kind = AheadKind::Hazard;
+        if (other.CompareTag("Apple")) kind = AheadKind::Apple;
+        else if (other.CompareTag("Stone")) kind = AheadKind::Stone;
+        else if (other.CompareTag("Wall")) kind = AheadKind::Wall;
+        else if (other.CompareTag("Goal")) kind = AheadKind::Goal;
+        else if (other.CompareTag("Mask")) kind = AheadKind::Mask;
+        else if (other.CompareTag("Kill") || other.CompareTag("Saw")) kind = AheadKind::Hazard;
         return {kind, hit.collider};
     }
     return {};
@@ -48,15 +42,14 @@ bool SnakeLookAhead::AnyMoveOpen() const {
             case AheadKind::Apple:
             case AheadKind::Goal:
             case AheadKind::Mask:
-            case AheadKind::Hazard:
-                return true;
+            case AheadKind::Hazard: return true;
             case AheadKind::Stone:
-                if (const Stone* stone = ahead.collider->Object().GetComponent<Stone>(); stone && stone->CanPush(candidate))
+                if (const Stone* stone = ahead.collider->Object().GetComponent<Stone>();
+                    stone && stone->CanPush(candidate))
                     return true;
                 break;
             case AheadKind::Wall:
-            case AheadKind::Other:
-                break;
+            case AheadKind::Other: break;
         }
     }
     return false;

@@ -66,8 +66,8 @@ Look CornerLook(const SnakeSpriteSet& set, Vec2 in, Vec2 out) {
         bool flipX, flipY;
     };
     static constexpr Row kRows[] = {
-        {kUp, kRight, true, true, true},    {kLeft, kDown, false, false, false}, {kDown, kLeft, true, false, false},
-        {kRight, kUp, false, true, true},   {kUp, kLeft, false, true, false},    {kRight, kDown, true, false, true},
+        {kUp, kRight, true, true, true},     {kLeft, kDown, false, false, false}, {kDown, kLeft, true, false, false},
+        {kRight, kUp, false, true, true},    {kUp, kLeft, false, true, false},    {kRight, kDown, true, false, true},
         {kDown, kRight, false, false, true}, {kLeft, kUp, true, true, false},
     };
     for (const Row& r : kRows)
@@ -100,7 +100,8 @@ void SnakeLooks::UpdateVisuals() {
         engine::SpriteRenderer* renderer = segment ? segment->GetComponent<engine::SpriteRenderer>() : nullptr;
         if (!renderer) continue;
         const BodyPartInfo* record = body_.Record(i);
-        const SnakeSpriteSet& set = (i > 0 && record && record->colorSetIndex == 2) ? s.spriteSet2_Normal : s.spriteSet1_Normal;
+        const SnakeSpriteSet& set =
+            (i > 0 && record && record->colorSetIndex == 2) ? s.spriteSet2_Normal : s.spriteSet1_Normal;
         renderer->flipX = renderer->flipY = false;
         auto anchor = [&](size_t k) { return s.SnapToGrid(s.bodyParts[k]->GetTransform().Position()); };
         if (i == 0) {
@@ -126,7 +127,8 @@ void SnakeLooks::GoStraight(bool exceptionTail) {
         const bool tail = i > 0 && i == n - 1;
         if (tail && exceptionTail) continue;
         const BodyPartInfo* record = body_.Record(i);
-        const SnakeSpriteSet& set = (i > 0 && record && record->colorSetIndex == 2) ? s.spriteSet2_Normal : s.spriteSet1_Normal;
+        const SnakeSpriteSet& set =
+            (i > 0 && record && record->colorSetIndex == 2) ? s.spriteSet2_Normal : s.spriteSet1_Normal;
         renderer->flipX = renderer->flipY = false;
         if (i == 0) {
             Apply(*renderer, HeadLook(s.direction));

@@ -24,7 +24,7 @@ constexpr float kLockRelease = 0.1f;  // seconds from a step's end to the lock's
 // Height of the refused-climb bob: under the 0.15 gap between a segment's box and the trigger of a
 // trap, spikes or saw in the cell above, so that the bob never touches a hazard it does not enter.
 constexpr float kClimbBob = 0.12f;
-constexpr float kClimbBobHalf = 0.1f;   // seconds up, and again down
+constexpr float kClimbBobHalf = 0.1f;  // seconds up, and again down
 constexpr float kTailPullBack = 0.15f;  // the tail stops this short of a corner cell
 }  // namespace
 
@@ -82,10 +82,8 @@ void SnakeMovement::PushStone(engine::Collider& stoneCollider, Vec3 next) {
         s.Move(next, false);
         return;
     }
-    if (stone)
-        engine::Log::Info("Detect Stone blocked!");
-    else
-        engine::Log::Warning("Collider with tag 'Stone' found, but no Stone script attached!");
+    if (stone) engine::Log::Info("Detect Stone blocked!");
+    else engine::Log::Warning("Collider with tag 'Stone' found, but no Stone script attached!");
     s.lastCommand = CommandResult::BlockedByStone;
     ReleaseLockLater(false);
     snake_feedback::Vibrate();
@@ -94,8 +92,8 @@ void SnakeMovement::PushStone(engine::Collider& stoneCollider, Vec3 next) {
 
 void SnakeMovement::BumpWall(engine::Collider& wall) {
     // The snake's own segments carry the tag "Wall" too.
-    snake_.lastCommand = wall.Object().GetComponent<BodyPartInfo>() ? CommandResult::BlockedByBody
-                                                                   : CommandResult::BlockedByGround;
+    snake_.lastCommand =
+        wall.Object().GetComponent<BodyPartInfo>() ? CommandResult::BlockedByBody : CommandResult::BlockedByGround;
     snake_feedback::Vibrate();
     snake_feedback::Play("stop");
 }

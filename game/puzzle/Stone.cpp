@@ -21,8 +21,8 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-constexpr float kProbeInset = 0.05f;   // from each side of the box
-constexpr float kProbeBelow = 0.01f;   // below the bottom edge
+constexpr float kProbeInset = 0.05f;  // from each side of the box
+constexpr float kProbeBelow = 0.01f;  // below the bottom edge
 constexpr float kProbeLength = 0.12f;
 }  // namespace
 
@@ -188,10 +188,8 @@ bool Stone::TryPush(Vec2 direction, float moveDuration, int* moved) {
 void Stone::MoveSnakeOnly(Vec3 targetPosition, float moveDuration) {
     isMoving = true;
     const Vec3 p = GetTransform().Position();
-    if (std::fabs(targetPosition.x - p.x) > std::fabs(targetPosition.y - p.y))
-        targetPosition.y = p.y;
-    else
-        targetPosition.x = p.x;
+    if (std::fabs(targetPosition.x - p.x) > std::fabs(targetPosition.y - p.y)) targetPosition.y = p.y;
+    else targetPosition.x = p.x;
     engine::Handle<Stone> self(this);
     engine::Tweens::Move(Object(), targetPosition, moveDuration * 1.5f)
         .SetEase(engine::Ease::Linear)

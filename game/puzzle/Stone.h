@@ -21,10 +21,10 @@ class Stone : public engine::Component {
 public:
     /// What the ground probe found below the stone.
     enum class GroundType : int32_t {
-        None = 0,       ///< nothing
-        Ground = 1,     ///< a collider on the layer "Ground"
+        None = 0,  ///< nothing
+        Ground = 1,  ///< a collider on the layer "Ground"
         SnakeBody = 2,  ///< a collider on the layer "SnakeBody"
-        Other = 3,      ///< a collider on any other layer
+        Other = 3,  ///< a collider on any other layer
     };
 
     /// A push tween runs: further pushes are refused and the physics-step check is skipped.

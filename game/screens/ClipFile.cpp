@@ -16,9 +16,14 @@ using engine::JsonReader;
 const std::vector<std::string> kProperties = {"scaleX",    "scaleY",     "scaleZ",       "positionX", "positionY",
                                               "rotationZ", "groupAlpha", "graphicAlpha", "active"};
 constexpr engine::ClipProperty kPropertyValues[] = {
-    engine::ClipProperty::LocalScaleX,       engine::ClipProperty::LocalScaleY,    engine::ClipProperty::LocalScaleZ,
-    engine::ClipProperty::AnchoredPositionX, engine::ClipProperty::AnchoredPositionY,
-    engine::ClipProperty::LocalRotationZ,    engine::ClipProperty::GroupAlpha,     engine::ClipProperty::GraphicAlpha,
+    engine::ClipProperty::LocalScaleX,
+    engine::ClipProperty::LocalScaleY,
+    engine::ClipProperty::LocalScaleZ,
+    engine::ClipProperty::AnchoredPositionX,
+    engine::ClipProperty::AnchoredPositionY,
+    engine::ClipProperty::LocalRotationZ,
+    engine::ClipProperty::GroupAlpha,
+    engine::ClipProperty::GraphicAlpha,
     engine::ClipProperty::Active,
 };
 
@@ -35,7 +40,8 @@ engine::Keyframe ReadKey(const nlohmann::json& k, const std::string& field) {
 
 }  // namespace
 
-engine::Parsed<std::shared_ptr<engine::AnimationClip>> ParseClip(std::string_view text, const std::string& fileName, const std::string& clipName) {
+engine::Parsed<std::shared_ptr<engine::AnimationClip>> ParseClip(std::string_view text, const std::string& fileName,
+                                                                 const std::string& clipName) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
@@ -45,7 +51,8 @@ engine::Parsed<std::shared_ptr<engine::AnimationClip>> ParseClip(std::string_vie
     auto parsed = engine::ReadJson<std::shared_ptr<engine::AnimationClip>>(doc, [&](const JsonReader& root) {
         root.RequireObject({"length", "wrapMode", "curves"});
         auto clip = std::make_shared<engine::AnimationClip>(clipName, 0.f);
-        clip->wrapMode = root.Choice("wrapMode", {"once", "loop"}, 0) == 1 ? engine::WrapMode::Loop : engine::WrapMode::Once;
+        clip->wrapMode =
+            root.Choice("wrapMode", {"once", "loop"}, 0) == 1 ? engine::WrapMode::Loop : engine::WrapMode::Once;
         if (!root.Has("curves") || !doc["curves"].is_array() || doc["curves"].empty())
             throw JsonFault{"curves", "expected a list of at least one curve"};
         const auto& curves = doc["curves"];

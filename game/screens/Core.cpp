@@ -74,9 +74,9 @@ void Core::Init(const std::string& generalManagerPath, const std::string& screen
     if (LoadingManager* l = m.loading.Get()) l->generalManager = m.general;
 }
 
-void Core::Set(const std::string& screenPath, const std::string& screenAnimationPath, const std::string& sceneLoadingName,
-               const std::string& loadingName, float animationSpeed, const std::string& tooltipName,
-               bool showAnimationOneTime, bool closeOnTappingShield) {
+void Core::Set(const std::string& screenPath, const std::string& screenAnimationPath,
+               const std::string& sceneLoadingName, const std::string& loadingName, float animationSpeed,
+               const std::string& tooltipName, bool showAnimationOneTime, bool closeOnTappingShield) {
     Managers& m = M();
     if (GeneralManager* g = m.general.Get()) g->Setup(animationSpeed);
     if (ScreenManager* s = m.screen.Get()) s->Setup(screenPath, screenAnimationPath, showAnimationOneTime);
@@ -89,8 +89,8 @@ void Core::Set(const std::string& screenPath, const std::string& screenAnimation
 void Core::Set(engine::Color screenShieldColor, const std::string& screenPath, const std::string& screenAnimationPath,
                const std::string& sceneLoadingName, const std::string& loadingName, float animationSpeed,
                const std::string& tooltipName, bool showAnimationOneTime, bool closeOnTappingShield) {
-    Set(screenPath, screenAnimationPath, sceneLoadingName, loadingName, animationSpeed, tooltipName, showAnimationOneTime,
-        closeOnTappingShield);
+    Set(screenPath, screenAnimationPath, sceneLoadingName, loadingName, animationSpeed, tooltipName,
+        showAnimationOneTime, closeOnTappingShield);
     if (ShieldManager* s = M().shield.Get()) s->Setup(screenShieldColor, closeOnTappingShield);
 }
 
@@ -110,7 +110,8 @@ void Core::Close(OnScreenClosedDelegate onScreenClosed, ScreenAnimation hideAnim
     Close(std::move(onScreenClosed), std::string(ScreenAnimationName(hideAnimation)));
 }
 void Core::Close(ScreenAnimation hideAnimation) { Close(OnScreenClosedDelegate{}, hideAnimation); }
-void Core::Close(engine::Component* screen, OnScreenClosedDelegate onScreenClosed, std::optional<std::string> hideAnimation) {
+void Core::Close(engine::Component* screen, OnScreenClosedDelegate onScreenClosed,
+                 std::optional<std::string> hideAnimation) {
     if (ScreenManager* s = M().screen.Get()) s->Close(screen, std::move(onScreenClosed), std::move(hideAnimation));
 }
 void Core::Close(engine::Component* screen, OnScreenClosedDelegate onScreenClosed, ScreenAnimation hideAnimation) {
@@ -172,7 +173,8 @@ engine::Canvas* Core::Canvas() {
 void Core::Load(const std::string& sceneName, engine::LoadSceneMode mode, SceneManager::SceneComponentFinder finder,
                 SceneManager::OnSceneLoad onSceneLoaded, bool clearAllScreens) {
     StopAllAddScreenRoutines();
-    if (SceneManager* s = M().scene.Get()) s->LoadScene(sceneName, mode, finder, std::move(onSceneLoaded), clearAllScreens);
+    if (SceneManager* s = M().scene.Get())
+        s->LoadScene(sceneName, mode, finder, std::move(onSceneLoaded), clearAllScreens);
 }
 
 float Core::asyncOperationProgress() {

@@ -94,7 +94,8 @@ public:
     static void Add(ScreenType type, ScreenRequest request);
 
     /// Closes the top screen; `hideAnimation` none means the screen's own hide clip.
-    static void Close(OnScreenClosedDelegate onScreenClosed = {}, std::optional<std::string> hideAnimation = std::nullopt);
+    static void Close(OnScreenClosedDelegate onScreenClosed = {},
+                      std::optional<std::string> hideAnimation = std::nullopt);
     static void Close(OnScreenClosedDelegate onScreenClosed, ScreenAnimation hideAnimation);
     static void Close(ScreenAnimation hideAnimation);
     static void Close(engine::Component* screen, OnScreenClosedDelegate onScreenClosed = {},
@@ -129,8 +130,9 @@ public:
             callback = [cb = std::move(onSceneLoaded)](engine::Component* c) { cb(dynamic_cast<T*>(c)); };
         Load(sceneName, mode, ScreenType::Of<T>().find, std::move(callback), clearAllScreens);
     }
-    static void Load(const std::string& sceneName, engine::LoadSceneMode mode, SceneManager::SceneComponentFinder finder,
-                     SceneManager::OnSceneLoad onSceneLoaded, bool clearAllScreens);
+    static void Load(const std::string& sceneName, engine::LoadSceneMode mode,
+                     SceneManager::SceneComponentFinder finder, SceneManager::OnSceneLoad onSceneLoaded,
+                     bool clearAllScreens);
     /// Progress of the running scene load, 0 to 1 (0 without a scene manager).
     static float asyncOperationProgress();
     static void Loading(bool isShow, float timeout = 0);

@@ -5,8 +5,8 @@ namespace game::GameEvents {
 
 /// The start-up state of the ads layer.
 struct InitAdEvent {
-    bool onAOAOpened = false;        ///< an app-open ad was shown
-    bool initCompleted = false;      ///< the ads layer finished initialising
+    bool onAOAOpened = false;  ///< an app-open ad was shown
+    bool initCompleted = false;  ///< the ads layer finished initialising
     bool loadDataCompleted = false;  ///< start-up data loading finished
 };
 

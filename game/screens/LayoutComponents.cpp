@@ -25,23 +25,58 @@
 
 namespace game {
 
-template <> const char* LayoutKeyOf<engine::Image>() { return "image"; }
-template <> const char* LayoutKeyOf<engine::Text>() { return "text"; }
-template <> const char* LayoutKeyOf<engine::Button>() { return "button"; }
-template <> const char* LayoutKeyOf<engine::Slider>() { return "slider"; }
-template <> const char* LayoutKeyOf<engine::Toggle>() { return "toggle"; }
-template <> const char* LayoutKeyOf<engine::CanvasGroup>() { return "group"; }
-template <> const char* LayoutKeyOf<engine::Canvas>() { return "canvas"; }
-template <> const char* LayoutKeyOf<engine::CanvasScaler>() { return "canvasScaler"; }
-template <> const char* LayoutKeyOf<engine::Camera>() { return "camera"; }
-template <> const char* LayoutKeyOf<engine::ClipPlayer>() { return "clips"; }
-template <> const char* LayoutKeyOf<engine::PointerEvents>() { return "pointerEvents"; }
+template <>
+const char* LayoutKeyOf<engine::Image>() {
+    return "image";
+}
+template <>
+const char* LayoutKeyOf<engine::Text>() {
+    return "text";
+}
+template <>
+const char* LayoutKeyOf<engine::Button>() {
+    return "button";
+}
+template <>
+const char* LayoutKeyOf<engine::Slider>() {
+    return "slider";
+}
+template <>
+const char* LayoutKeyOf<engine::Toggle>() {
+    return "toggle";
+}
+template <>
+const char* LayoutKeyOf<engine::CanvasGroup>() {
+    return "group";
+}
+template <>
+const char* LayoutKeyOf<engine::Canvas>() {
+    return "canvas";
+}
+template <>
+const char* LayoutKeyOf<engine::CanvasScaler>() {
+    return "canvasScaler";
+}
+template <>
+const char* LayoutKeyOf<engine::Camera>() {
+    return "camera";
+}
+template <>
+const char* LayoutKeyOf<engine::ClipPlayer>() {
+    return "clips";
+}
+template <>
+const char* LayoutKeyOf<engine::PointerEvents>() {
+    return "pointerEvents";
+}
 
 namespace {
 struct ClassRegistry : engine::Subsystem {
     std::map<std::string, LayoutClass> classes;
 };
-std::map<std::string, LayoutClass>& Classes() { return engine::Engine::Current().GetOrAddSubsystem<ClassRegistry>().classes; }
+std::map<std::string, LayoutClass>& Classes() {
+    return engine::Engine::Current().GetOrAddSubsystem<ClassRegistry>().classes;
+}
 /// Look-ups make nothing.
 const std::map<std::string, LayoutClass>* Registered() {
     const ClassRegistry* r = engine::Engine::Current().GetSubsystem<ClassRegistry>();

@@ -46,17 +46,28 @@ template <class W>
 const char* LayoutKeyOf() {
     return "";
 }
-template <> const char* LayoutKeyOf<engine::Image>();
-template <> const char* LayoutKeyOf<engine::Text>();
-template <> const char* LayoutKeyOf<engine::Button>();
-template <> const char* LayoutKeyOf<engine::Slider>();
-template <> const char* LayoutKeyOf<engine::Toggle>();
-template <> const char* LayoutKeyOf<engine::CanvasGroup>();
-template <> const char* LayoutKeyOf<engine::Canvas>();
-template <> const char* LayoutKeyOf<engine::CanvasScaler>();
-template <> const char* LayoutKeyOf<engine::Camera>();
-template <> const char* LayoutKeyOf<engine::ClipPlayer>();
-template <> const char* LayoutKeyOf<engine::PointerEvents>();
+template <>
+const char* LayoutKeyOf<engine::Image>();
+template <>
+const char* LayoutKeyOf<engine::Text>();
+template <>
+const char* LayoutKeyOf<engine::Button>();
+template <>
+const char* LayoutKeyOf<engine::Slider>();
+template <>
+const char* LayoutKeyOf<engine::Toggle>();
+template <>
+const char* LayoutKeyOf<engine::CanvasGroup>();
+template <>
+const char* LayoutKeyOf<engine::Canvas>();
+template <>
+const char* LayoutKeyOf<engine::CanvasScaler>();
+template <>
+const char* LayoutKeyOf<engine::Camera>();
+template <>
+const char* LayoutKeyOf<engine::ClipPlayer>();
+template <>
+const char* LayoutKeyOf<engine::PointerEvents>();
 
 enum class ActionSignature { NoArgument, Float, Bool };
 

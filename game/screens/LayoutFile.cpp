@@ -34,11 +34,11 @@ using engine::JsonFault;
 using engine::JsonReader;
 
 const std::vector<std::string> kNodeKeys = {
-    "name",  "active",   "rect",  "stretch", "anchorMin", "anchorMax", "pivot",  "size",        "position",
-    "scale", "rotation", "image", "text",    "button",    "toggle",    "slider", "group",       "canvas",
-    "canvasScaler", "camera", "clips", "pointerEvents", "fit", "components", "children"};
-const std::vector<std::string> kComponentKeys = {"image",  "text",   "button", "toggle",        "slider", "group",
-                                                 "canvas", "canvasScaler", "camera", "clips", "pointerEvents", "fit"};
+    "name",         "active",   "rect",  "stretch",       "anchorMin", "anchorMax",  "pivot",   "size",  "position",
+    "scale",        "rotation", "image", "text",          "button",    "toggle",     "slider",  "group", "canvas",
+    "canvasScaler", "camera",   "clips", "pointerEvents", "fit",       "components", "children"};
+const std::vector<std::string> kComponentKeys = {"image",  "text",         "button", "toggle", "slider",        "group",
+                                                 "canvas", "canvasScaler", "camera", "clips",  "pointerEvents", "fit"};
 
 void CheckComponentKeys(const JsonReader& node) {
     if (node.Has("image")) {
@@ -158,7 +158,8 @@ LayoutNode ReadNode(const JsonReader& r) {
         const auto& children = r.Value().at("children");
         if (!children.is_array()) r.FailAt("children", "expected a list of objects");
         for (size_t i = 0; i < children.size(); ++i)
-            n.children.push_back(ReadNode(JsonReader(children[i], r.FieldOf("children") + "[" + std::to_string(i) + "]")));
+            n.children.push_back(
+                ReadNode(JsonReader(children[i], r.FieldOf("children") + "[" + std::to_string(i) + "]")));
     }
     return n;
 }
@@ -212,16 +213,19 @@ void CheckBindings(const LayoutNode& node, std::vector<const LayoutNode*>& chain
     checkAction("toggle", "onValueChanged", ActionSignature::Bool);
     checkAction("slider", "onValueChanged", ActionSignature::Float);
     // Controls that name a descendant (a toggle's checkmark, a slider's fill and handle).
-    for (const auto& [control, key] : {std::pair{"toggle", "graphic"}, std::pair{"slider", "fill"}, std::pair{"slider", "handle"}}) {
+    for (const auto& [control, key] :
+         {std::pair{"toggle", "graphic"}, std::pair{"slider", "fill"}, std::pair{"slider", "handle"}}) {
         if (!node.components.contains(control)) continue;
         const std::string child = node.components[control].value(key, "");
         if (!child.empty() && !FindNode(node, child))
-            throw JsonFault{(node.field.empty() ? "" : node.field + ".") + control + "." + key, "no object '" + child + "' below"};
+            throw JsonFault{(node.field.empty() ? "" : node.field + ".") + control + "." + key,
+                            "no object '" + child + "' below"};
     }
     for (size_t ci = 0; ci < node.classes.size(); ++ci) {
         const LayoutClass* c = LayoutComponents::Find(node.classes[ci]);
         for (const auto& ref : c->refs) {
-            const std::string field = (node.field.empty() ? "" : node.field + ".") + "components[" + std::to_string(ci) + "]";
+            const std::string field =
+                (node.field.empty() ? "" : node.field + ".") + "components[" + std::to_string(ci) + "]";
             const LayoutNode* target = FindNode(node, ref.objectName);
             if (!target)
                 throw JsonFault{field, node.classes[ci] + " needs an object named '" + ref.objectName + "' below it"};
@@ -230,7 +234,8 @@ void CheckBindings(const LayoutNode& node, std::vector<const LayoutNode*>& chain
                 if (!target->components.contains(ref.needs))
                     throw JsonFault{field, node.classes[ci] + " needs " + where + " to have \"" + ref.needs + "\""};
             } else if (ref.fieldType == typeid(engine::RectTransform)) {
-                if (!target->hasRect) throw JsonFault{field, node.classes[ci] + " needs " + where + " to have a rectangle"};
+                if (!target->hasRect)
+                    throw JsonFault{field, node.classes[ci] + " needs " + where + " to have a rectangle"};
             } else if (ref.fieldType != typeid(engine::SceneObject)) {
                 const std::string cls = LayoutComponents::NameOf(ref.fieldType);
                 if (!cls.empty() && !HasClass(*target, cls))
@@ -271,8 +276,9 @@ void AddComponents(const LayoutNode& n, engine::SceneObject& o) {
     if (c.contains("camera")) {
         JsonReader r = reader("camera");
         auto& camera = o.AddComponent<engine::Camera>();
-        camera.clearFlags = r.Choice("clearFlags", {"solidColor", "nothing"}, 0) == 0 ? engine::CameraClearFlags::SolidColor
-                                                                                      : engine::CameraClearFlags::Nothing;
+        camera.clearFlags = r.Choice("clearFlags", {"solidColor", "nothing"}, 0) == 0
+                                ? engine::CameraClearFlags::SolidColor
+                                : engine::CameraClearFlags::Nothing;
         camera.depth = r.Number("depth", -1);
         camera.orthographicSize = r.Number("orthographicSize", 5);
         camera.backgroundColor = r.Color("color", camera.backgroundColor);
@@ -341,11 +347,12 @@ void AddComponents(const LayoutNode& n, engine::SceneObject& o) {
         player.playAutomatically = false;
         player.useUnscaledTime = true;
         for (const auto& name : c.at("clips").get<std::vector<std::string>>()) {
-            auto clip = engine::Resources::Load<engine::AnimationClip>(std::string(engine::AnimationClip::kResourceFolder) + "/" + name);
-            if (clip)
-                player.AddClip(clip, name);
+            auto clip = engine::Resources::Load<engine::AnimationClip>(
+                std::string(engine::AnimationClip::kResourceFolder) + "/" + name);
+            if (clip) player.AddClip(clip, name);
             else
-                engine::Log::Warning("Animation Clip not found: " + std::string(engine::AnimationClip::kResourceFolder) + "/" + name);
+                engine::Log::Warning(
+                    "Animation Clip not found: " + std::string(engine::AnimationClip::kResourceFolder) + "/" + name);
         }
     }
     for (const auto& cls : n.classes) LayoutComponents::Find(cls)->add(o);
@@ -412,7 +419,8 @@ void BuildLayout(const LayoutDocument& layout, engine::SceneObject& root) {
             chain.insert(chain.begin(), built[i].node);
             objects.insert(objects.begin(), built[i].object);
         }
-        auto bind = [&](const char* key, const char* event) -> std::pair<engine::Component*, const LayoutClass::Action*> {
+        auto bind = [&](const char* key,
+                        const char* event) -> std::pair<engine::Component*, const LayoutClass::Action*> {
             if (!n.components.contains(key)) return {nullptr, nullptr};
             const std::string action = n.components[key].value(event, "");
             if (action.empty()) return {nullptr, nullptr};
@@ -430,9 +438,10 @@ void BuildLayout(const LayoutDocument& layout, engine::SceneObject& root) {
             if (auto child = n.components["toggle"].value("graphic", std::string()); !child.empty())
                 if (auto* g = FindObject(o, child)) toggle->graphic = g->GetComponent<engine::Graphic>();
             if (auto [owner, action] = bind("toggle", "onValueChanged"); owner)
-                toggle->onValueChanged.Connect([h = engine::Handle<engine::Component>(owner), call = action->callBool](bool v) {
-                    if (engine::Component* c = h.Get()) call(*c, v);
-                });
+                toggle->onValueChanged.Connect(
+                    [h = engine::Handle<engine::Component>(owner), call = action->callBool](bool v) {
+                        if (engine::Component* c = h.Get()) call(*c, v);
+                    });
         }
         if (auto* slider = o.GetComponent<engine::Slider>()) {
             if (auto child = n.components["slider"].value("fill", std::string()); !child.empty())
@@ -440,9 +449,10 @@ void BuildLayout(const LayoutDocument& layout, engine::SceneObject& root) {
             if (auto child = n.components["slider"].value("handle", std::string()); !child.empty())
                 if (auto* f = FindObject(o, child)) slider->handleRect = f->GetComponent<engine::RectTransform>();
             if (auto [owner, action] = bind("slider", "onValueChanged"); owner)
-                slider->onValueChanged.Connect([h = engine::Handle<engine::Component>(owner), call = action->callFloat](float v) {
-                    if (engine::Component* c = h.Get()) call(*c, v);
-                });
+                slider->onValueChanged.Connect(
+                    [h = engine::Handle<engine::Component>(owner), call = action->callFloat](float v) {
+                        if (engine::Component* c = h.Get()) call(*c, v);
+                    });
         }
         for (const auto& clsName : n.classes) {
             const LayoutClass& cls = *LayoutComponents::Find(clsName);

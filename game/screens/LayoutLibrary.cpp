@@ -35,16 +35,18 @@ void LayoutLibrary::RegisterTemplateFolder(const std::filesystem::path& dir, con
         P().templates.push_back(path);
         // Read on each load of the path, so that the template is checked against the component
         // classes registered by then; the resource loader keeps the template once it loads.
-        engine::Resources::RegisterTemplateProvider(path, [file, name, path](const std::string& requested) -> std::optional<engine::ObjectTemplate> {
-            if (requested != path) return std::nullopt;
-            auto parsed = LoadLayoutFile(file.string());
-            if (!parsed) {
-                engine::Log::Error(parsed.Error());
-                return std::nullopt;
-            }
-            auto layout = *parsed;
-            return engine::ObjectTemplate{name, [layout](engine::SceneObject& root) { BuildLayout(*layout, root); }};
-        });
+        engine::Resources::RegisterTemplateProvider(
+            path, [file, name, path](const std::string& requested) -> std::optional<engine::ObjectTemplate> {
+                if (requested != path) return std::nullopt;
+                auto parsed = LoadLayoutFile(file.string());
+                if (!parsed) {
+                    engine::Log::Error(parsed.Error());
+                    return std::nullopt;
+                }
+                auto layout = *parsed;
+                return engine::ObjectTemplate{name,
+                                              [layout](engine::SceneObject& root) { BuildLayout(*layout, root); }};
+            });
     }
 }
 
@@ -52,11 +54,12 @@ void LayoutLibrary::RegisterClipFolder(const std::filesystem::path& dir, const s
     for (const auto& file : JsonFiles(dir)) {
         const std::string path = prefix + "/" + file.stem().string();
         P().clips.push_back(path);
-        engine::Resources::RegisterAsset<engine::AnimationClip>(path, [file]() -> std::shared_ptr<engine::AnimationClip> {
-            auto parsed = LoadClipFile(file.string());
-            if (!parsed) engine::Log::Error(parsed.Error());
-            return std::move(parsed).ValueOr(nullptr);
-        });
+        engine::Resources::RegisterAsset<engine::AnimationClip>(path,
+                                                                [file]() -> std::shared_ptr<engine::AnimationClip> {
+                                                                    auto parsed = LoadClipFile(file.string());
+                                                                    if (!parsed) engine::Log::Error(parsed.Error());
+                                                                    return std::move(parsed).ValueOr(nullptr);
+                                                                });
     }
 }
 

@@ -72,7 +72,8 @@ void LoadingManager::StopLoadingRoutine() {
 
 engine::Routine LoadingManager::CoShowLoading(float timeout) {
     if (engine::SceneObject* overlay = _loadingObject.Get()) overlay->SetActive(true);
-    if (engine::Trace::Enabled()) engine::Trace::Record("loading.shown", {{"name", _loadingName}, {"timeout", timeout}});
+    if (engine::Trace::Enabled())
+        engine::Trace::Record("loading.shown", {{"name", _loadingName}, {"timeout", timeout}});
     co_await engine::WaitRealSeconds{timeout};
     if (engine::SceneObject* overlay = _loadingObject.Get()) overlay->SetActive(false);
     if (engine::Trace::Enabled()) engine::Trace::Record("loading.hidden", {{"name", _loadingName}});

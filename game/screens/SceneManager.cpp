@@ -19,7 +19,9 @@
 namespace game {
 
 namespace {
-const char* ModeName(engine::LoadSceneMode mode) { return mode == engine::LoadSceneMode::Single ? "single" : "additive"; }
+const char* ModeName(engine::LoadSceneMode mode) {
+    return mode == engine::LoadSceneMode::Single ? "single" : "additive";
+}
 }  // namespace
 
 void SceneManager::Awake() {
@@ -27,8 +29,8 @@ void SceneManager::Awake() {
     auto& scenes = engine::Engine::Current().Scenes();
     _activeChangedConnection = scenes.activeSceneChanged.Connect(
         [this](engine::Scene* previous, engine::Scene* next) { OnActiveSceneChanged(previous, next); });
-    _loadedConnection =
-        scenes.sceneLoaded.Connect([this](engine::Scene& scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
+    _loadedConnection = scenes.sceneLoaded.Connect(
+        [this](engine::Scene& scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
     _unloadedConnection = scenes.sceneUnloaded.Connect([this](engine::Scene& scene) { OnSceneUnloaded(scene); });
     if (!generalManager) generalManager = engine::Engine::Current().FindFirst<GeneralManager>();
     SetupCameras();
@@ -125,8 +127,8 @@ void SceneManager::Complete(SceneComponentFinder finder, const OnSceneLoad& onSc
     if (onSceneLoaded) onSceneLoaded(GetSceneComponent(_lastLoadedScene.Get(), finder));
 }
 
-engine::Routine SceneManager::CoLoadScene(std::string sceneName, engine::LoadSceneMode mode, SceneComponentFinder finder,
-                                          OnSceneLoad onSceneLoaded, bool clearAllScreen) {
+engine::Routine SceneManager::CoLoadScene(std::string sceneName, engine::LoadSceneMode mode,
+                                          SceneComponentFinder finder, OnSceneLoad onSceneLoaded, bool clearAllScreen) {
     auto& scenes = engine::Engine::Current().Scenes();
     const bool tracing = engine::Trace::Enabled();
     if (tracing) engine::Trace::Record("scene.load.start", {{"scene", sceneName}, {"mode", ModeName(mode)}});
@@ -157,8 +159,7 @@ engine::Routine SceneManager::CoLoadScene(std::string sceneName, engine::LoadSce
         // A scene-loading screen that cannot be made has been logged; the load goes on uncovered
         // rather than waiting for it for ever.
         TryCreateAndShowSceneLoading();
-        if (ISceneLoading* loading = SceneLoadingInterface())
-            co_await engine::WaitRealSeconds{loading->ShowDuration()};
+        if (ISceneLoading* loading = SceneLoadingInterface()) co_await engine::WaitRealSeconds{loading->ShowDuration()};
     }
     if (clearAllScreen)
         if (ScreenManager* screens = screenManager.Get()) screens->ClearAllScreens();
@@ -173,10 +174,8 @@ engine::Routine SceneManager::CoLoadScene(std::string sceneName, engine::LoadSce
         });
         float reported = -1;
         while (!operation->IsDone()) {
-            if (isDefaultLoading)
-                _asyncOperationProgress = operation->Progress();
-            else
-                UpdateProgressForSceneLoading();
+            if (isDefaultLoading) _asyncOperationProgress = operation->Progress();
+            else UpdateProgressForSceneLoading();
             if (tracing && _asyncOperationProgress != reported) {
                 reported = _asyncOperationProgress;
                 engine::Trace::Record("scene.load.progress", {{"scene", sceneName}, {"progress", reported}});
@@ -195,9 +194,12 @@ engine::Routine SceneManager::CoLoadScene(std::string sceneName, engine::LoadSce
         if (UnscaledAnimation* shield = SceneShield()) {
             // Once uncovered the shield leaves, so taps reach the new scene.
             engine::Handle<UnscaledAnimation> handle(shield);
-            shield->Play("ShieldHide", [handle](const std::string&) {
-                if (UnscaledAnimation* s = handle.Get()) s->Object().SetActive(false);
-            }, AnimationSpeed());
+            shield->Play(
+                "ShieldHide",
+                [handle](const std::string&) {
+                    if (UnscaledAnimation* s = handle.Get()) s->Object().SetActive(false);
+                },
+                AnimationSpeed());
         }
     } else if (ISceneLoading* loading = SceneLoadingInterface()) {
         loading->Hide();

@@ -6,7 +6,7 @@ namespace game {
 
 namespace {
 constexpr std::array<std::string_view, 15> kNames = {
-    "None",      "BottomHide", "BottomShow", "FadeHide",   "FadeShow",  "LeftHide", "LeftShow", "RightHide",
+    "None",      "BottomHide", "BottomShow", "FadeHide",  "FadeShow",  "LeftHide", "LeftShow", "RightHide",
     "RightShow", "RotateHide", "RotateShow", "ScaleHide", "ScaleShow", "TopHide",  "TopShow",
 };
 }  // namespace
@@ -19,8 +19,8 @@ std::string_view ScreenAnimationName(ScreenAnimation animation) {
 bool IsNoAnimation(std::string_view clipName) { return clipName.empty() || clipName == "None"; }
 
 bool IsDirectionalAnimation(std::string_view clipName) {
-    for (std::string_view edge : {"BottomHide", "BottomShow", "LeftHide", "LeftShow", "RightHide", "RightShow",
-                                  "TopHide", "TopShow"})
+    for (std::string_view edge :
+         {"BottomHide", "BottomShow", "LeftHide", "LeftShow", "RightHide", "RightShow", "TopHide", "TopShow"})
         if (clipName == edge) return true;
     return false;
 }

@@ -40,7 +40,8 @@ void ScreenManager::Update() {
     if (engine::Input::BackKeyDown()) HandleEscapeKey();
 }
 
-void ScreenManager::Setup(const std::string& screenPath, const std::string& screenAnimationPath, bool showAnimationOneTime) {
+void ScreenManager::Setup(const std::string& screenPath, const std::string& screenAnimationPath,
+                          bool showAnimationOneTime) {
     _screenPath = screenPath;
     _screenAnimationPath = screenAnimationPath;
     _showAnimationOneTime = showAnimationOneTime;
@@ -81,7 +82,9 @@ std::vector<engine::SceneObject*> ScreenManager::ScreenShieldList() const {
     return out;
 }
 
-engine::Component* ScreenManager::GetTopScreen() const { return _screenList.empty() ? nullptr : _screenList.back().Get(); }
+engine::Component* ScreenManager::GetTopScreen() const {
+    return _screenList.empty() ? nullptr : _screenList.back().Get();
+}
 
 engine::Component* ScreenManager::Get2ndScreen() const {
     return _screenList.size() < 2 ? nullptr : _screenList[_screenList.size() - 2].Get();
@@ -132,7 +135,8 @@ engine::Routine ScreenManager::AddScreen(ScreenType type, ScreenRequest request)
 
     ++_loadingScreens;
     SetTopShieldActive(true);
-    ShieldController* shield = request.hasShield && _screenList.empty() ? CreateShield(true, request.shieldAlpha) : nullptr;
+    ShieldController* shield =
+        request.hasShield && _screenList.empty() ? CreateShield(true, request.shieldAlpha) : nullptr;
     ShieldController* createdShield = shield;
 
     std::string fromScreen = sceneManager ? sceneManager->LastLoadedSceneName() : std::string();
@@ -176,7 +180,8 @@ std::pair<engine::Component*, int> ScreenManager::TryFindExistingScreen(ScreenTy
     return {nullptr, -1};
 }
 
-engine::Component* ScreenManager::CreateScreen(ScreenType type, engine::SceneObject& instance, const ScreenRequest& request) {
+engine::Component* ScreenManager::CreateScreen(ScreenType type, engine::SceneObject& instance,
+                                               const ScreenRequest& request) {
     engine::Component* screen = type.find(instance);
     instance.SetName(request.screenName);
     if (engine::SceneObject* container = ScreenContainer()) AddToContainer(instance, *container);
@@ -265,7 +270,8 @@ void ScreenManager::HandleExistingScreen(engine::Component* screen, int index, c
     object.SetAsLastSibling();
     object.SetActive(true);
     auto* controller = object.GetComponent<ScreenController>();
-    PlayAnimation(screen, controller ? controller->ShowAnimation : std::string(), FramesDelayBeforeShowAnimation(), false, {});
+    PlayAnimation(screen, controller ? controller->ShowAnimation : std::string(), FramesDelayBeforeShowAnimation(),
+                  false, {});
     // To the top of both lists; the count is unchanged, so no OnScreenChanged.
     auto entry = _screenList[index];
     _screenList.erase(_screenList.begin() + index);
@@ -296,8 +302,7 @@ void ScreenManager::Close(engine::Component* screen, OnScreenClosedDelegate onSc
     if (_screenList.empty() || !screen) return;
     OnScreenClosed(screen);
     std::string clip;
-    if (hideAnimation)
-        clip = *hideAnimation;
+    if (hideAnimation) clip = *hideAnimation;
     else if (const auto* controller = screen->Object().GetComponent<ScreenController>())
         clip = controller->HideAnimation;
     PlayAnimation(screen, clip, 0, true, std::move(onScreenClosed));
@@ -457,11 +462,11 @@ engine::ClipPlayer* ScreenManager::AddAnimations(engine::Component* screen, cons
         if (!player->GetState(name)) {
             const std::string first = _screenAnimationPath + "/" + name;
             auto clip = engine::Resources::Load<engine::AnimationClip>(first);
-            if (!clip) clip = engine::Resources::Load<engine::AnimationClip>(std::string(engine::AnimationClip::kResourceFolder) + "/" + name);
-            if (clip)
-                player->AddClip(clip, name);
-            else
-                engine::Log::Warning("Animation Clip not found: " + first);
+            if (!clip)
+                clip = engine::Resources::Load<engine::AnimationClip>(
+                    std::string(engine::AnimationClip::kResourceFolder) + "/" + name);
+            if (clip) player->AddClip(clip, name);
+            else engine::Log::Warning("Animation Clip not found: " + first);
         }
         if (!target->GetComponent<engine::CanvasGroup>()) target->AddComponent<engine::CanvasGroup>();
         if (IsDirectionalAnimation(name) && !target->GetComponent<AnimationPosition>())
@@ -537,7 +542,8 @@ void ScreenManager::AddScreenToList(engine::Component* screen) {
 
 int ScreenManager::TryRemoveScreenFromList(engine::Component* screen) {
     if (!screen) return -1;
-    if (std::find(_screenList.begin(), _screenList.end(), engine::Handle<engine::Component>(screen)) == _screenList.end())
+    if (std::find(_screenList.begin(), _screenList.end(), engine::Handle<engine::Component>(screen)) ==
+        _screenList.end())
         return -1;
     const int index = RemoveScreenFromListInternal(screen);
     screenChanged_.Emit(static_cast<int>(_screenList.size()));

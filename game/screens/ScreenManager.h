@@ -70,7 +70,8 @@ class ScreenManager : public engine::Component {
 public:
     using OnScreenClosedDelegate = std::function<void()>;
     using OnAnimationEndedDelegate = std::function<void()>;
-    using OnScreenAddedDelegate = std::function<void(const std::string& toScreen, const std::string& fromScreen, bool manually)>;
+    using OnScreenAddedDelegate =
+        std::function<void(const std::string& toScreen, const std::string& fromScreen, bool manually)>;
     using OnScreenChangedDelegate = std::function<void(int screenCount)>;
     using AddConditionDelegate = std::function<bool()>;
 
@@ -95,7 +96,8 @@ public:
     engine::Handle<LoadingManager> loadingManager;
     engine::Handle<GeneralManager> generalManager;
 
-    virtual void Setup(const std::string& screenPath, const std::string& screenAnimationPath, bool showAnimationOneTime);
+    virtual void Setup(const std::string& screenPath, const std::string& screenAnimationPath,
+                       bool showAnimationOneTime);
 
     int PendingScreens() const { return _pendingScreens; }
     void SetPendingScreens(int count) { _pendingScreens = count; }
@@ -126,7 +128,8 @@ public:
     engine::RoutineHandle StartAddScreen(ScreenType type, ScreenRequest request);
 
     /// Closes the top screen, if any (`hideAnimation` none: its own hide clip; "" plays nothing).
-    virtual void Close(OnScreenClosedDelegate onScreenClosed = {}, std::optional<std::string> hideAnimation = std::nullopt);
+    virtual void Close(OnScreenClosedDelegate onScreenClosed = {},
+                       std::optional<std::string> hideAnimation = std::nullopt);
     /// Closes `screen`: it leaves the stack at once, what lies under it is revealed, then its hide
     /// clip plays, its object is destroyed and `onScreenClosed` runs.
     virtual void Close(engine::Component* screen, OnScreenClosedDelegate onScreenClosed = {},
@@ -181,7 +184,8 @@ protected:
                                                   float shieldAlpha);
     virtual void HandleExistingScreen(engine::Component* screen, int index, const ScreenRequest& request,
                                       const std::string& fromScreen);
-    virtual engine::Component* CreateScreen(ScreenType type, engine::SceneObject& instance, const ScreenRequest& request);
+    virtual engine::Component* CreateScreen(ScreenType type, engine::SceneObject& instance,
+                                            const ScreenRequest& request);
     virtual void OnScreenLoadEnd();
     virtual void RevealUnderlyingScreenOrShield(int index);
     virtual void HandleUnderlyingRecursive(int n, int i);
@@ -191,7 +195,8 @@ protected:
     virtual void HideScreenShield(ShieldController* shield);
     virtual void DestroyScreenInternal(engine::Component* screen);
     engine::Routine CoPlayAnimation(engine::Handle<engine::ClipPlayer> anim, std::string animationName, int delayFrames,
-                                    OnAnimationEndedDelegate onAnimationEnd, engine::Handle<engine::Component> screenToBeDestroyed);
+                                    OnAnimationEndedDelegate onAnimationEnd,
+                                    engine::Handle<engine::Component> screenToBeDestroyed);
 
     void AddScreenToList(engine::Component* screen);
     int TryRemoveScreenFromList(engine::Component* screen);

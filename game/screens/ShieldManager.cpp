@@ -88,7 +88,8 @@ ShieldController* ShieldManager::CreateShield(bool showAfterCreate, float shield
     engine::SceneObject* object = engine::Resources::Instantiate(ShieldTemplatePath(), container);
     ShieldController* shield = object ? object->GetComponent<ShieldController>() : nullptr;
     if (!shield) {
-        engine::Log::Error(std::string("Shield template not found or without a ShieldController: ") + ShieldTemplatePath());
+        engine::Log::Error(std::string("Shield template not found or without a ShieldController: ") +
+                           ShieldTemplatePath());
         if (object) engine::SceneObject::Destroy(object);
         return nullptr;
     }
@@ -120,11 +121,10 @@ void ShieldManager::HideShield(ShieldController* shield) {
         if (ShieldController* s = handle.Get()) engine::SceneObject::Destroy(&s->Object());
     };
     TraceShield("shield.hidden", shield);
-    if (UnscaledAnimation* anim = shield->GetUnscaledAnimation(); anim && anim->Animation() &&
-                                                                  anim->Animation()->GetState("ShieldHide"))
+    if (UnscaledAnimation* anim = shield->GetUnscaledAnimation();
+        anim && anim->Animation() && anim->Animation()->GetState("ShieldHide"))
         anim->Play("ShieldHide", destroy, AnimationSpeed());
-    else
-        destroy("ShieldHide");
+    else destroy("ShieldHide");
 }
 
 void ShieldManager::ShowAllShields() {

@@ -42,10 +42,8 @@ void TooltipBaseController::ShowTooltip(const std::string& text, engine::Vec2 an
     const float h = rect->GetRect().width / 2;
     const float c = canvas->Size().x / 2;
     float x = anchoredPosition.x;
-    if (x - h < _padding - c)
-        x = _padding + h - c;
-    else if (x + h > c - _padding)
-        x = c - h - _padding;
+    if (x - h < _padding - c) x = _padding + h - c;
+    else if (x + h > c - _padding) x = c - h - _padding;
     _startPosition = {x, anchoredPosition.y};
     rect->SetAnchoredPosition(_startPosition);
     Object().SetActive(true);
@@ -53,9 +51,12 @@ void TooltipBaseController::ShowTooltip(const std::string& text, engine::Vec2 an
         engine::Trace::Record("tooltip.shown", {{"text", text}, {"x", _startPosition.x}, {"y", _startPosition.y}});
     engine::Handle<TooltipBaseController> self(this);
     if (UnscaledAnimation* animation = _animation.Get())
-        animation->Play(kClipName, [self](const std::string& clip) {
-            if (TooltipBaseController* t = self.Get()) t->OnAnimationEnd(clip);
-        }, 1);
+        animation->Play(
+            kClipName,
+            [self](const std::string& clip) {
+                if (TooltipBaseController* t = self.Get()) t->OnAnimationEnd(clip);
+            },
+            1);
 }
 
 void TooltipBaseController::HideToolTip() { Object().SetActive(false); }

@@ -34,8 +34,9 @@ void UnscaledAnimation::Play(const std::string& clip, OnAnimationEndDelegate onA
     _isEndAnim = false;
     _speed = speed;
     if (engine::Trace::Enabled())
-        engine::Trace::Record("clip.played", {{"object", Object().Name()}, {"clip", clip}, {"length", state->Length()},
-                                              {"speed", speed}});
+        engine::Trace::Record(
+            "clip.played",
+            {{"object", Object().Name()}, {"clip", clip}, {"length", state->Length()}, {"speed", speed}});
 }
 
 void UnscaledAnimation::PauseAtBeginning(const std::string& animationName) {

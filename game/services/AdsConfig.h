@@ -20,10 +20,10 @@ namespace game {
 
 /// How the house network answers for one format.
 struct HouseFormatSettings {
-    double fill = 1;         ///< probability 0..1 that a request fills
+    double fill = 1;  ///< probability 0..1 that a request fills
     double loadSeconds = 1;  ///< real seconds a load takes
-    int failFirst = 0;       ///< the first N loads of the run fail
-    double ecpm = 0;         ///< USD per 1000 impressions
+    int failFirst = 0;  ///< the first N loads of the run fail
+    double ecpm = 0;  ///< USD per 1000 impressions
     double showSeconds = 5;  ///< full-screen: the countdown before the close button (rewarded: the ad's length)
 };
 

@@ -1,6 +1,5 @@
 #include "game/services/AppOpenAdManager.h"
 
-
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
@@ -70,8 +69,9 @@ void AppOpenAdManager::LoadAppOpenAd(bool isResume) {
 }
 
 void AppOpenAdManager::OnAdLoaded() {
-    KV_Utils::Log("!===> AOA: App open ad loaded with response : " + MediationManager::Instance().EnsureNetwork().Name(),
-                  KV_LogType::Warning);
+    KV_Utils::Log(
+        "!===> AOA: App open ad loaded with response : " + MediationManager::Instance().EnsureNetwork().Name(),
+        KV_LogType::Warning);
     TraceAd("loaded", AdFormat::AppOpen, _loadingUnit);
     _expireTime = NowSeconds() + kValidSeconds;
     _heldUnit = _loadingUnit;
@@ -92,14 +92,17 @@ void AppOpenAdManager::OnAdLoadFailed(const std::string& error) {
     if (KV_Data::GetBoolData(RemoteValues::RESUME_ADS) && !_loadingUnit.empty()) {
         KV_Utils::Log("AOA: load resume error");
         engine::Handle<AppOpenAdManager> self(this);
-        StartRoutine(BaseService::DelayCallBackByTime([self] {
-            if (AppOpenAdManager* m = self.Get()) m->LoadAppOpenAd(true);
-        }, 5));
+        StartRoutine(BaseService::DelayCallBackByTime(
+            [self] {
+                if (AppOpenAdManager* m = self.Get()) m->LoadAppOpenAd(true);
+            },
+            5));
     }
 }
 
 void AppOpenAdManager::ShowAppOpenAd(bool isResume) {
-    if ((KV_Data::GetBoolData(RemoteValues::SHOW_OPEN_ADS) || isResume) && KV_Data::GetBoolData(RemoteValues::HIEN_QC)) {
+    if ((KV_Data::GetBoolData(RemoteValues::SHOW_OPEN_ADS) || isResume) &&
+        KV_Data::GetBoolData(RemoteValues::HIEN_QC)) {
         if (IsAdAvailable()) {
             KV_Utils::Log(" AOA: Showing app open ad.");
             if (!LoadingDone() || isResume) {
@@ -159,7 +162,8 @@ void AppOpenAdManager::OnAdClosed() {
 void AppOpenAdManager::OnAdFailedToOpen(const std::string& error) {
     KV_Utils::Log("set time scale 2 error");
     MediationManager::ToggleIsShowingAds(false);
-    KV_Utils::Log("!===> AOA: App open ad failed to open full screen content with error : " + error, KV_LogType::Warning);
+    KV_Utils::Log("!===> AOA: App open ad failed to open full screen content with error : " + error,
+                  KV_LogType::Warning);
     KV_Utils::Log("AOA: load when fail");
     LoadAppOpenAd(true);
 }
@@ -169,16 +173,23 @@ void AppOpenAdManager::OnAdClicked() { KV_Utils::Log(" AOA: App open ad was clic
 void AppOpenAdManager::LogAdImpression(const AdRevenueInfo& info) {
     const double value = info.revenue;
     KV_Utils::Log(" AOA: Impression Data Value System.Double " + engine::NumberText(value));
-    const AdImpression impression{"Admob", info.networkName, AdsConfig::Redacted(info.adUnitId), "Open Ads", value, "USD"};
-    TraceAd("revenue", AdFormat::AppOpen, info.adUnitId, {{"revenue", value}, {"currency", "USD"}, {"network", info.networkName}});
+    const AdImpression impression{"Admob", info.networkName, AdsConfig::Redacted(info.adUnitId), "Open Ads", value,
+                                  "USD"};
+    TraceAd("revenue", AdFormat::AppOpen, info.adUnitId,
+            {{"revenue", value}, {"currency", "USD"}, {"network", info.networkName}});
     // Analytics queues it with the other impressions until it is ready.
     if (FirebaseManager::IsReady()) KV_Utils::Log(" AOA: Firebase ready! SendAOA impression");
     FirebaseManager::LogAdImpression(impression);
-    std::map<std::string, std::string> extra{{"ad_platform", "Admob"}, {"ad_source", info.networkName},
-                                             {"ad_unit_name", AdsConfig::Redacted(info.adUnitId)}, {"ad_format", "Open Ads"},
-                                             {"value", engine::NumberText(value)}, {"currency", "USD"}, {"ad_type", "Open Ads"}};
+    std::map<std::string, std::string> extra{{"ad_platform", "Admob"},
+                                             {"ad_source", info.networkName},
+                                             {"ad_unit_name", AdsConfig::Redacted(info.adUnitId)},
+                                             {"ad_format", "Open Ads"},
+                                             {"value", engine::NumberText(value)},
+                                             {"currency", "USD"},
+                                             {"ad_type", "Open Ads"}};
     MediationManager::Instance().LogAdRevenue(info.networkName, "house_app_open", value, "USD", extra);
-    KV_Utils::Log(" AOA: Log adRevenue - adSourceName " + info.networkName + " - value " + engine::NumberText(value) + " - currencyCode USD");
+    KV_Utils::Log(" AOA: Log adRevenue - adSourceName " + info.networkName + " - value " + engine::NumberText(value) +
+                  " - currencyCode USD");
 }
 
 }  // namespace game

@@ -48,7 +48,9 @@ float Banner::GetBannerHeight() { return HouseAdNetwork::kBannerHeight; }
 
 bool Banner::MayShow() { return Allowed() && !MediationManager::BANNER_ID().empty(); }
 
-bool Banner::Allowed() { return KV_Data::GetBoolData(RemoteValues::HIEN_QC) && KV_Data::GetBoolData(RemoteValues::SHOW_BANNER_MAX); }
+bool Banner::Allowed() {
+    return KV_Data::GetBoolData(RemoteValues::HIEN_QC) && KV_Data::GetBoolData(RemoteValues::SHOW_BANNER_MAX);
+}
 
 void Banner::OnLoaded() {
     isLoad = false;

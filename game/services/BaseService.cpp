@@ -35,7 +35,8 @@ void BaseService::SetCallBackLoadingDone(std::function<void()> callBack) {
 
 void BaseService::OnLoadingDone() {
     Log::Info("base service on loading done");
-    Log::Info(loadSceneImmediatelyCallBack ? "base service loading done callback: set" : "base service loading done callback: none");
+    Log::Info(loadSceneImmediatelyCallBack ? "base service loading done callback: set"
+                                           : "base service loading done callback: none");
     if (loadSceneImmediatelyCallBack) loadSceneImmediatelyCallBack();
 }
 
@@ -96,14 +97,17 @@ bool BaseService::CheckShowLoadingInter(int currentLevel, std::function<void()> 
     mediation.HideBannerAndMrec();
     if (callBackShow) callBackShow();
     engine::Handle<BaseService> self(this);
-    StartRoutine(DelayCallBackByTime([self, isResume, done = std::move(callBackLoadingDone)] {
-        BaseService* service = self.Get();
-        if (!service) return;
-        MediationManager::Instance().Inter().ShowInterstitial(isResume, [done](bool) {
-            if (done) done();
-        });
-        service->StartRoutine(DelayCallBackByTime([] { MediationManager::Instance().ResumeBannerAndMrec(); }, 0.5f));
-    }, timeDelayShowDone));
+    StartRoutine(DelayCallBackByTime(
+        [self, isResume, done = std::move(callBackLoadingDone)] {
+            BaseService* service = self.Get();
+            if (!service) return;
+            MediationManager::Instance().Inter().ShowInterstitial(isResume, [done](bool) {
+                if (done) done();
+            });
+            service->StartRoutine(
+                DelayCallBackByTime([] { MediationManager::Instance().ResumeBannerAndMrec(); }, 0.5f));
+        },
+        timeDelayShowDone));
     return true;
 }
 

@@ -46,7 +46,8 @@ EventReport EventReport::Summarise(const std::vector<engine::AnalyticsEvent>& ev
             const std::string format = e.params.value("ad_format", std::string("unknown"));
             AdFormat& ad = report.ads[format];
             ++ad.impressions;
-            if (e.params.contains("value") && e.params["value"].is_number()) ad.revenue += e.params["value"].get<double>();
+            if (e.params.contains("value") && e.params["value"].is_number())
+                ad.revenue += e.params["value"].get<double>();
         }
     }
     for (auto& [launch, current] : playing) endLevel(current);
@@ -71,7 +72,8 @@ std::string EventReport::Text() const {
 }
 
 std::vector<engine::AnalyticsEvent> ReadRecordedEvents(const std::filesystem::path& dataDirectory,
-                                                       const std::string& exportFile, std::vector<std::string>& problems) {
+                                                       const std::string& exportFile,
+                                                       std::vector<std::string>& problems) {
     std::vector<engine::AnalyticsEvent> events;
     std::error_code ec;
     const std::filesystem::path exported = dataDirectory / exportFile;

@@ -57,7 +57,8 @@ void FirebaseManager::Start() {
     // The user property, set once a launch before the service is ready.
     const std::string winStreak = std::to_string(engine::Prefs::GetInt("win_streak", 0));
     engine::AnalyticsService::Get().Record("analytics_user_property", "win_streak_n", {{"value", winStreak}});
-    if (engine::Trace::Enabled()) engine::Trace::Record("analytics.user_property", {{"name", "win_streak_n"}, {"value", winStreak}});
+    if (engine::Trace::Enabled())
+        engine::Trace::Record("analytics.user_property", {{"name", "win_streak_n"}, {"value", winStreak}});
 }
 
 void FirebaseManager::Update() {
@@ -82,8 +83,8 @@ void FirebaseManager::Update() {
 engine::Routine FirebaseManager::WaitForServices() {
     const engine::DateTime now = engine::Clock::Now();
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %02d:%02d:%02d", now.month, now.day, now.year, now.hour, now.minute,
-                  now.second);
+    std::snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %02d:%02d:%02d", now.month, now.day, now.year, now.hour,
+                  now.minute, now.second);
     Log::Info(std::string("______Firebase; ") + stamp);
     // Nothing starts without a connection: checked once a frame, however long it takes (the
     // loading scene ends by its own time-out meanwhile).
@@ -163,7 +164,8 @@ void FirebaseManager::StoreRemoteValues() {
             case DATA_TYPE::NUMBER:
                 if (const auto n = ToInt(*value)) {
                     engine::Prefs::SetInt(name, *n);
-                    Log::Info("Remote Config fetch success! variable: " + name + ", value: " + std::to_string(*n) + ", type Number");
+                    Log::Info("Remote Config fetch success! variable: " + name + ", value: " + std::to_string(*n) +
+                              ", type Number");
                     ++stored;
                     continue;
                 }
@@ -171,14 +173,16 @@ void FirebaseManager::StoreRemoteValues() {
             case DATA_TYPE::BOOLEAN:
                 if (const auto b = ToBool(*value)) {
                     engine::Prefs::SetInt(name, *b ? 1 : 0);
-                    Log::Info("Remote Config fetch success! variable: " + name + ", value: " + TrueFalse(*b) + ", type Boolean");
+                    Log::Info("Remote Config fetch success! variable: " + name + ", value: " + TrueFalse(*b) +
+                              ", type Boolean");
                     ++stored;
                     continue;
                 }
                 break;
             case DATA_TYPE::STRING:
                 engine::Prefs::SetString(name, ToText(*value));
-                Log::Info("Remote Config fetch success! variable: " + name + ", value: " + ToText(*value) + ", type String");
+                Log::Info("Remote Config fetch success! variable: " + name + ", value: " + ToText(*value) +
+                          ", type String");
                 ++stored;
                 continue;
         }
@@ -221,9 +225,12 @@ void FirebaseManager::LogAdImpression(const AdImpression& impression) {
         if (engine::Trace::Enabled()) engine::Trace::Record("analytics.queued", {{"event", "ad_impression"}});
         return;
     }
-    Send("ad_impression", {{"ad_platform", impression.platform}, {"ad_source", impression.source},
-                           {"ad_unit_name", impression.unitName}, {"ad_format", impression.format},
-                           {"value", impression.value}, {"currency", impression.currency}});
+    Send("ad_impression", {{"ad_platform", impression.platform},
+                           {"ad_source", impression.source},
+                           {"ad_unit_name", impression.unitName},
+                           {"ad_format", impression.format},
+                           {"value", impression.value},
+                           {"currency", impression.currency}});
 }
 
 void FirebaseManager::StartLoggingEventFirebaseTemp() {
@@ -237,7 +244,8 @@ void FirebaseManager::SendPendingImpressions() {
 void FirebaseManager::LogSession() {
     if (sessionStarted_) return;  // once per launch
     sessionStarted_ = true;
-    static constexpr std::pair<float, const char*> kMilestones[] = {{2, "2m"}, {5, "5m"}, {10, "10m"}, {15, "15m"}, {20, "20m"}, {30, "30m"}};
+    static constexpr std::pair<float, const char*> kMilestones[] = {{2, "2m"},   {5, "5m"},   {10, "10m"},
+                                                                    {15, "15m"}, {20, "20m"}, {30, "30m"}};
     for (const auto& [minutes, name] : kMilestones) StartRoutine(DelayForSession(minutes, name));
 }
 

@@ -24,10 +24,10 @@ namespace game {
 /// An ad's revenue as the analytics event "ad_impression" reports it.
 struct AdImpression {
     std::string platform;  ///< "ad_platform": "AppLovin" for mediated ads, "Admob" for app-open ads
-    std::string source;    ///< "ad_source": the network or ad source name
+    std::string source;  ///< "ad_source": the network or ad source name
     std::string unitName;  ///< "ad_unit_name": the ad unit (or ad source) identifier
-    std::string format;    ///< "ad_format": "INTER", "REWARDED", "BANNER", "MREC", "Open Ads", ...
-    double value = 0;      ///< "value": revenue of this impression
+    std::string format;  ///< "ad_format": "INTER", "REWARDED", "BANNER", "MREC", "Open Ads", ...
+    double value = 0;  ///< "value": revenue of this impression
     std::string currency = "USD";
 };
 

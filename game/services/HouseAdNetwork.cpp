@@ -72,7 +72,8 @@ void HouseAdNetwork::Tick(double realSeconds) {
 void HouseAdNetwork::Impression(AdFormat format, const std::string& unit) {
     ++impressions_;
     const double revenue = AdsConfig::Get().House(AdFormatKey(format)).ecpm / 1000.0;
-    if (events_.revenuePaid) events_.revenuePaid({Name(), unit, format, personalised_ ? "personalised" : "contextual", revenue});
+    if (events_.revenuePaid)
+        events_.revenuePaid({Name(), unit, format, personalised_ ? "personalised" : "contextual", revenue});
 }
 
 void HouseAdNetwork::Show(AdFormat format, const std::string& unit) {
@@ -88,9 +89,10 @@ void HouseAdNetwork::Show(AdFormat format, const std::string& unit) {
     ServiceOverlay::Picture(root, "", {0.08f, 0.06f, 0.05f, 0.94f});
     engine::SceneObject& card = ServiceOverlay::Box(root, "Card", {0.5f, 0.5f}, {640, 900}, {0, 60});
     ServiceOverlay::Picture(card, "ads.card" + std::to_string(creative), kWhite).preserveAspect = true;
-    (void)ServiceOverlay::Button(card, "InstallButton", "Play free", "ui.buttonGreen", {400, 110}, {0, -380}, [this, format, unit] {
-        if (events_.clicked) events_.clicked(format, unit);
-    });
+    (void)ServiceOverlay::Button(card, "InstallButton", "Play free", "ui.buttonGreen", {400, 110}, {0, -380},
+                                 [this, format, unit] {
+                                     if (events_.clicked) events_.clicked(format, unit);
+                                 });
     ServiceOverlay::Label(root, "Title", kGameNames[creative], 56, {640, 80}, {0, 600}, kCream);
     ServiceOverlay::Label(root, "Tagline", kTaglines[creative], 32, {640, 60}, {0, 540}, kCream);
     ServiceOverlay::Label(root, "AdMark", "Ad", 26, {80, 44}, {-300, 740}, kCream);
@@ -105,8 +107,8 @@ void HouseAdNetwork::Show(AdFormat format, const std::string& unit) {
     current_.countdown = &ServiceOverlay::Label(root, "Countdown", "", 32, {420, 60}, {0, -660}, kCream);
     // Top centre, over the level's plate: a tap meant for the close that lands after the ad has
     // gone reaches no button of the level (its corners hold Settings, the hint and Skip).
-    engine::Button& close = ServiceOverlay::Button(root, "CloseButton", "Close", "ui.buttonRed",
-                                                   {200, 80}, {0, 730}, [this] { Close(); });
+    engine::Button& close =
+        ServiceOverlay::Button(root, "CloseButton", "Close", "ui.buttonRed", {200, 80}, {0, 730}, [this] { Close(); });
     current_.closeButton = &close.Object();
     shown_ = true;
     UpdateCountdown();
@@ -123,7 +125,8 @@ void HouseAdNetwork::UpdateCountdown() {
         if (countdown) countdown->text = seconds > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward granted";
         if (seconds == 0 && !current_.rewardGiven) {
             current_.rewardGiven = true;
-            if (engine::Text* label = close ? close->FindChild("Label")->GetComponent<engine::Text>() : nullptr) label->text = "Close";
+            if (engine::Text* label = close ? close->FindChild("Label")->GetComponent<engine::Text>() : nullptr)
+                label->text = "Close";
             if (events_.rewardReceived) events_.rewardReceived(current_.format, current_.unit);
         }
         return;
@@ -150,11 +153,12 @@ void HouseAdNetwork::SetViewVisible(AdFormat format, const std::string& unit, bo
     if (view || !IsReady(unit)) return;
     const bool banner = format == AdFormat::Banner;
     const int creative = CreativeIndex(unit, impressions_);
-    engine::SceneObject& root = banner ? ServiceOverlay::Box(ServiceOverlay::Canvas(), kBannerName, {0.5f, 0}, {720, kBannerHeight}, {0, 0})
-                                       : ServiceOverlay::Box(ServiceOverlay::Canvas(), kMrecName, {0.5f, 0.5f}, {600, 500}, {0, 0});
+    engine::SceneObject& root =
+        banner ? ServiceOverlay::Box(ServiceOverlay::Canvas(), kBannerName, {0.5f, 0}, {720, kBannerHeight}, {0, 0})
+               : ServiceOverlay::Box(ServiceOverlay::Canvas(), kMrecName, {0.5f, 0.5f}, {600, 500}, {0, 0});
     ServiceOverlay::Picture(root, "", {0.98f, 0.93f, 0.80f, 1});
-    engine::SceneObject& card = ServiceOverlay::Box(root, "Card", {0, 0.5f}, banner ? engine::Vec2{kBannerHeight, kBannerHeight} : engine::Vec2{600, 500},
-                                                    {0, 0});
+    engine::SceneObject& card = ServiceOverlay::Box(
+        root, "Card", {0, 0.5f}, banner ? engine::Vec2{kBannerHeight, kBannerHeight} : engine::Vec2{600, 500}, {0, 0});
     ServiceOverlay::Picture(card, "ads.card" + std::to_string(creative), kWhite).preserveAspect = true;
     const engine::Color ink{0.22f, 0.16f, 0.10f, 1};
     if (banner) {

@@ -90,13 +90,16 @@ void HouseConsent::ShowForm(std::function<void()> answered) {
         if (engine::SceneObject* f = formHandle.Get()) engine::SceneObject::Destroy(f);
         if (answered) answered();
     };
-    ServiceOverlay::Button(panel, "AcceptButton", "Accept", "ui.buttonGreen", {440, 110}, {0, -230}, [choose] { choose(true); });
-    ServiceOverlay::Button(panel, "DeclineButton", "Decline", "ui.buttonOrange", {440, 100}, {0, -360}, [choose] { choose(false); });
+    ServiceOverlay::Button(panel, "AcceptButton", "Accept", "ui.buttonGreen", {440, 110}, {0, -230},
+                           [choose] { choose(true); });
+    ServiceOverlay::Button(panel, "DeclineButton", "Decline", "ui.buttonOrange", {440, 100}, {0, -360},
+                           [choose] { choose(false); });
     // Opened again (the settings' privacy entry): the answer standing now, and a way out that
     // keeps it.
     if (const Status stored = Stored(); stored != Unknown) {
-        ServiceOverlay::Label(panel, "Current", stored == Accepted ? "Now: ads that suit you" : "Now: ads not personalised",
-                              28, {560, 50}, {0, -130}, kInk);
+        ServiceOverlay::Label(panel, "Current",
+                              stored == Accepted ? "Now: ads that suit you" : "Now: ads not personalised", 28,
+                              {560, 50}, {0, -130}, kInk);
         ServiceOverlay::Button(panel, "CloseButton", "Close", "ui.buttonRed", {150, 70}, {225, 395}, [formHandle] {
             if (engine::SceneObject* f = formHandle.Get()) engine::SceneObject::Destroy(f);
         });

@@ -67,9 +67,11 @@ void Interstitials::ShowInterstitial(bool isResume, std::function<void(bool)> ca
     }
     const int interval = KV_Data::GetIntData(RemoteValues::ADS_INTERVAL);
     if (!isResume) {
-        KV_Utils::Log("==> Interstitial check time:" + std::to_string(interval) + "     " + engine::NumberText(timeInter));
+        KV_Utils::Log("==> Interstitial check time:" + std::to_string(interval) + "     " +
+                      engine::NumberText(timeInter));
         if (timeInter < interval) {
-            KV_Utils::Log("Interstitial threshold not reacherd " + engine::NumberText(interval - timeInter) + " sec left");
+            KV_Utils::Log("Interstitial threshold not reacherd " + engine::NumberText(interval - timeInter) +
+                          " sec left");
             InvokeCallBack(false);
             return;
         }
@@ -108,9 +110,11 @@ void Interstitials::OnLoadFailed() {
         const float wait = static_cast<float>(1 << countFail);
         TraceAd("backoff", AdFormat::Interstitial, _adUnitId, {{"seconds", wait}});
         engine::Handle<Interstitials> self(this);
-        StartRoutine(MediationManager::DelayCallBackByRealTime([self] {
-            if (Interstitials* i = self.Get()) i->LoadInterstitial();
-        }, wait));
+        StartRoutine(MediationManager::DelayCallBackByRealTime(
+            [self] {
+                if (Interstitials* i = self.Get()) i->LoadInterstitial();
+            },
+            wait));
     }
     KV_Utils::Log("==> interstitial: load fail");
 }

@@ -9,7 +9,8 @@ namespace game {
 const RemoteConfigData* KV_Data::Entry(const char* name) {
     const auto config = KV_RemoteConfig::Loaded();
     const RemoteConfigData* entry = config ? config->Find(name) : nullptr;
-    if (!entry) KV_Utils::Log(std::string("Fetching Remote Config Data Key ") + name + " not found!", KV_LogType::Warning);
+    if (!entry)
+        KV_Utils::Log(std::string("Fetching Remote Config Data Key ") + name + " not found!", KV_LogType::Warning);
     return entry;
 }
 

@@ -1,6 +1,5 @@
 #include "game/services/MediationManager.h"
 
-
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Prefs.h"
@@ -152,10 +151,8 @@ void MediationManager::InitializeMediation() {
         if (f == AdFormat::AppOpen) AppOpenAdManager::Instance().OnAdClicked();
     };
     events.revenuePaid = [](const AdRevenueInfo& info) {
-        if (info.format == AdFormat::AppOpen)
-            AppOpenAdManager::Instance().LogAdImpression(info);
-        else
-            Instance().OnAdRevenuePaidEvent(info);
+        if (info.format == AdFormat::AppOpen) AppOpenAdManager::Instance().LogAdImpression(info);
+        else Instance().OnAdRevenuePaidEvent(info);
     };
     network.SetEvents(std::move(events));
     const bool personalised = UMPManager::Personalised();
@@ -163,7 +160,8 @@ void MediationManager::InitializeMediation() {
                   ", no b2b " + std::to_string(b2b.empty() ? 0 : std::count(b2b.begin(), b2b.end(), ',') + 1) +
                   " units, personalised " + (personalised ? "True" : "False"));
     if (engine::Trace::Enabled())
-        engine::Trace::Record("ad.init", {{"network", network.Name()}, {"units", units.size()}, {"personalised", personalised}});
+        engine::Trace::Record("ad.init",
+                              {{"network", network.Name()}, {"units", units.size()}, {"personalised", personalised}});
     engine::Handle<MediationManager> self(this);
     network.Initialize(units, personalised, [self] {
         if (MediationManager* m = self.Get()) m->OnSdkInitialized();
@@ -207,17 +205,17 @@ void MediationManager::ToggleIsShowingAds(bool isShowing) {
 
 void MediationManager::SetGameTimeScale(float scale) {
     AdsState& state = State();
-    if (state.IsShowingAds)
-        state.timeScaleAfterAd = scale;
-    else
-        engine::Time::SetTimeScale(scale);
+    if (state.IsShowingAds) state.timeScaleAfterAd = scale;
+    else engine::Time::SetTimeScale(scale);
 }
 
 void MediationManager::ShowInterstitials(bool isResume, std::function<void(bool)> callBack) {
     _interAd->ShowInterstitial(isResume, std::move(callBack));
 }
 
-void MediationManager::ShowRewarded(std::function<void(bool)> callBack) { _rewardAd->ShowRewarded(std::move(callBack)); }
+void MediationManager::ShowRewarded(std::function<void(bool)> callBack) {
+    _rewardAd->ShowRewarded(std::move(callBack));
+}
 
 void MediationManager::ShowBanner(bool isEnable) { _bannerAd->ShowBanner(isEnable); }
 
@@ -238,12 +236,17 @@ void MediationManager::ResumeBannerAndMrec() {
 
 void MediationManager::OnAdRevenuePaidEvent(const AdRevenueInfo& info) {
     const double revenue = info.revenue;
-    LogAdImpression({"AppLovin", info.networkName, AdsConfig::Redacted(info.adUnitId), AdFormatName(info.format), revenue, "USD"});
-    KV_Utils::Log(std::string("==> log ads revenue firebase:") + AdFormatName(info.format) + "    " + engine::NumberText(revenue) +
-                  "    " + info.networkName + "    " + AdsConfig::Redacted(info.adUnitId));
-    TraceAd("revenue", info.format, info.adUnitId, {{"revenue", revenue}, {"currency", "USD"}, {"network", info.networkName}});
+    LogAdImpression(
+        {"AppLovin", info.networkName, AdsConfig::Redacted(info.adUnitId), AdFormatName(info.format), revenue, "USD"});
+    KV_Utils::Log(std::string("==> log ads revenue firebase:") + AdFormatName(info.format) + "    " +
+                  engine::NumberText(revenue) + "    " + info.networkName + "    " +
+                  AdsConfig::Redacted(info.adUnitId));
+    TraceAd("revenue", info.format, info.adUnitId,
+            {{"revenue", revenue}, {"currency", "USD"}, {"network", info.networkName}});
     LogAdRevenue(info.networkName, network_ ? network_->Name() + "_mediation" : "house_mediation", revenue, "USD",
-                 {{"ad_unit", AdsConfig::Redacted(info.adUnitId)}, {"ad_type", AdFormatName(info.format)}, {"placement", info.placement}});
+                 {{"ad_unit", AdsConfig::Redacted(info.adUnitId)},
+                  {"ad_type", AdFormatName(info.format)},
+                  {"placement", info.placement}});
 }
 
 void MediationManager::LogAdImpression(const AdImpression& impression) { FirebaseManager::LogAdImpression(impression); }
@@ -279,7 +282,8 @@ void MediationManager::OnAppFocus(bool focused) {
     if (remembered == 2 || state.IsShowingAds || !Reachable()) return;
     const bool noPopup = !state.isNoInternetPopupOpen || !state.isNoInternetPopupOpen();
     KV_Utils::Log(std::string("hung:") + "True" + "   " + (state.IsShowingAds ? "True" : "False") + "   " +
-                  (Reachable() ? "ReachableViaLocalAreaNetwork" : "NotReachable") + "   " + (noPopup ? "True" : "False"));
+                  (Reachable() ? "ReachableViaLocalAreaNetwork" : "NotReachable") + "   " +
+                  (noPopup ? "True" : "False"));
     if (!noPopup) return;
     StopRoutine(resumeProgress);
     resumeProgress = StartRoutine(ResumeCheck());

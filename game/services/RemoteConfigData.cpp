@@ -36,7 +36,8 @@ RemoteConfigData ReadEntry(const engine::JsonReader& e) {
             const std::optional<int> n = entry.DefaultValue.find_first_of(".eE") == std::string::npos
                                              ? KV_Utils::TextToInt(entry.DefaultValue)
                                              : std::nullopt;
-            if (!n) e.FailAt("DefaultValue", "'" + engine::EscapeText(entry.DefaultValue) + "' is not a decimal integer");
+            if (!n)
+                e.FailAt("DefaultValue", "'" + engine::EscapeText(entry.DefaultValue) + "' is not a decimal integer");
             entry.defaultInt = *n;
             break;
         }

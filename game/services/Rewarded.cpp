@@ -86,9 +86,11 @@ void Rewarded::OnLoadFailed() {
     const float wait = static_cast<float>(1 << countFail);
     TraceAd("backoff", AdFormat::Rewarded, _adUnitId, {{"seconds", wait}});
     engine::Handle<Rewarded> self(this);
-    StartRoutine(MediationManager::DelayCallBackByRealTime([self] {
-        if (Rewarded* r = self.Get()) r->LoadRewardedAd();
-    }, wait));
+    StartRoutine(MediationManager::DelayCallBackByRealTime(
+        [self] {
+            if (Rewarded* r = self.Get()) r->LoadRewardedAd();
+        },
+        wait));
 }
 
 void Rewarded::OnDisplayed() { SDKManager::PushAFEvent(KV_Config::AF_REWARD_DISPLAYED); }

@@ -22,7 +22,8 @@ void SDKManager::Awake() {
 void SDKManager::Start() {
     KV_Utils::Log("game analytics started");
     KV_Utils::Log("attribution ad revenue module started");
-    if (engine::Trace::Enabled()) engine::Trace::Record("services.started", {{"services", {"game_analytics", "attribution_ad_revenue"}}});
+    if (engine::Trace::Enabled())
+        engine::Trace::Record("services.started", {{"services", {"game_analytics", "attribution_ad_revenue"}}});
 }
 
 std::string SDKManager::LevelEventName(const std::string& prefix, int level) {
@@ -47,12 +48,11 @@ void SDKManager::PushWinLevelFirebase(int level) {
 void SDKManager::PushAFEvent(const std::string& name, const std::map<std::string, std::string>& values) {
     if (SilentReplay::Active()) return;
     const nlohmann::json map(values);
-    if (values.empty())
-        KV_Utils::Log("af_sendEvent " + name);
-    else
-        KV_Utils::Log("af_sendEvent " + name + ", " + map.dump());
+    if (values.empty()) KV_Utils::Log("af_sendEvent " + name);
+    else KV_Utils::Log("af_sendEvent " + name + ", " + map.dump());
     const std::int64_t id = engine::AnalyticsService::Get().Record("attribution", name, map);
-    if (engine::Trace::Enabled()) engine::Trace::Record("attribution.event", {{"event", name}, {"values", map}, {"id", id}});
+    if (engine::Trace::Enabled())
+        engine::Trace::Record("attribution.event", {{"event", name}, {"values", map}, {"id", id}});
 }
 
 void SDKManager::PushCompletedLevelAF(int level) {
@@ -69,8 +69,11 @@ void SDKManager::LogAFInterDisplayedTime() {
 
 void SDKManager::PushAdRevenue(const AdRevenue& r) {
     if (SilentReplay::Active()) return;
-    const nlohmann::json params = {{"network", r.network}, {"network_type", r.networkType}, {"revenue", r.revenue},
-                                   {"currency", r.currency}, {"values", r.values}};
+    const nlohmann::json params = {{"network", r.network},
+                                   {"network_type", r.networkType},
+                                   {"revenue", r.revenue},
+                                   {"currency", r.currency},
+                                   {"values", r.values}};
     const std::int64_t id = engine::AnalyticsService::Get().Record("attribution_revenue", "ad_revenue", params);
     if (engine::Trace::Enabled()) {
         nlohmann::json fields = params;
@@ -79,6 +82,8 @@ void SDKManager::PushAdRevenue(const AdRevenue& r) {
     }
 }
 
-void SDKManager::PushAFEventAchieved(int level) { PushAFEvent("af_achieved_level", {{"complete_level", std::to_string(level)}}); }
+void SDKManager::PushAFEventAchieved(int level) {
+    PushAFEvent("af_achieved_level", {{"complete_level", std::to_string(level)}});
+}
 
 }  // namespace game

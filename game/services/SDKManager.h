@@ -11,7 +11,7 @@ namespace game {
 
 /// An ad's revenue as the attribution service's ad-revenue module takes it.
 struct AdRevenue {
-    std::string network;      ///< the network that showed the ad
+    std::string network;  ///< the network that showed the ad
     std::string networkType;  ///< the SDK's mediation network type
     double revenue = 0;
     std::string currency = "USD";

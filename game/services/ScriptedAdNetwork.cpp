@@ -4,7 +4,8 @@
 
 namespace game {
 
-void ScriptedAdNetwork::Initialize(const std::vector<std::string>& units, bool isPersonalised, std::function<void()> done) {
+void ScriptedAdNetwork::Initialize(const std::vector<std::string>& units, bool isPersonalised,
+                                   std::function<void()> done) {
     initializedUnits = units;
     personalised = isPersonalised;
     initDone_ = std::move(done);

@@ -20,9 +20,9 @@ struct RemoteValueSettings {
 };
 
 struct AnalyticsSettings {
-    std::string collectorUrl;                 ///< empty: events are exported to the file only
+    std::string collectorUrl;  ///< empty: events are exported to the file only
     std::string exportFile = "events.jsonl";  ///< relative to the data directory
-    int batchSize = 200;                      ///< events per upload
+    int batchSize = 200;  ///< events per upload
     double timeoutSeconds = 15;
     double retryBaseSeconds = 2;  ///< first back-off after a failed upload, doubling per failure
     double retryMaxSeconds = 300;

@@ -33,7 +33,8 @@ void UMPManager::Awake() {
     engine::SceneObject::DontDestroyOnLoad(Object());
 }
 
-void UMPManager::InitUMP(std::function<void()> callback, std::function<void()> pauseFunc, std::function<void()> resumeFunc) {
+void UMPManager::InitUMP(std::function<void()> callback, std::function<void()> pauseFunc,
+                         std::function<void()> resumeFunc) {
     engine::Log::Info("==> init ump");
     _callback = std::move(callback);
     _pauseFunc = std::move(pauseFunc);
@@ -66,7 +67,8 @@ void UMPManager::OnConsentInfoUpdated(const std::string& error) {
             return;
         }
         const bool allowed = Platform().CanRequestAds();
-        if (engine::Trace::Enabled()) engine::Trace::Record("consent.settled", {{"canRequestAds", allowed}, {"personalised", Personalised()}});
+        if (engine::Trace::Enabled())
+            engine::Trace::Record("consent.settled", {{"canRequestAds", allowed}, {"personalised", Personalised()}});
         if (allowed && m->_callback) m->_callback();
     });
 }

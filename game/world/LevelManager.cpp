@@ -23,8 +23,7 @@ void LevelManager::LoadLevelTemplate(const std::string& path, int levelIndex) {
     loadedLevelInstance = instance;
     if (!instance) return;
     Log::Info("loadedLevelInstance->" + instance->ToString());
-    if (instance->GetComponent<GridManager>())
-        Log::Info("Found GridManager in new level prefab.");
+    if (instance->GetComponent<GridManager>()) Log::Info("Found GridManager in new level prefab.");
     else
         Log::Warning("GridManager component not found on loaded level: " + instance->Name() +
                      ". Grid functionality might be missing.");

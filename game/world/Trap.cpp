@@ -16,8 +16,8 @@ void MarkDeath(BodyPartInfo& record, const Trap& trap) {
     const engine::SceneObject* owner = trap.Object().Parent();
     record.deathByHazard = owner && (owner->CompareTag("Kill") || owner->CompareTag("Saw"));
     const engine::Vec3 at = trap.Object().GetTransform().Position();
-    record.deathCell = trap.grid ? trap.grid->WorldToCell(at)
-                                 : engine::CellPos{static_cast<int>(at.x), static_cast<int>(at.y)};
+    record.deathCell =
+        trap.grid ? trap.grid->WorldToCell(at) : engine::CellPos{static_cast<int>(at.x), static_cast<int>(at.y)};
 }
 
 }  // namespace

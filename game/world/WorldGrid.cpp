@@ -9,9 +9,7 @@ WorldGrid::WorldGrid(int w, int h)
       height(std::max(h, 0)),
       grid(static_cast<size_t>(width), std::vector<CellType>(static_cast<size_t>(height), CellType::Empty)) {}
 
-bool WorldGrid::InBounds(GridCoord pos) const {
-    return pos.x >= 0 && pos.x < width && pos.y >= 0 && pos.y < height;
-}
+bool WorldGrid::InBounds(GridCoord pos) const { return pos.x >= 0 && pos.x < width && pos.y >= 0 && pos.y < height; }
 
 CellType WorldGrid::GetCell(GridCoord pos) const {
     if (!InBounds(pos)) return CellType::Wall;

@@ -27,23 +27,26 @@ TEST(AdsScriptTest, ConsentThenALevelWonThenAnInterstitialShownAndClosedAsTheTra
     const auto settings = temp.path / "services.json";
     nlohmann::json ads = {{"sdkKey", "script-sdk-key-0001"}, {"region", "EEA"}, {"consentRegions", {"EEA"}}};
     for (const char* format : {"interstitial", "rewarded"})
-        for (int i = 1; i <= 4; ++i) ads["units"][format].push_back(std::string(1, format[0]) + std::to_string(i) + "-script-" + format);
+        for (int i = 1; i <= 4; ++i)
+            ads["units"][format].push_back(std::string(1, format[0]) + std::to_string(i) + "-script-" + format);
     ads["units"]["banner"] = {"script-banner-1"};
     ads["units"]["appOpen"] = {"script-appopen-1"};
-    ads["house"]["interstitial"] = {{"fill", 1.0}, {"loadSeconds", 0.5}, {"failFirst", 1}, {"ecpm", 8.0}, {"showSeconds", 3}};
+    ads["house"]["interstitial"] = {
+        {"fill", 1.0}, {"loadSeconds", 0.5}, {"failFirst", 1}, {"ecpm", 8.0}, {"showSeconds", 3}};
     std::ofstream(settings) << nlohmann::json{{"remoteValues", {{"url", values.Url("/values")}}}, {"ads", ads}}.dump();
     const std::string dataDir = ShellQuoted((temp.path / "data").string());
     const std::string script = std::string(BURROWFIG_TESTS_DIR) + "/fixtures/scripts/consent_level1_interstitial.txt";
     const auto trace = temp.path / "t.jsonl";
-    const auto r = RunBurrowfig("app --headless --data-dir " + dataDir + " --script " + ShellQuoted(script) + " --trace " +
-                                    ShellQuoted(trace.string()),
+    const auto r = RunBurrowfig("app --headless --data-dir " + dataDir + " --script " + ShellQuoted(script) +
+                                    " --trace " + ShellQuoted(trace.string()),
                                 60, "BURROWFIG_SERVICES=" + ShellQuoted(settings.string()));
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<nlohmann::json> records;
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) records.push_back(nlohmann::json::parse(line));
     auto find = [&](auto from, const std::string& kind, auto match) {
-        return std::find_if(from, records.end(), [&](const nlohmann::json& x) { return x["kind"] == kind && match(x); });
+        return std::find_if(from, records.end(),
+                            [&](const nlohmann::json& x) { return x["kind"] == kind && match(x); });
     };
     auto any = [](const nlohmann::json&) { return true; };
     auto format = [](const char* f) { return [=](const nlohmann::json& x) { return x["format"] == f; }; };
@@ -80,7 +83,8 @@ TEST(AdsScriptTest, ConsentThenALevelWonThenAnInterstitialShownAndClosedAsTheTra
     auto revenue = find(shown, "ad.revenue", format("interstitial"));
     ASSERT_NE(revenue, records.end());
     EXPECT_DOUBLE_EQ((*revenue)["revenue"].get<double>(), 0.008);
-    for (const auto& record : records) EXPECT_EQ(record.dump().find("i1-script-interstitial"), std::string::npos) << record.dump();
+    for (const auto& record : records)
+        EXPECT_EQ(record.dump().find("i1-script-interstitial"), std::string::npos) << record.dump();
 
     const auto summary = RunBurrowfig("events --summary --data-dir " + dataDir);
     ASSERT_EQ(summary.status, 0) << summary.err;

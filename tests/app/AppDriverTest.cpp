@@ -29,10 +29,11 @@ DriverRun RunScript(const std::string& script) {
     const auto dir = temp.path;
     std::ofstream(dir / "s.txt") << script;
     // Quiet service settings: no ad units, no consent form, no remote values.
-    const std::string command = std::string("BURROWFIG_SERVICES='") + BURROWFIG_TESTS_DIR + "/fixtures/services/quiet.json' '" +
-                                BURROWFIG_BINARY + "' app --headless --data-dir '" +
-                                (dir / "data").string() + "' --script '" + (dir / "s.txt").string() + "' --trace '" +
-                                (dir / "t.jsonl").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+    const std::string command = std::string("BURROWFIG_SERVICES='") + BURROWFIG_TESTS_DIR +
+                                "/fixtures/services/quiet.json' '" + BURROWFIG_BINARY +
+                                "' app --headless --data-dir '" + (dir / "data").string() + "' --script '" +
+                                (dir / "s.txt").string() + "' --trace '" + (dir / "t.jsonl").string() + "' 2>'" +
+                                (dir / "err.txt").string() + "'";
     DriverRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -96,7 +97,8 @@ TEST(AppDriverTest, ALevelPlayedToItsWinIsTracedWithItsSoundsTimeScaleAndSavedPr
     auto freeze = std::find_if(sound, r.trace.end(), [](auto& x) { return x["kind"] == "timescale"; });
     ASSERT_NE(freeze, r.trace.end());
     EXPECT_EQ((*freeze)["scale"], 0.0);
-    auto write = std::find_if(freeze, r.trace.end(), [](auto& x) { return x["kind"] == "prefs.write" && x["key"] == "CurrentLevel"; });
+    auto write = std::find_if(freeze, r.trace.end(),
+                              [](auto& x) { return x["kind"] == "prefs.write" && x["key"] == "CurrentLevel"; });
     ASSERT_NE(write, r.trace.end());
     EXPECT_EQ((*write)["value"], 2);
     auto flush = std::find_if(write, r.trace.end(), [](auto& x) { return x["kind"] == "prefs.flush"; });
@@ -135,7 +137,8 @@ TEST(AppDriverTest, OnlyARunThatGoesOnlineLoadsTheNetworkLibrary) {
     std::ofstream(temp.path / "online.json") << nlohmann::json{
         {"remoteValues", {{"url", values.Url("/values.json")}}},
         {"analytics", {{"collectorUrl", ""}}},
-        {"ads", {{"sdkKey", ""}, {"region", "US"}, {"units", nlohmann::json::object()}, {"house", nlohmann::json::object()}}}};
+        {"ads",
+         {{"sdkKey", ""}, {"region", "US"}, {"units", nlohmann::json::object()}, {"house", nlohmann::json::object()}}}};
     std::ofstream(temp.path / "s.txt") << "wait 2\n";
     using testing_support::ShellQuoted;
     const std::string app = "app --headless --script " + ShellQuoted((temp.path / "s.txt").string()) + " --trace " +
@@ -143,8 +146,8 @@ TEST(AppDriverTest, OnlyARunThatGoesOnlineLoadsTheNetworkLibrary) {
     const auto offline = testing_support::RunBurrowfig(app, 60, "LD_DEBUG=files");
     ASSERT_EQ(offline.status, 0) << offline.err;
     EXPECT_EQ(offline.err.find("libcurl"), std::string::npos) << "an offline run opened libcurl";
-    const auto online =
-        testing_support::RunBurrowfig(app, 60, "LD_DEBUG=files BURROWFIG_SERVICES=" + ShellQuoted((temp.path / "online.json").string()));
+    const auto online = testing_support::RunBurrowfig(
+        app, 60, "LD_DEBUG=files BURROWFIG_SERVICES=" + ShellQuoted((temp.path / "online.json").string()));
     ASSERT_EQ(online.status, 0) << online.err;
     EXPECT_NE(online.err.find("libcurl.so.4"), std::string::npos) << "the fetch did not open libcurl";
     std::ifstream trace(temp.path / "t.jsonl");
@@ -158,22 +161,30 @@ TEST(AppDriverScript, BadLinesAreNamedByFileAndLineBeforeAnythingRuns) {
         const char* error;
     };
     const Case cases[] = {
-        {"wait 1\njump 3\n", "s.txt:2: error: unknown command 'jump' (wait, tap, press, hold, key, background, offline, quit)"},
+        {"wait 1\njump 3\n",
+         "s.txt:2: error: unknown command 'jump' (wait, tap, press, hold, key, background, offline, quit)"},
         {"offline\n", "s.txt:1: error: offline takes on or off (offline on)"},
         {"offline yes\n", "s.txt:1: error: offline takes on or off (offline on)"},
         {"wait -1\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
         {"wait 1s\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
         // Numbers follow the one rule of the game's texts: decimal, nothing around.
         {"wait 0x10\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
-        {"background +5\n", "s.txt:1: error: background takes a number of seconds from 0 to 86400 (background SECONDS)"},
+        {"background +5\n",
+         "s.txt:1: error: background takes a number of seconds from 0 to 86400 (background SECONDS)"},
         {"wait inf\n", "s.txt:1: error: wait takes a number of seconds from 0 to 86400 (wait SECONDS)"},
         {"hold R .5\n", "s.txt:1: error: hold takes one of U, D, L, R and a number of seconds (hold R 0.5)"},
         {"# c\n\npress X\n", "s.txt:3: error: press takes one of U, D, L, R"},
         {"hold R\n", "s.txt:1: error: hold takes one of U, D, L, R and a number of seconds (hold R 0.5)"},
         {"key home\n", "s.txt:1: error: the only key is back (key back)"},
-        {"tap\n", "s.txt:1: error: tap takes one object path, quoted when a name has a space (tap Home/PlayButton, tap \"Screen Shield\")"},
-        {"tap Screen Shield\n", "s.txt:1: error: tap takes one object path, quoted when a name has a space (tap Home/PlayButton, tap \"Screen Shield\")"},
-        {"tap \"Screen Shield\n", "s.txt:1: error: tap takes one object path, quoted when a name has a space (tap Home/PlayButton, tap \"Screen Shield\")"},
+        {"tap\n",
+         "s.txt:1: error: tap takes one object path, quoted when a name has a space (tap Home/PlayButton, tap \"Screen "
+         "Shield\")"},
+        {"tap Screen Shield\n",
+         "s.txt:1: error: tap takes one object path, quoted when a name has a space (tap Home/PlayButton, tap \"Screen "
+         "Shield\")"},
+        {"tap \"Screen Shield\n",
+         "s.txt:1: error: tap takes one object path, quoted when a name has a space (tap Home/PlayButton, tap \"Screen "
+         "Shield\")"},
         {"quit now  # really\n", "s.txt:1: error: quit takes nothing"},
     };
     for (const Case& c : cases) {

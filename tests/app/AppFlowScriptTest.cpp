@@ -21,15 +21,16 @@ TEST(AppFlowScriptTest, BootHomePlayLevelOneWinNextAndLevelTwoIsStoredAndShown) 
     const testing_support::TempDir temp("burrowfig-flow");
     const std::string script = std::string(BURROWFIG_TESTS_DIR) + "/fixtures/scripts/level1_to_level2.txt";
     const auto trace = temp.path / "t.jsonl";
-    const auto r = RunBurrowfig("app --headless --data-dir " + ShellQuoted((temp.path / "data").string()) + " --script " +
-                                ShellQuoted(script) + " --trace " + ShellQuoted(trace.string()));
+    const auto r = RunBurrowfig("app --headless --data-dir " + ShellQuoted((temp.path / "data").string()) +
+                                " --script " + ShellQuoted(script) + " --trace " + ShellQuoted(trace.string()));
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<nlohmann::json> records;
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) records.push_back(nlohmann::json::parse(line));
 
     auto find = [&](auto from, const std::string& kind, auto match) {
-        return std::find_if(from, records.end(), [&](const nlohmann::json& x) { return x["kind"] == kind && match(x); });
+        return std::find_if(from, records.end(),
+                            [&](const nlohmann::json& x) { return x["kind"] == kind && match(x); });
     };
     auto any = [](const nlohmann::json&) { return true; };
     auto field = [](const char* key, auto value) { return [=](const nlohmann::json& x) { return x[key] == value; }; };
@@ -43,7 +44,8 @@ TEST(AppFlowScriptTest, BootHomePlayLevelOneWinNextAndLevelTwoIsStoredAndShown) 
     EXPECT_NE(find(play, "log", field("text", "Complete level->1")), records.end());
     EXPECT_NE(find(play, "sound", field("name", "win")), records.end());
     // The win stores level 2 before the popup opens.
-    auto stored = find(play, "prefs.write", [](const nlohmann::json& x) { return x["key"] == "CurrentLevel" && x["value"] == 2; });
+    auto stored = find(play, "prefs.write",
+                       [](const nlohmann::json& x) { return x["key"] == "CurrentLevel" && x["value"] == 2; });
     ASSERT_NE(stored, records.end());
     EXPECT_LT(stored - records.begin(), won - records.begin());
     auto next = find(won, "tap", field("path", "WinPopup/Panel/NextButton"));

@@ -61,7 +61,8 @@ TEST_F(BadLevelFileTest, EveryCommandNamesTheFileAndExitsWithStatusTwo) {
     const TempDir data;
     for (const Case& c : cases) {
         const std::string play = "play --headless --data-dir " + ShellQuoted(data.path.string()) + " --level-file";
-        for (const std::string& command : {play, std::string("solve --level-file"), std::string("solve --json --level-file")}) {
+        for (const std::string& command :
+             {play, std::string("solve --level-file"), std::string("solve --json --level-file")}) {
             SCOPED_TRACE(std::string(c.name) + ": " + command);
             const auto r = RunBurrowfig(command + " " + ShellQuoted(c.file.string()), 30);
             EXPECT_EQ(r.status, 2);
@@ -87,8 +88,7 @@ TEST_F(BadLevelFileTest, SolveWritesValidJsonWhateverTheTitleAndFileName) {
 
 /// The moves of campaign level 1's own solution.
 std::string LevelOneSolution() {
-    game::LevelParseResult parsed =
-        game::LoadLevelFile(game::AssetFolders::Assets() / "levels" / "Level_1.txt");
+    game::LevelParseResult parsed = game::LoadLevelFile(game::AssetFolders::Assets() / "levels" / "Level_1.txt");
     return parsed ? parsed.level->solution : std::string();
 }
 
@@ -99,30 +99,30 @@ struct BrokenStore {
 
 class PlaySaveTest : public testing::TestWithParam<BrokenStore> {};
 
-INSTANTIATE_TEST_SUITE_P(Stores, PlaySaveTest,
-                         testing::Values(
-                             BrokenStore{"StoreIsADirectory",
-                                         [](const std::filesystem::path& data) {
-                                             std::filesystem::create_directories(data / "prefs.sqlite" / "x");
-                                         }},
-                             BrokenStore{"StoreOfANewerVersion",
-                                         [](const std::filesystem::path& data) {
-                                             {
-                                                 engine::SqlitePrefsStore store(data / "prefs.sqlite");
-                                                 store.SetInt("CurrentLevel", 1);
-                                                 store.Flush();
-                                             }
-                                             std::filesystem::path db = data / "prefs.sqlite";
-                                             std::fstream header(db, std::ios::in | std::ios::out | std::ios::binary);
-                                             header.seekp(60);  // the user_version field of the header
-                                             header.write("\0\0\0\x09", 4);
-                                         }},
-                             BrokenStore{"StoreBehindALinkOutOfTheDirectory",
-                                         [](const std::filesystem::path& data) {
-                                             std::filesystem::create_symlink(data.parent_path() / "elsewhere.sqlite",
-                                                                             data / "prefs.sqlite");
-                                         }}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stores, PlaySaveTest,
+    testing::Values(BrokenStore{"StoreIsADirectory",
+                                [](const std::filesystem::path& data) {
+                                    std::filesystem::create_directories(data / "prefs.sqlite" / "x");
+                                }},
+                    BrokenStore{"StoreOfANewerVersion",
+                                [](const std::filesystem::path& data) {
+                                    {
+                                        engine::SqlitePrefsStore store(data / "prefs.sqlite");
+                                        store.SetInt("CurrentLevel", 1);
+                                        store.Flush();
+                                    }
+                                    std::filesystem::path db = data / "prefs.sqlite";
+                                    std::fstream header(db, std::ios::in | std::ios::out | std::ios::binary);
+                                    header.seekp(60);  // the user_version field of the header
+                                    header.write("\0\0\0\x09", 4);
+                                }},
+                    BrokenStore{"StoreBehindALinkOutOfTheDirectory",
+                                [](const std::filesystem::path& data) {
+                                    std::filesystem::create_symlink(data.parent_path() / "elsewhere.sqlite",
+                                                                    data / "prefs.sqlite");
+                                }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // A level chosen on the command line never touches the campaign progress: with a store that
 // cannot be written the level still plays, and nothing is written anywhere.
@@ -186,18 +186,20 @@ TEST(PlayReportSavedTest, ReadOnlyDataDirectoryPlaysAndKeepsTheProgress) {
     std::string binary = BURROWFIG_BINARY;
     const TempDir install("burrowfig-install");
     if (::geteuid() == 0) {
-        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) GTEST_SKIP() << "setpriv is missing: cannot drop root";
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "setpriv is missing: cannot drop root";
         binary = InstalledCopy(install.path / "prefix").string();
-        for (const auto& path : {install.path, temp.path, data, data / "prefs.sqlite"}) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        for (const auto& path : {install.path, temp.path, data, data / "prefs.sqlite"})
+            ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
         prefix = "BURROWFIG_SERVICES=" + ShellQuoted((install.path / "prefix" / "quiet.json").string()) +
                  " setpriv --reuid=65534 --regid=65534 --clear-groups";
         const auto probe = RunBurrowfig("--help", 60, prefix, binary);
         if (probe.status != 0) GTEST_SKIP() << "the unprivileged user cannot run a copy of the binary: " << probe.err;
     }
     ASSERT_EQ(::chmod(data.c_str(), 0500), 0);
-    const auto r = RunBurrowfig("play --headless --level 1 --moves " + LevelOneSolution() + " --data-dir " +
-                                    ShellQuoted(data.string()),
-                                60, prefix, binary);
+    const auto r = RunBurrowfig(
+        "play --headless --level 1 --moves " + LevelOneSolution() + " --data-dir " + ShellQuoted(data.string()), 60,
+        prefix, binary);
     ::chmod(data.c_str(), 0700);
     EXPECT_EQ(r.status, 0) << r.err;
     const auto report = nlohmann::json::parse(r.out, nullptr, false);

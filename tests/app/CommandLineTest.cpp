@@ -61,14 +61,18 @@ TEST(CommandLineTest, BadArgumentsHaveOneFormAndStatusTwo) {
         {"check-levels extra", "burrowfig check-levels: error:"},
         {"play --headless --level 1 --level-file x.txt", "burrowfig play: error: --level excludes --level-file"},
         {"frobnicate", "burrowfig: error:"},
-        {"app --headless --clock '2027-02-30 10:00'", "burrowfig app: error: --clock takes a local date and time \"YYYY-MM-DD hh:mm\", not '2027-02-30 10:00'"},
+        {"app --headless --clock '2027-02-30 10:00'",
+         "burrowfig app: error: --clock takes a local date and time \"YYYY-MM-DD hh:mm\", not '2027-02-30 10:00'"},
         {"app --headless --clock 10:00", "burrowfig app: error: --clock takes a local date and time"},
         {"app --headless --set CurrentLevel", "burrowfig app: error: --set takes KEY=VALUE, not 'CurrentLevel'"},
         {"app --headless --fill rewarded=2", "burrowfig app: error: --fill takes FORMAT=FILL"},
         {"app --headless --fill popup=0.5", "burrowfig app: error: --fill takes FORMAT=FILL"},
         {"app --headless --fill rewarded=0x1", "burrowfig app: error: --fill takes FORMAT=FILL"},
-        {"app --headless --consent maybe", "burrowfig app: error: --consent takes settings, form, none, accepted, declined, failed or no-ads, not 'maybe'"},
-        {"app --headless --review never", "burrowfig app: error: --review takes prompt, shown, error or delay, not 'never'"},
+        {"app --headless --consent maybe",
+         "burrowfig app: error: --consent takes settings, form, none, accepted, declined, failed or no-ads, not "
+         "'maybe'"},
+        {"app --headless --review never",
+         "burrowfig app: error: --review takes prompt, shown, error or delay, not 'never'"},
         {"app --headless --seed x", "burrowfig app: error:"},
     };
     for (const auto& c : cases) {
@@ -110,12 +114,15 @@ TEST(CommandLineTest, SolveChecksTheSolutionLineCountsShortestAndSaysWhyItStoppe
         EXPECT_EQ(out.value("solution_outcome", ""), c.solutionOutcome);
     }
     // In words: why a search without a solution stopped.
-    EXPECT_NE(RunBurrowfig("solve --level-file '" + Level("walled.txt") + "'").out.find("all 1 reachable states explored"),
-              std::string::npos);
-    EXPECT_NE(RunBurrowfig("solve --level-file '" + Level("fork.txt") + "' --max-states 5").out.find("limit of 5 states"),
-              std::string::npos);
-    EXPECT_NE(RunBurrowfig("solve --level-file '" + Level("wrong_solution.txt") + "'").err.find("solution does not win"),
-              std::string::npos);
+    EXPECT_NE(
+        RunBurrowfig("solve --level-file '" + Level("walled.txt") + "'").out.find("all 1 reachable states explored"),
+        std::string::npos);
+    EXPECT_NE(
+        RunBurrowfig("solve --level-file '" + Level("fork.txt") + "' --max-states 5").out.find("limit of 5 states"),
+        std::string::npos);
+    EXPECT_NE(
+        RunBurrowfig("solve --level-file '" + Level("wrong_solution.txt") + "'").err.find("solution does not win"),
+        std::string::npos);
 }
 
 // Each move's result and the death are the game's own; moves after the death are never pressed.
@@ -128,8 +135,11 @@ TEST(CommandLineTest, PlaySaysWhatEachMoveDidWhatKilledTheSnakeAndWhetherItCanSt
         std::vector<int> cell;
         std::vector<int> cutShortAt = {};  // for a fall: where the game stopped the head
     } cases[] = {
-        {"trap_gap.txt", "LDRURRR",
-         {"ignored reverse", "blocked by ground", "moved", "moved", "died (trap)", "not played", "not played"}, "trap", {4, 0}},
+        {"trap_gap.txt",
+         "LDRURRR",
+         {"ignored reverse", "blocked by ground", "moved", "moved", "died (trap)", "not played", "not played"},
+         "trap",
+         {4, 0}},
         // The whole snake drops onto the spikes: a segment landing there dies of the spikes.
         {"spike_bed.txt", "RRRU", {"moved", "died (hazard)", "not played", "not played"}, "hazard", {5, 1}},
         // Too deep: the death is where the head lands, not where the fall was cut short.
@@ -155,11 +165,13 @@ TEST(CommandLineTest, PlaySaysWhatEachMoveDidWhatKilledTheSnakeAndWhetherItCanSt
         }
         // Every move given; those the game pressed, up to the one that ended the level.
         EXPECT_EQ(out["moves_given"], std::string(c.moves).size());
-        EXPECT_EQ(out["moves_sent"], std::count_if(results.begin(), results.end(), [](const std::string& m) { return m != "not played"; }));
+        EXPECT_EQ(out["moves_sent"], std::count_if(results.begin(), results.end(),
+                                                   [](const std::string& m) { return m != "not played"; }));
         EXPECT_EQ(out["winnable"], false);
     }
 
-    const auto playing = nlohmann::json::parse(RunBurrowfig("play --headless --level-file '" + Level("trap_gap.txt") + "' --moves R").out);
+    const auto playing = nlohmann::json::parse(
+        RunBurrowfig("play --headless --level-file '" + Level("trap_gap.txt") + "' --moves R").out);
     EXPECT_EQ(playing["outcome"], "playing");
     EXPECT_EQ(playing["winnable"], true);
     EXPECT_TRUE(playing["death"].is_null());
@@ -172,15 +184,18 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
         const char* result;
     } cases[] = {
         {"good.txt", 0, "| ok |"},
-        {"wrong_solution.txt", 1, "the rule model ends 'playing' with the solution: all 2 moves played, the exit not reached"},
+        {"wrong_solution.txt", 1,
+         "the rule model ends 'playing' with the solution: all 2 moves played, the exit not reached"},
         // The move that ends it, where its letter is in the file, the cause and the cell; the game says the same.
-        {"dying_solution.txt", 1, "error: the rule model ends 'lost' with the solution: move 3 of 5 ('R' at 2:13) dies (trap) at (4, 0); "
-                                  "error: the game ends 'lost' with the solution: move 3 of 5 ('R' at 2:13) dies (trap) at (4, 0)"},
+        {"dying_solution.txt", 1,
+         "error: the rule model ends 'lost' with the solution: move 3 of 5 ('R' at 2:13) dies (trap) at (4, 0); "
+         "error: the game ends 'lost' with the solution: move 3 of 5 ('R' at 2:13) dies (trap) at (4, 0)"},
         {"walled.txt", 1, "exit (3, 0): needs ground at (3, -1) (outside the grid)"},
         {"short_row.txt", 0, "advice: the snake can reach 5 cell(s) past the end of a short row: (3, 2)"},
         // The reader's errors: each once, at line:col in the file's order, and the title that was read.
-        {"slips.txt", 1, "| Two slips | - | - | - | - |  | - | - | - | FAIL; error: 2:1: unknown key 'author'; error: 6:2: second "
-                         "snake head 'H' (the first is at 4:4); error: 6:4: unknown cell 'Q' |"},
+        {"slips.txt", 1,
+         "| Two slips | - | - | - | - |  | - | - | - | FAIL; error: 2:1: unknown key 'author'; error: 6:2: second "
+         "snake head 'H' (the first is at 4:4); error: 6:4: unknown cell 'Q' |"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -206,7 +221,8 @@ TEST(CommandLineTest, CheckTablesEachFileAndFailsOnAProblem) {
     EXPECT_EQ(out["levels"][1]["shortest"], nullptr);
     EXPECT_EQ(out["passed"], 1);
     // One count of states in check and solve.
-    const auto solved = nlohmann::json::parse(RunBurrowfig("solve --json --level-file '" + Level("short_row.txt") + "'").out);
+    const auto solved =
+        nlohmann::json::parse(RunBurrowfig("solve --json --level-file '" + Level("short_row.txt") + "'").out);
     EXPECT_EQ(out["levels"][0]["states"], solved["states"]);
 }
 
@@ -242,12 +258,15 @@ TEST(CommandLineTest, ShareMakesALinkThatCarriesTheLevel) {
     ASSERT_EQ(r.out.rfind(prefix, 0), 0u) << r.out;
     std::string code = r.out.substr(prefix.size());
     code.erase(code.find_last_not_of('\n') + 1);
-    ASSERT_EQ(code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"), std::string::npos);
+    ASSERT_EQ(code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+              std::string::npos);
     std::string packed;
     unsigned bits = 0;
     int count = 0;
     for (char c : code) {
-        bits = (bits << 6) | static_cast<unsigned>(std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_").find(c));
+        bits = (bits << 6) |
+               static_cast<unsigned>(
+                   std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_").find(c));
         if ((count += 6) >= 8) packed += static_cast<char>((bits >> (count -= 8)) & 0xFF);
     }
     std::string text(70000, '\0');
@@ -288,8 +307,9 @@ TEST(CommandLineTest, ShareMakesALinkThatCarriesTheLevel) {
 TEST(CommandLineTest, PlayingAChosenLevelLeavesTheCampaignProgressAlone) {
     const testing_support::TempDir home("burrowfig-home");
     const std::string data = (home.path / "data").string();
-    const std::string levelOne = "play --headless --level 1 --moves " +
-                                 nlohmann::json::parse(RunBurrowfig("solve --json --level 1").out)["solution"].get<std::string>();
+    const std::string levelOne =
+        "play --headless --level 1 --moves " +
+        nlohmann::json::parse(RunBurrowfig("solve --json --level 1").out)["solution"].get<std::string>();
     // Without --data-dir: the store the environment names is never created.
     const Ran scratch = RunBurrowfig(levelOne, "BURROWFIG_DATA_DIR='" + data + "'");
     ASSERT_EQ(scratch.status, 0) << scratch.err;
@@ -320,11 +340,13 @@ TEST(CommandLineTest, TheWindowAdvancesTheCampaignOnlyOnItsOwnNextLevel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choice);
         const auto data = temp.path / ("data" + std::to_string(&c - cases));
-        const Ran r = RunBurrowfig(c.choice + " --moves " + solution + " --screenshot '" + (temp.path / "shot.png").string() +
-                                       "' --after 0.5 --data-dir '" + data.string() + "'",
-                                   "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+        const Ran r =
+            RunBurrowfig(c.choice + " --moves " + solution + " --screenshot '" + (temp.path / "shot.png").string() +
+                             "' --after 0.5 --data-dir '" + data.string() + "'",
+                         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(engine::SqlitePrefsStore(data / "prefs.sqlite").GetInt(game::ProgressStore::kCurrentLevel), c.savedLevel);
+        EXPECT_EQ(engine::SqlitePrefsStore(data / "prefs.sqlite").GetInt(game::ProgressStore::kCurrentLevel),
+                  c.savedLevel);
     }
 }
 
@@ -335,9 +357,10 @@ TEST(CommandLineTest, TheWindowKeepsTheTerminalForWhatMatters) {
     for (const bool verbose : {false, true}) {
         SCOPED_TRACE(verbose ? "--verbose" : "quiet");
         const auto data = temp.path / (verbose ? "loud" : "quiet");
-        const Ran r = RunBurrowfig(std::string(verbose ? "--verbose " : "") + "--level 1 --moves RR --screenshot '" +
-                                       (temp.path / "shot.png").string() + "' --after 0.2 --data-dir '" + data.string() + "'",
-                                   "SDL_VIDEODRIVER=offscreen");
+        const Ran r =
+            RunBurrowfig(std::string(verbose ? "--verbose " : "") + "--level 1 --moves RR --screenshot '" +
+                             (temp.path / "shot.png").string() + "' --after 0.2 --data-dir '" + data.string() + "'",
+                         "SDL_VIDEODRIVER=offscreen");
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("[info]") != std::string::npos, verbose) << r.err;
@@ -377,7 +400,8 @@ TEST(CommandLineTest, ReplayDrawsAPictureAfterEachMoveAndMarksADeath) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moves);
         const auto gif = temp.path / "replay.gif", png = temp.path / "replay.png";
-        const std::string level = "replay --level-file '" + Level("trap_gap.txt") + "' --moves '" + c.moves + "' --out ";
+        const std::string level =
+            "replay --level-file '" + Level("trap_gap.txt") + "' --moves '" + c.moves + "' --out ";
         ASSERT_EQ(RunBurrowfig(level + "'" + gif.string() + "'").status, 0);
         ASSERT_EQ(RunBurrowfig(level + "'" + png.string() + "' --columns 2 --cell 30").status, 0);
         int error = 0;
@@ -411,7 +435,8 @@ TEST(CommandLineTest, ReplayOfALevelFileDrawsNothingOverTheGrid) {
     const std::string byNumber = sheet("--level 12", "number.png", "");
     ASSERT_FALSE(byNumber.empty());
     EXPECT_EQ(sheet("--level-file '" + file + "'", "file.png", ""), byNumber);
-    EXPECT_NE(sheet("--level-file '" + file + "'", "notes.png", " --notes"), sheet("--level 12", "number-notes.png", " --notes"));
+    EXPECT_NE(sheet("--level-file '" + file + "'", "notes.png", " --notes"),
+              sheet("--level 12", "number-notes.png", " --notes"));
 }
 #endif
 

@@ -32,11 +32,12 @@ TEST(DesktopModuleTest, AWindowWithoutTheModuleIsOneLineNamingIt) {
     std::filesystem::copy_file(BURROWFIG_BINARY, binary);
     // The assets beside it, as the build's are beside the build's binary; the module is not.
     std::filesystem::create_directory_symlink(game::AssetFolders::Assets(), dir.path / "assets");
-    const std::string expected = "burrowfig: the game window needs burrowfig-desktop.so: not found beside the "
-                                 "binary nor in its ../lib/burrowfig\n";
+    const std::string expected =
+        "burrowfig: the game window needs burrowfig-desktop.so: not found beside the "
+        "binary nor in its ../lib/burrowfig\n";
     const std::string shot = testing_support::ShellQuoted((dir.path / "shot.png").string());
-    for (const std::string& args : {"--level 1 --screenshot " + shot + " --after 0",
-                                    "replay --level 1 --moves R --out " + shot}) {
+    for (const std::string& args :
+         {"--level 1 --screenshot " + shot + " --after 0", "replay --level 1 --moves R --out " + shot}) {
         const auto run = RunBurrowfig(args, 60, "env SDL_VIDEODRIVER=offscreen", binary.string());
         EXPECT_EQ(run.status, 1) << args;
         EXPECT_EQ(run.err, expected) << args;

@@ -40,10 +40,10 @@ ScriptRun RunApp(const std::string& script, const std::string& options, std::fil
     std::ofstream(temp.path / "s.txt") << script;
     const auto trace = temp.path / "t.jsonl";
     if (dataDir.empty()) dataDir = temp.path / "data";
-    const auto r = RunBurrowfig("app --headless " + options + " --data-dir " + ShellQuoted(dataDir.string()) +
-                                    " --script " + ShellQuoted((temp.path / "s.txt").string()) + " --trace " +
-                                    ShellQuoted(trace.string()),
-                                60, "BURROWFIG_SERVICES=" + ShellQuoted(kSource + "/assets/services/ServiceSettings.json"));
+    const auto r =
+        RunBurrowfig("app --headless " + options + " --data-dir " + ShellQuoted(dataDir.string()) + " --script " +
+                         ShellQuoted((temp.path / "s.txt").string()) + " --trace " + ShellQuoted(trace.string()),
+                     60, "BURROWFIG_SERVICES=" + ShellQuoted(kSource + "/assets/services/ServiceSettings.json"));
     ScriptRun out{r.status, r.err, {}, {}};
     std::ifstream in(trace);
     std::stringstream text;
@@ -132,7 +132,8 @@ TEST(DriverSetupTest, TheReadmeExampleRunsAsWritten) {
     std::string script;
     for (std::string line; std::getline(readme, line);) {
         const size_t at = line.find("printf '");
-        if (at == std::string::npos || line.find("burrowfig app --headless --script - --trace -") == std::string::npos) continue;
+        if (at == std::string::npos || line.find("burrowfig app --headless --script - --trace -") == std::string::npos)
+            continue;
         script = line.substr(at + 8, line.find('\'', at + 8) - at - 8);
     }
     ASSERT_FALSE(script.empty()) << "the README's app example";
@@ -223,11 +224,16 @@ TEST(DriverSetupTest, TheBackKeyUnderEveryFullScreenAdIsTheAdsAndReachesNoScreen
     };
     const Case cases[] = {
         {"rewarded over the lose popup", "--consent none --set CurrentLevel=35 --set show_banner_max=0",
-         std::string(kLoseLevel35) + "tap Lose/Panel/SkipButton\nwait 1\nkey back\nwait 1\nkey back\nwait 16\n", "rewarded"},
+         std::string(kLoseLevel35) + "tap Lose/Panel/SkipButton\nwait 1\nkey back\nwait 1\nkey back\nwait 16\n",
+         "rewarded"},
         {"interstitial after the win", "--consent none --set level_show_inter=1 --set ads_interval=0",
-         std::string(kWinLevel1) + "tap WinPopup/Panel/NextButton\nwait 0.5\nkey back\nkey back\nwait 5.5\ntap HouseAd/CloseButton\nwait 1\n", "interstitial"},
+         std::string(kWinLevel1) +
+             "tap WinPopup/Panel/NextButton\nwait 0.5\nkey back\nkey back\nwait 5.5\ntap HouseAd/CloseButton\nwait 1\n",
+         "interstitial"},
         {"app-open ad on return", "--consent none --fill appOpen=1",
-         "wait 3\ntap Home/PlayButton\nwait 2\nbackground 10\nwait 0.5\nkey back\nkey back\nwait 3.5\ntap HouseAd/CloseButton\nwait 1\n", "appOpen"},
+         "wait 3\ntap Home/PlayButton\nwait 2\nbackground 10\nwait 0.5\nkey back\nkey back\nwait 3.5\ntap "
+         "HouseAd/CloseButton\nwait 1\n",
+         "appOpen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,7 +242,8 @@ TEST(DriverSetupTest, TheBackKeyUnderEveryFullScreenAdIsTheAdsAndReachesNoScreen
         const It shown = Find(r.trace.begin(), r.trace.end(), "ad.show", {{"format", c.format}});
         ASSERT_NE(shown, r.trace.end()) << "the ad is shown";
         // Its end: closed, or for the rewarded ad its reward (the ad stays up until it is closed).
-        const It closed = Find(shown, r.trace.end(), c.format == "rewarded" ? "ad.reward" : "ad.closed", {{"format", c.format}});
+        const It closed =
+            Find(shown, r.trace.end(), c.format == "rewarded" ? "ad.reward" : "ad.closed", {{"format", c.format}});
         ASSERT_NE(closed, r.trace.end());
         const It back = Line(r.trace, "key back", shown);
         ASSERT_LT(back, closed) << "the back key comes while the ad shows";
@@ -246,7 +253,7 @@ TEST(DriverSetupTest, TheBackKeyUnderEveryFullScreenAdIsTheAdsAndReachesNoScreen
     }
     // The rewarded ad watched to its end skips the level: the lose popup was there for it.
     const ScriptRun r = RunApp(std::string(kLoseLevel35) + "tap Lose/Panel/SkipButton\nkey back\nwait 17\n",
-                            "--consent none --set CurrentLevel=35 --set show_banner_max=0");
+                               "--consent none --set CurrentLevel=35 --set show_banner_max=0");
     ASSERT_EQ(r.status, 0) << r.err;
     const It reward = Find(r.trace.begin(), r.trace.end(), "ad.reward");
     ASSERT_NE(reward, r.trace.end());
@@ -254,8 +261,9 @@ TEST(DriverSetupTest, TheBackKeyUnderEveryFullScreenAdIsTheAdsAndReachesNoScreen
 }
 
 TEST(DriverSetupTest, TheWinPopupShownAgainAfterAReconnectPlaysAndReportsOnce) {
-    const ScriptRun r = RunApp(std::string(kWinLevel1) + "offline on\nwait 2\noffline off\nwait 2\ntap WinPopup/Panel/HomeButton\nwait 1\n",
-                            "--consent none");
+    const ScriptRun r = RunApp(
+        std::string(kWinLevel1) + "offline on\nwait 2\noffline off\nwait 2\ntap WinPopup/Panel/HomeButton\nwait 1\n",
+        "--consent none");
     ASSERT_EQ(r.status, 0) << r.err;
     const It win = Find(r.trace.begin(), r.trace.end(), "screen.opened", {{"name", "WinPopup"}});
     ASSERT_NE(win, r.trace.end());
@@ -295,12 +303,15 @@ TEST(DriverSetupTest, AReminderDueWhileAwayOrWhileWaitingIsShownAndTheScheduleIs
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         const testing_support::TempDir temp("burrowfig-due");
-        const ScriptRun r = RunApp(c.script, std::string("--consent none --clock \"") + c.clock + "\"", temp.path / "data");
+        const ScriptRun r =
+            RunApp(c.script, std::string("--consent none --clock \"") + c.clock + "\"", temp.path / "data");
         ASSERT_EQ(r.status, 0) << r.err;
-        const It morning = Find(r.trace.begin(), r.trace.end(), "notification.scheduled", {{"time", "2027-03-01 09:00:00"}});
+        const It morning =
+            Find(r.trace.begin(), r.trace.end(), "notification.scheduled", {{"time", "2027-03-01 09:00:00"}});
         ASSERT_NE(morning, r.trace.end());
         const It during = Line(r.trace, c.during, r.trace.begin());
-        const It shown = Find(during, r.trace.end(), "notification.shown", {{"title", (*morning)["title"]}, {"shown", true}});
+        const It shown =
+            Find(during, r.trace.end(), "notification.shown", {{"title", (*morning)["title"]}, {"shown", true}});
         ASSERT_NE(shown, r.trace.end()) << "shown while the command runs";
         EXPECT_EQ(Find(r.trace.begin(), during, "notification.shown"), during) << "not before it fell due";
         EXPECT_EQ(Count(r.trace.begin(), r.trace.end(), "notification.shown"), 1) << "the evening one is not due";
@@ -338,8 +349,9 @@ TEST(DriverSetupTest, EveryRunStartsItsTraceFreshAndAStoppedRunEndsItWithItsErro
         if (!c.script.empty()) std::ofstream(temp.path / "s.txt") << c.script;
         const auto trace = temp.path / "t.jsonl";
         std::ofstream(trace) << "{\"kind\":\"stale\"}\n";
-        const auto r = RunBurrowfig("app --headless --consent none --script " + ShellQuoted((temp.path / "s.txt").string()) +
-                                    " --trace " + ShellQuoted(trace.string()));
+        const auto r =
+            RunBurrowfig("app --headless --consent none --script " + ShellQuoted((temp.path / "s.txt").string()) +
+                         " --trace " + ShellQuoted(trace.string()));
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.text), std::string::npos) << r.err;
         Records records;
@@ -364,9 +376,10 @@ TEST(DriverSetupTest, EveryRunStartsItsTraceFreshAndAStoppedRunEndsItWithItsErro
 TEST(DriverSetupTest, EveryPadPressSaysWhetherTheGameTookItAndWhyNot) {
     // Level 1: a step's press leaves the pad free again 0.14 s later (the docs' timing); straight
     // back is refused.
-    const ScriptRun r = RunApp("wait 3\ntap Home/PlayButton\nwait 1.5\npress R\nwait 0.05\npress R\nwait 0.15\n"
-                               "press R\nwait 0.15\npress L\nwait 0.15\nhold R 0.5\n",
-                               "--consent none");
+    const ScriptRun r = RunApp(
+        "wait 3\ntap Home/PlayButton\nwait 1.5\npress R\nwait 0.05\npress R\nwait 0.15\n"
+        "press R\nwait 0.15\npress L\nwait 0.15\nhold R 0.5\n",
+        "--consent none");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<nlohmann::json> presses;
     for (const auto& x : r.trace)
@@ -434,7 +447,8 @@ TEST(DriverSetupTest, AStoreWrittenByHandWithoutItsExactFormIsSetAsideWithItsVal
                    x["text"].get<std::string>().find("kept the 1 readable value") != std::string::npos;
         });
         EXPECT_NE(warning, r.trace.end()) << "the set-aside is in the trace";
-        EXPECT_NE(Find(r.trace.begin(), r.trace.end(), "analytics.event", {{"event", "start_level_012"}}), r.trace.end())
+        EXPECT_NE(Find(r.trace.begin(), r.trace.end(), "analytics.event", {{"event", "start_level_012"}}),
+                  r.trace.end())
             << "the level written by hand is played";
         int asides = 0;
         for (const auto& entry : std::filesystem::directory_iterator(temp.path / "data"))
@@ -448,13 +462,15 @@ TEST(DriverSetupTest, ASaveThatFailsIsNoticedOnScreenOnceAndTheRunGoesOn) {
     std::filesystem::create_directories(temp.path / "data" / "prefs.sqlite" / "not a store");  // every flush fails
     std::ofstream(temp.path / "s.txt") << "wait 2\ntap Home/PlayButton\nwait 8\n";
     const auto trace = temp.path / "t.jsonl";
-    const auto r = RunBurrowfig("app --headless --consent none --data-dir " + ShellQuoted((temp.path / "data").string()) +
-                                " --script " + ShellQuoted((temp.path / "s.txt").string()) + " --trace " + ShellQuoted(trace.string()));
+    const auto r = RunBurrowfig(
+        "app --headless --consent none --data-dir " + ShellQuoted((temp.path / "data").string()) + " --script " +
+        ShellQuoted((temp.path / "s.txt").string()) + " --trace " + ShellQuoted(trace.string()));
     ASSERT_EQ(r.status, 0) << r.err;
     Records records;
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) records.push_back(nlohmann::json::parse(line));
-    EXPECT_EQ(Count(records.begin(), records.end(), "notice", {{"text", "Progress cannot be saved on this device"}}), 1);
+    EXPECT_EQ(Count(records.begin(), records.end(), "notice", {{"text", "Progress cannot be saved on this device"}}),
+              1);
     EXPECT_NE(Find(records.begin(), records.end(), "scene.load.done", {{"scene", "GamePlay"}}), records.end());
 }
 

@@ -36,9 +36,10 @@ HintRun RunOnFixtureLevels(const std::string& script) {
     fs::copy_file(fixtures / "hint_only.txt", assets / "levels" / "Level_2.txt");
     std::ofstream(temp.path / "s.txt") << "wait 12\ntap Home/PlayButton\nwait 1.5\n" << script;
     const auto trace = temp.path / "t.jsonl";
-    const auto r = RunBurrowfig("app --headless --data-dir " + ShellQuoted((temp.path / "data").string()) + " --script " +
-                                    ShellQuoted((temp.path / "s.txt").string()) + " --trace " + ShellQuoted(trace.string()),
-                                60, "BURROWFIG_ASSETS_DIR=" + ShellQuoted(assets.string()));
+    const auto r =
+        RunBurrowfig("app --headless --data-dir " + ShellQuoted((temp.path / "data").string()) + " --script " +
+                         ShellQuoted((temp.path / "s.txt").string()) + " --trace " + ShellQuoted(trace.string()),
+                     60, "BURROWFIG_ASSETS_DIR=" + ShellQuoted(assets.string()));
     HintRun run{r.status, r.err, {}};
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) run.trace.push_back(nlohmann::json::parse(line));
@@ -49,20 +50,23 @@ HintRun RunOnFixtureLevels(const std::string& script) {
 const std::string kDie = "press U\nwait 2\ntap Lose/Panel/RetryButton\nwait 1.5\n";
 const std::string kRestart = "press R\nwait 0.5\ntap GamePlayScreen/RestartButton\nwait 1.5\n";
 const std::string kRestartUnmoved = "tap GamePlayScreen/RestartButton\nwait 1.5\n";
-const std::string kWin = "press R\nwait 0.5\npress R\nwait 0.5\npress R\nwait 0.5\npress R\nwait 2\n"
-                         "tap WinPopup/Panel/NextButton\nwait 1.5\n";
-const std::string kHomeAndBack = "tap GamePlayScreen/SettingsButton\nwait 1\ntap Settings/Panel/HomeButton\nwait 1.5\n"
-                                 "tap Home/PlayButton\nwait 1.5\n";
+const std::string kWin =
+    "press R\nwait 0.5\npress R\nwait 0.5\npress R\nwait 0.5\npress R\nwait 2\n"
+    "tap WinPopup/Panel/NextButton\nwait 1.5\n";
+const std::string kHomeAndBack =
+    "tap GamePlayScreen/SettingsButton\nwait 1\ntap Settings/Panel/HomeButton\nwait 1.5\n"
+    "tap Home/PlayButton\nwait 1.5\n";
 // After a death, the undo takes the fatal move back (the same try goes on); then the hint button.
-const std::string kUndoAndTapHint = "press U\nwait 2\ntap Lose/Panel/UndoButton\nwait 1.5\ntap GamePlayScreen/HintButton\n"
-                                    "wait 3.5\ntap GamePlayScreen/RestartButton\nwait 1.5\n";
+const std::string kUndoAndTapHint =
+    "press U\nwait 2\ntap Lose/Panel/UndoButton\nwait 1.5\ntap GamePlayScreen/HintButton\n"
+    "wait 3.5\ntap GamePlayScreen/RestartButton\nwait 1.5\n";
 
 TEST(HintScriptTest, TwoFailedTriesOfferTheHintWhichOpensOnceAtTheNextStartWithoutTakingItsFirstMove) {
     struct Case {
         const char* name;
         std::string tries;
-        int offers;              ///< `hint.offered` records
-        const char* startCard;   ///< the card the last start opened by itself: "hint", "note" or none
+        int offers;  ///< `hint.offered` records
+        const char* startCard;  ///< the card the last start opened by itself: "hint", "note" or none
     };
     const Case cases[] = {
         {"two deaths", kDie + kDie, 1, "hint"},
@@ -100,7 +104,8 @@ TEST(HintScriptTest, TwoFailedTriesOfferTheHintWhichOpensOnceAtTheNextStartWitho
             ASSERT_NE(card, nullptr) << "the start opens a card";
             EXPECT_EQ((*card)["card"], c.startCard);
             EXPECT_EQ((*card)["why"], std::string(c.startCard) == "hint" ? "offer" : "start");
-            EXPECT_EQ((*card)["text"], std::string(c.startCard) == "hint" ? "Keep your head down." : "Spikes kill a head that moves into them.");
+            EXPECT_EQ((*card)["text"], std::string(c.startCard) == "hint" ? "Keep your head down."
+                                                                          : "Spikes kill a head that moves into them.");
             EXPECT_FALSE(hiddenBeforePress) << "the card is still up at the first move";
         } else {
             EXPECT_EQ(card, nullptr) << "a level without a note opens no card at its start";

@@ -39,7 +39,7 @@ struct HostileScript {
     const char* name;
     std::string script;
     int status;
-    std::string error;    ///< what stderr must hold after the script's path
+    std::string error;  ///< what stderr must hold after the script's path
     std::string command;  ///< the traced command of the line that failed ("" when the script is refused before it runs)
 };
 
@@ -72,8 +72,9 @@ TEST(HostileScriptTest, EveryLineEndsInAnEscapedMessageAndAValidTrace) {
         const TempDir dir("burrowfig-hostile");
         const auto script = dir.path / "s.txt", trace = dir.path / "t.jsonl";
         std::ofstream(script, std::ios::binary) << c.script;
-        const auto r = RunBurrowfig("app --headless --data-dir " + ShellQuoted((dir.path / "data").string()) +
-                                    " --script " + ShellQuoted(script.string()) + " --trace " + ShellQuoted(trace.string()));
+        const auto r =
+            RunBurrowfig("app --headless --data-dir " + ShellQuoted((dir.path / "data").string()) + " --script " +
+                         ShellQuoted(script.string()) + " --trace " + ShellQuoted(trace.string()));
         EXPECT_EQ(r.status, c.status) << r.err.substr(0, 2000);
         EXPECT_NE(r.err.find(script.string() + c.error), std::string::npos) << r.err.substr(0, 2000);
         EXPECT_TRUE(SafeOnATerminal(r.err));
@@ -85,7 +86,8 @@ TEST(HostileScriptTest, EveryLineEndsInAnEscapedMessageAndAValidTrace) {
         for (std::string line; std::getline(in, line); ++lines) {
             ASSERT_LT(line.size(), kMostBytesALineNeeds) << "trace line " << lines + 1;
             const auto record = nlohmann::json::parse(line, nullptr, false);
-            ASSERT_FALSE(record.is_discarded()) << "trace line " << lines + 1 << " is not JSON: " << line.substr(0, 300);
+            ASSERT_FALSE(record.is_discarded())
+                << "trace line " << lines + 1 << " is not JSON: " << line.substr(0, 300);
             if (record.value("kind", "") == "script") failedCommand = record.value("command", "");
         }
         EXPECT_EQ(failedCommand, c.command);
@@ -104,7 +106,8 @@ TEST(HostileLevelTest, ALevelPastTheRuleModelsLimitsIsRefusedBeforeItIsPlayed) {
         "play --headless --moves R --data-dir " + ShellQuoted((dir.path / "data").string()) + " --level-file " + file,
         "solve --level-file " + file, "solve --json --level-file " + file};
 #if BURROWFIG_HAS_DESKTOP
-    commands.push_back("replay --moves R --out " + ShellQuoted((dir.path / "r.png").string()) + " --level-file " + file);
+    commands.push_back("replay --moves R --out " + ShellQuoted((dir.path / "r.png").string()) + " --level-file " +
+                       file);
 #endif
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);

@@ -29,8 +29,8 @@ TEST(OfflineScriptTest, OfflineDuringPlayFreezesBehindOnePopupAndOnlineAgainPlay
     const testing_support::TempDir temp("burrowfig-offline");
     const std::string script = std::string(BURROWFIG_TESTS_DIR) + "/fixtures/scripts/offline_during_play.txt";
     const auto trace = temp.path / "t.jsonl";
-    const auto r = RunBurrowfig("app --headless --data-dir " + ShellQuoted((temp.path / "data").string()) + " --script " +
-                                ShellQuoted(script) + " --trace " + ShellQuoted(trace.string()));
+    const auto r = RunBurrowfig("app --headless --data-dir " + ShellQuoted((temp.path / "data").string()) +
+                                " --script " + ShellQuoted(script) + " --trace " + ShellQuoted(trace.string()));
     ASSERT_EQ(r.status, 0) << r.err;
     const Records records = ReadTrace(trace);
     using It = Records::const_iterator;
@@ -46,7 +46,8 @@ TEST(OfflineScriptTest, OfflineDuringPlayFreezesBehindOnePopupAndOnlineAgainPlay
     auto named = [](const char* name) { return [=](const nlohmann::json& x) { return x["name"] == name; }; };
     auto scale = [](double s) { return [=](const nlohmann::json& x) { return x["scale"] == s; }; };
 
-    auto play = find(records.begin(), records.end(), "scene.load.done", [](const auto& x) { return x["scene"] == "GamePlay"; });
+    auto play =
+        find(records.begin(), records.end(), "scene.load.done", [](const auto& x) { return x["scene"] == "GamePlay"; });
     ASSERT_NE(play, records.end());
     auto lost = script_line(play, "offline on");
     auto back = script_line(lost, "offline off");

@@ -97,4 +97,3 @@ TEST(PlayCommandTest, BadArgumentsAndUnreadableLevelsExitWithStatusTwo) {
 }
 
 }  // namespace
-

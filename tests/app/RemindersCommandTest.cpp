@@ -26,8 +26,13 @@ TEST(RemindersCommandTest, ADueReminderGoesToTheDesktopOnceAndMovesToTheNextDay)
     {
         engine::SqlitePrefsStore store(data / "prefs.sqlite");
         nlohmann::json list = nlohmann::json::array();
-        list.push_back({{"channel", "default"}, {"title", "Good morning!"}, {"body", "b"}, {"fireTime", due}, {"repeatSeconds", day}});
-        list.push_back({{"channel", "default"}, {"title", "Evening"}, {"body", "b"}, {"fireTime", later}, {"repeatSeconds", day}});
+        list.push_back({{"channel", "default"},
+                        {"title", "Good morning!"},
+                        {"body", "b"},
+                        {"fireTime", due},
+                        {"repeatSeconds", day}});
+        list.push_back(
+            {{"channel", "default"}, {"title", "Evening"}, {"body", "b"}, {"fireTime", later}, {"repeatSeconds", day}});
         store.SetString(engine::StoredNotificationSchedule::kScheduleKey, list.dump());
         ASSERT_TRUE(store.Flush());
     }
@@ -36,7 +41,8 @@ TEST(RemindersCommandTest, ADueReminderGoesToTheDesktopOnceAndMovesToTheNextDay)
     engine::SqlitePrefsStore store(data / "prefs.sqlite");
     const auto list = nlohmann::json::parse(store.GetString(engine::StoredNotificationSchedule::kScheduleKey));
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0]["fireTime"], due + day) << "shown (or refused by a desktop without the service) once, then tomorrow";
+    EXPECT_EQ(list[0]["fireTime"], due + day)
+        << "shown (or refused by a desktop without the service) once, then tomorrow";
     EXPECT_EQ(list[1]["fireTime"], later) << "not yet due";
 }
 

@@ -30,8 +30,8 @@ TEST(ServicesScriptTest, RemoteValuesArriveDuringLoadingAndTheTraceAndTheEventSu
     const std::string dataDir = ShellQuoted((temp.path / "data").string());
     const std::string script = std::string(BURROWFIG_TESTS_DIR) + "/fixtures/scripts/level1_to_level2.txt";
     const auto trace = temp.path / "t.jsonl";
-    const auto r = RunBurrowfig("app --headless --data-dir " + dataDir + " --script " + ShellQuoted(script) + " --trace " +
-                                    ShellQuoted(trace.string()),
+    const auto r = RunBurrowfig("app --headless --data-dir " + dataDir + " --script " + ShellQuoted(script) +
+                                    " --trace " + ShellQuoted(trace.string()),
                                 60, "BURROWFIG_SERVICES=" + ShellQuoted(settings.string()));
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<nlohmann::json> records;
@@ -39,7 +39,8 @@ TEST(ServicesScriptTest, RemoteValuesArriveDuringLoadingAndTheTraceAndTheEventSu
     for (std::string line; std::getline(in, line);) records.push_back(nlohmann::json::parse(line));
     auto ofKind = [&](const std::string& kind) {
         std::vector<nlohmann::json> out;
-        std::copy_if(records.begin(), records.end(), std::back_inserter(out), [&](auto& x) { return x["kind"] == kind; });
+        std::copy_if(records.begin(), records.end(), std::back_inserter(out),
+                     [&](auto& x) { return x["kind"] == kind; });
         return out;
     };
 
@@ -48,10 +49,13 @@ TEST(ServicesScriptTest, RemoteValuesArriveDuringLoadingAndTheTraceAndTheEventSu
     for (const auto& f : fetched) EXPECT_TRUE(f["ok"].get<bool>()) << f.dump();
     ASSERT_EQ(ofKind("remote.stored").size(), 1u);
     EXPECT_EQ(ofKind("remote.stored")[0]["stored"], 2);
-    const auto home = std::find_if(records.begin(), records.end(), [](auto& x) { return x["kind"] == "scene.load.start" && x["scene"] == "Home"; });
-    const auto stored = std::find_if(records.begin(), records.end(), [](auto& x) { return x["kind"] == "remote.stored"; });
+    const auto home = std::find_if(records.begin(), records.end(),
+                                   [](auto& x) { return x["kind"] == "scene.load.start" && x["scene"] == "Home"; });
+    const auto stored =
+        std::find_if(records.begin(), records.end(), [](auto& x) { return x["kind"] == "remote.stored"; });
     EXPECT_LT(stored - records.begin(), home - records.begin()) << "the values are in before the home screen";
-    const auto banner = std::find_if(records.begin(), records.end(), [](auto& x) { return x["kind"] == "ad.request" && x["format"] == "banner"; });
+    const auto banner = std::find_if(records.begin(), records.end(),
+                                     [](auto& x) { return x["kind"] == "ad.request" && x["format"] == "banner"; });
     EXPECT_NE(banner, records.end()) << "level 1 asks for the banner: the fetched level_show_banner = 1 is read";
 
     std::map<std::string, int> sent;

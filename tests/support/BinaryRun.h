@@ -35,7 +35,8 @@ inline BinaryRun RunBurrowfig(const std::string& args, int seconds = 60, const s
     const std::string errFile = (temp.path / "stderr.txt").string();
     const std::string services =
         prefix.find("BURROWFIG_SERVICES=") == std::string::npos
-            ? "BURROWFIG_SERVICES=" + ShellQuoted(std::string(BURROWFIG_TESTS_DIR) + "/fixtures/services/quiet.json") + " "
+            ? "BURROWFIG_SERVICES=" + ShellQuoted(std::string(BURROWFIG_TESTS_DIR) + "/fixtures/services/quiet.json") +
+                  " "
             : std::string();
     const std::string command = services + prefix + " timeout -s KILL " + std::to_string(seconds) + " " +
                                 ShellQuoted(binary) + " " + args + " </dev/null 2>" + ShellQuoted(errFile);

@@ -20,7 +20,8 @@ inline const std::vector<HostileKind>& HostileKinds() {
     static const std::vector<HostileKind> kinds = {
         {"Directory", [](const std::filesystem::path& at) { std::filesystem::create_directory(at); }, false},
         {"FifoWithoutWriter", [](const std::filesystem::path& at) { ::mkfifo(at.c_str(), 0600); }, false},
-        {"LinkToDevZero", [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); }, false},
+        {"LinkToDevZero", [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); },
+         false},
         {"Sparse200MB",
          [](const std::filesystem::path& at) {
              { std::ofstream touch(at); }

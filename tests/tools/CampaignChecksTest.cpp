@@ -26,7 +26,8 @@ const std::string kCorridor = "---\n##############\n#bbH....E~~~~~\n############
 // step too early kills.
 const std::string kStairs = "---\n########\n#....^.#\n#...^..E\n#..^..##\n#....###\n#bbH####\n########\n";
 // A room walked across, with two lone blocks in the air.
-const std::string kTwoLoneBlocks = "---\n##############\n#............#\n#..#.....#...#\n#bbH.........E\n##############\n";
+const std::string kTwoLoneBlocks =
+    "---\n##############\n#............#\n#..#.....#...#\n#bbH.........E\n##############\n";
 
 /// The findings of one per-level check on a fixture.
 struct LevelCase {
@@ -69,10 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"TwoLoneBlocks", kTwoLoneBlocks, Isolated,
                   "2 isolated blocks (ground with no ground beside, above or below it) at (3, 2) (9, 2): at most 1"},
         // The blocks touch each other, or the wall: neither is alone. The frame is never alone.
-        LevelCase{"BlocksTouching", "---\n##############\n#............#\n#..##.......##\n#bbH.........E\n##############\n",
-                  Isolated, ""},
-        LevelCase{"OneLoneBlock", "---\n##############\n#............#\n#..#.........#\n#bbH.........E\n##############\n",
-                  Isolated, ""},
+        LevelCase{"BlocksTouching",
+                  "---\n##############\n#............#\n#..##.......##\n#bbH.........E\n##############\n", Isolated,
+                  ""},
+        LevelCase{"OneLoneBlock",
+                  "---\n##############\n#............#\n#..#.........#\n#bbH.........E\n##############\n", Isolated,
+                  ""},
         LevelCase{"NoDecisions", kCorridor, Decisions,
                   "a shortest way has only 0 step(s) where another key kills the snake or leaves the level unwinnable: "
                   "RRRRR; every shortest way needs 3 from level 6 on"},
@@ -82,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CampaignChecksTest, StraightWalkCountsOnlyPlainSteps) {
     // Eating the apple, pushing the stone twice (the second push drops it into the hole) are not
     // walking on, though each repeats the move before; the walk after them is.
-    const game::LevelFile level = Parse("---\n#################\n#bbHAO......E~~~~~\n#######.#########\n#################\n");
+    const game::LevelFile level =
+        Parse("---\n#################\n#bbHAO......E~~~~~\n#######.#########\n#################\n");
     EXPECT_EQ(StraightWalkMoves(level, "RRRRRRRRR"), (std::vector<int>{4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(StraightWalkMoves(Parse(kCorridor), "RRRRR"), (std::vector<int>{2, 3, 4, 5}));
     // The first level, the first move, may be all walk; the second may not.
@@ -111,14 +115,15 @@ TEST_P(DecisionStepsTest, CountsTheFewestOnAnyShortestWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecisionStepsTest,
-    testing::Values(DecisionCase{"Corridor", kCorridor, 0, {}},
-                    // Spikes over every cell of the way: up kills at each of the five steps.
-                    DecisionCase{"SpikedCeiling", "---\n^^^^^^^^^^^^^^\n#bbH....E~~~~~\n##############\n", 5, {1, 2, 3, 4, 5}},
-                    // Up into the spikes, or, at the top, up where nothing holds the snake.
-                    DecisionCase{"Stairs", kStairs, 4, {2, 4, 6, 7}},
-                    // A shaft below the way: going down it leaves the snake stuck (a dead end), not dead.
-                    DecisionCase{"Shaft", "---\n##############\n#bbH...E~~~~~#\n####.#########\n####.#########\n##############\n",
-                                 1, {2}}),
+    testing::Values(
+        DecisionCase{"Corridor", kCorridor, 0, {}},
+        // Spikes over every cell of the way: up kills at each of the five steps.
+        DecisionCase{"SpikedCeiling", "---\n^^^^^^^^^^^^^^\n#bbH....E~~~~~\n##############\n", 5, {1, 2, 3, 4, 5}},
+        // Up into the spikes, or, at the top, up where nothing holds the snake.
+        DecisionCase{"Stairs", kStairs, 4, {2, 4, 6, 7}},
+        // A shaft below the way: going down it leaves the snake stuck (a dead end), not dead.
+        DecisionCase{
+            "Shaft", "---\n##############\n#bbH...E~~~~~#\n####.#########\n####.#########\n##############\n", 1, {2}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(CampaignChecksTest, DecisionStepsFromLevelSixOnAndShortestWaysUnlessSaidWhy) {
@@ -132,8 +137,9 @@ TEST(CampaignChecksTest, DecisionStepsFromLevelSixOnAndShortestWaysUnlessSaidWhy
     EXPECT_EQ(CheckShortestWays(plain, 3, false), Problems{});
     EXPECT_EQ(CheckShortestWays(plain, 4, false),
               Problems{"4 shortest solutions, more than 3 (a 'ways:' header says why, when that is meant)"});
-    EXPECT_EQ(CheckShortestWays(plain, 1000, true),
-              Problems{"at least 1000 shortest solutions, more than 3 (a 'ways:' header says why, when that is meant)"});
+    EXPECT_EQ(
+        CheckShortestWays(plain, 1000, true),
+        Problems{"at least 1000 shortest solutions, more than 3 (a 'ways:' header says why, when that is meant)"});
     EXPECT_EQ(CheckShortestWays(said, 30, false), Problems{});
 }
 
@@ -144,7 +150,8 @@ struct Campaign {
     std::deque<game::LevelFile> files;
     std::vector<CampaignLevel> levels;
 
-    void Add(const std::string& header, std::int64_t states, std::string shortest = "", const std::string& grid = kCorridor) {
+    void Add(const std::string& header, std::int64_t states, std::string shortest = "",
+             const std::string& grid = kCorridor) {
         files.push_back(Parse(header + grid));
         const StateSpace space = ExploreStates(files.back(), 100'000);
         levels.push_back({.number = static_cast<int>(levels.size()) + 1,
@@ -175,21 +182,33 @@ const std::string kRest = "breather: A rest after the jam.\n";
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatesRiseTest,
     testing::Values(
-        RiseCase{"Rising", {{kGround, 10}, {"", 10}, {"", 20}, {"chapter: Stones\n", 5}, {"", 30}}, {{}, {}, {}, {}, {}}},
-        RiseCase{"FirstLevelStartsNoChapter", {{"", 10}, {"", 20}},
+        RiseCase{
+            "Rising", {{kGround, 10}, {"", 10}, {"", 20}, {"chapter: Stones\n", 5}, {"", 30}}, {{}, {}, {}, {}, {}}},
+        RiseCase{"FirstLevelStartsNoChapter",
+                 {{"", 10}, {"", 20}},
                  {{"the first level starts no chapter (write 'chapter: NAME')"}, {}}},
-        RiseCase{"Dips", {{kGround, 10}, {"", 20}, {"", 15}},
+        RiseCase{"Dips",
+                 {{kGround, 10}, {"", 20}, {"", 15}},
                  {{}, {}, {"explores 15 states, fewer than level 2 before it (20 states) in chapter 'Ground'"}}},
         RiseCase{"Breather", {{kGround, 10}, {"", 20}, {kRest, 5}, {"", 21}}, {{}, {}, {}, {}}},
-        RiseCase{"AfterTheBreatherNotHarder", {{kGround, 10}, {"", 20}, {kRest, 5}, {"", 20}},
-                 {{}, {}, {}, {"explores 20 states after the breather level 3, not more than level 2 before it (20 states)"}}},
+        RiseCase{"AfterTheBreatherNotHarder",
+                 {{kGround, 10}, {"", 20}, {kRest, 5}, {"", 20}},
+                 {{},
+                  {},
+                  {},
+                  {"explores 20 states after the breather level 3, not more than level 2 before it (20 states)"}}},
         // A breather that is no easier: the level after it still rises from it.
-        RiseCase{"AfterAHardBreather", {{kGround, 10}, {"", 20}, {kRest, 30}, {"", 25}},
+        RiseCase{"AfterAHardBreather",
+                 {{kGround, 10}, {"", 20}, {kRest, 30}, {"", 25}},
                  {{}, {}, {}, {"explores 25 states, fewer than level 3 before it (30 states) in chapter 'Ground'"}}},
-        RiseCase{"TwoBreathers", {{kGround, 10}, {"", 20}, {kRest, 5}, {"", 30}, {kRest, 6}, {"", 40}},
+        RiseCase{"TwoBreathers",
+                 {{kGround, 10}, {"", 20}, {kRest, 5}, {"", 30}, {kRest, 6}, {"", 40}},
                  {{}, {}, {}, {}, {"a second breather in chapter 'Ground' (the first is level 3)"}, {}}},
-        RiseCase{"BreatherStartsAChapter", {{kGround, 10}, {"chapter: Stones\n" + kRest, 5}},
-                 {{}, {"a breather that starts chapter 'Stones' (a chapter's first level has none before it to rest from)"}}}),
+        RiseCase{
+            "BreatherStartsAChapter",
+            {{kGround, 10}, {"chapter: Stones\n" + kRest, 5}},
+            {{},
+             {"a breather that starts chapter 'Stones' (a chapter's first level has none before it to rest from)"}}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(CampaignChecksTest, TheFinaleIsAmongTheHardest) {
@@ -218,7 +237,8 @@ TEST(CampaignChecksTest, NoShortestSolutionTwice) {
 TEST(CampaignChecksTest, NoLayoutThatDiffersInOnlyAFewCells) {
     // A room; the same room with its block a cell to the right, a row higher in its grid; and the stairs.
     const std::string room = "---\n##############\n#............#\n#.....#......#\n#bbH.........E\n##############\n";
-    const std::string moved = "---\n##############\n#............#\n#......#.....#\n#bbH.........E\n##############\n..............\n";
+    const std::string moved =
+        "---\n##############\n#............#\n#......#.....#\n#bbH.........E\n##############\n..............\n";
     Campaign campaign;
     campaign.Add("", 1, "", room);
     campaign.Add("", 1, "", moved);

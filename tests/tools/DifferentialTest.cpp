@@ -33,9 +33,11 @@ TEST_F(DifferentialTest, GeneratedLevelsPlayAlikeAfterEveryMove) {
     const int count = CaseCount();
     const DifferentialSummary summary = RunDifferential(1, count);
     std::string report;
-    for (std::size_t i = 0; i < summary.disagreements.size() && i < 5; ++i) report += Describe(summary.disagreements[i]) + "\n";
-    EXPECT_TRUE(summary.disagreements.empty()) << summary.disagreements.size() << " of " << summary.cases
-                                               << " cases disagree; the first ones:\n" << report;
+    for (std::size_t i = 0; i < summary.disagreements.size() && i < 5; ++i)
+        report += Describe(summary.disagreements[i]) + "\n";
+    EXPECT_TRUE(summary.disagreements.empty())
+        << summary.disagreements.size() << " of " << summary.cases << " cases disagree; the first ones:\n"
+        << report;
     EXPECT_EQ(summary.cases, count);
     // Most cases are playable levels with moves that reach the game.
     EXPECT_GT(summary.movesCompared, 4LL * count);

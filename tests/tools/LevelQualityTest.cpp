@@ -42,43 +42,67 @@ INSTANTIATE_TEST_SUITE_P(
         // The same apple named as bait; notes are for the player and excuse nothing.
         QualityCase{"BaitApple", "bait: 4,1\n---\n##############\n#bbHA...E~~~~~\n##############\n", {}, {}, 0},
         // Naming the apple in the notes is not enough: without a bait: header it is still spare.
-        QualityCase{"AppleNamedButNotBait", "notes: The apple sits on the way to the exit.\n---\n##############\n#bbHA...E~~~~~\n##############\n",
-                    {}, {kSpareApple}, 0},
-        QualityCase{"NotesExcuseNothing", "notes: Leave the apple alone.\n---\n##############\n#bbHA...E~~~~~\n##############\n",
-                    {}, {kSpareApple}, 0},
+        QualityCase{
+            "AppleNamedButNotBait",
+            "notes: The apple sits on the way to the exit.\n---\n##############\n#bbHA...E~~~~~\n##############\n",
+            {},
+            {kSpareApple},
+            0},
+        QualityCase{"NotesExcuseNothing",
+                    "notes: Leave the apple alone.\n---\n##############\n#bbHA...E~~~~~\n##############\n",
+                    {},
+                    {kSpareApple},
+                    0},
         // Three spikes at the foot of a pit: too wide for three segments, until the stone pushed
         // in bridges one cell. As ground they would let the snake climb out without the stone.
         QualityCase{"SpikePitAStoneBridges",
                     "---\n################\n#bbH.O....E~~~~~\n######...#######\n######^^^#######\n################\n",
-                    {}, {}, 1},
+                    {},
+                    {},
+                    1},
         // Walled in under the floor: nothing can reach them.
-        QualityCase{"SpikesNeverReached", "---\n##############\n#bbH....E~~~~~\n##############\n####^#########\n",
-                    {}, {"spikes at (4, 0): never reached (no move a player can make ends on it)"}, 0},
+        QualityCase{"SpikesNeverReached",
+                    "---\n##############\n#bbH....E~~~~~\n##############\n####^#########\n",
+                    {},
+                    {"spikes at (4, 0): never reached (no move a player can make ends on it)"},
+                    0},
         // Traps fill the pit; the stone pushed in lands on the first and covers it.
         QualityCase{"TrapSwallowsAStone",
-                    "---\n################\n#bbH.O....E~~~~~\n######xxx#######\n################\n", {}, {}, 0},
+                    "---\n################\n#bbH.O....E~~~~~\n######xxx#######\n################\n",
+                    {},
+                    {},
+                    0},
         // The spikes kill a snake that is already stuck in the shaft.
         QualityCase{"SpikesOnlyMakeADeadEndDeadly",
-                    "---\n############\n#bbH..E~~~~~\n####.#######\n####^#######\n############\n", {},
+                    "---\n############\n#bbH..E~~~~~\n####.#######\n####^#######\n############\n",
+                    {},
                     {"spikes at (4, 1): only makes a dead end deadly (without it no shorter way opens, every apple and "
                      "stone is still needed, and no snake it kills could have won)"},
                     1},
         // Over the top of the wall is the only way, and the grid ends one row above the floor.
-        QualityCase{"WonOnlyOutsideTheGrid", "---\n....#..#####\n.bbH#..E~~~~\n############\n", {},
-                    {"the level can only be won by leaving the grid"}, 4},
+        QualityCase{"WonOnlyOutsideTheGrid",
+                    "---\n....#..#####\n.bbH#..E~~~~\n############\n",
+                    {},
+                    {"the level can only be won by leaving the grid"},
+                    4},
         // The passage is open above and beyond: the snake climbs the block and comes in from behind.
-        QualityCase{"ExitEnteredFromBehind", "---\n###########\n#.........#\n#bbH..#E~.#\n###########\n",
-                    {"exit (7, 1) can be entered moving left from (8, 1)", "the exit's passage is open at (9, 1), (8, 2) (wall it in with ground)"}, {}, 0},
+        QualityCase{"ExitEnteredFromBehind",
+                    "---\n###########\n#.........#\n#bbH..#E~.#\n###########\n",
+                    {"exit (7, 1) can be entered moving left from (8, 1)",
+                     "the exit's passage is open at (9, 1), (8, 2) (wall it in with ground)"},
+                    {},
+                    0},
         QualityCase{"CannotBeWon", "---\n#######\n#bbH#E~\n#######\n", {"the level cannot be won"}, {}, 1},
         // Down into the shaft: the snake ends upright and stuck (two states with no way out).
-        QualityCase{"DeadEndShaft", "---\n###########\n#bbH..E~~~~\n####.######\n####.######\n###########\n", {}, {}, 2}),
+        QualityCase{
+            "DeadEndShaft", "---\n###########\n#bbH..E~~~~\n####.######\n####.######\n###########\n", {}, {}, 2}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(RemovableGroundTest, CountsGroundInsideTheFrameAndNeverTheBorder) {
     // Every border cell but those walling the exit in could go without changing the shortest way
     // (five moves right); only the block inside the frame counts as removable ground.
-    game::LevelParseResult parsed = game::ParseLevelText(
-        "---\n##############\n#....#..######\n#bbH....E~~~~~\n##############\n", "frame.txt");
+    game::LevelParseResult parsed =
+        game::ParseLevelText("---\n##############\n#....#..######\n#bbH....E~~~~~\n##############\n", "frame.txt");
     ASSERT_TRUE(parsed) << parsed.error;
     const LevelQuality q = AssessLevel(*parsed.level);
     EXPECT_TRUE(q.errors.empty());

@@ -9,7 +9,7 @@ namespace tools::artgen {
 /// game's name and tagline are drawn by the engine's text over them.
 class AdArt {
 public:
-  static void AddTo(SpriteCatalog& catalog);
+    static void AddTo(SpriteCatalog& catalog);
 };
 
 }  // namespace tools::artgen

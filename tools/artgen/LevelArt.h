@@ -8,12 +8,12 @@ namespace tools::artgen {
 /// hazards, the exit portal and passage, goal flag, grass and the two full-screen backgrounds.
 class LevelArt {
 public:
-  /// Neighbour bits of the ground autotile mask (a set bit means ground in that neighbour cell).
-  static constexpr int kUp = 1, kRight = 2, kDown = 4, kLeft = 8;
+    /// Neighbour bits of the ground autotile mask (a set bit means ground in that neighbour cell).
+    static constexpr int kUp = 1, kRight = 2, kDown = 4, kLeft = 8;
 
-  static void AddTo(SpriteCatalog& catalog);
-  /// One ground tile for a neighbour mask (0..15).
-  static Canvas GroundTile(int mask);
+    static void AddTo(SpriteCatalog& catalog);
+    /// One ground tile for a neighbour mask (0..15).
+    static Canvas GroundTile(int mask);
 };
 
 }  // namespace tools::artgen

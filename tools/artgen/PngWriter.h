@@ -9,11 +9,11 @@ namespace tools::artgen {
 /// otherwise stored deflate blocks).
 class PngWriter {
 public:
-  /// Encodes `rgba` (width × height × 4 bytes, top row first) into PNG bytes.
-  static std::vector<unsigned char> Encode(int width, int height, const std::vector<unsigned char>& rgba);
-  /// Encodes and writes the file; on failure fills `error` naming the path and returns false.
-  static bool Write(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba,
-                    std::string& error);
+    /// Encodes `rgba` (width × height × 4 bytes, top row first) into PNG bytes.
+    static std::vector<unsigned char> Encode(int width, int height, const std::vector<unsigned char>& rgba);
+    /// Encodes and writes the file; on failure fills `error` naming the path and returns false.
+    static bool Write(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba,
+                      std::string& error);
 };
 
 }  // namespace tools::artgen

@@ -8,10 +8,10 @@ namespace tools::artgen {
 /// sprites with the game's own piece-choice rules for the snake.
 class ScenePreview {
 public:
-  static Canvas Gameplay(const SpriteCatalog& catalog);
-  /// Home screen, win popup and settings popup side by side (three 720 × 1600 screens), with
-  /// the nine-slice art stretched the way the interface stretches it.
-  static Canvas Screens(const SpriteCatalog& catalog);
+    static Canvas Gameplay(const SpriteCatalog& catalog);
+    /// Home screen, win popup and settings popup side by side (three 720 × 1600 screens), with
+    /// the nine-slice art stretched the way the interface stretches it.
+    static Canvas Screens(const SpriteCatalog& catalog);
 };
 
 }  // namespace tools::artgen

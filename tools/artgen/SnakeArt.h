@@ -8,7 +8,7 @@ namespace tools::artgen {
 /// with all of its expressions. Pieces are one cell (128 px) and join edge to edge.
 class SnakeArt {
 public:
-  static void AddTo(SpriteCatalog& catalog);
+    static void AddTo(SpriteCatalog& catalog);
 };
 
 }  // namespace tools::artgen

@@ -9,7 +9,7 @@ namespace tools::artgen {
 /// engine's font renderer.
 class UiArt {
 public:
-  static void AddTo(SpriteCatalog& catalog);
+    static void AddTo(SpriteCatalog& catalog);
 };
 
 }  // namespace tools::artgen

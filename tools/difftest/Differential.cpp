@@ -48,7 +48,8 @@ std::string LevelText(CaseRandom& random) {
     // rows[y], y = 0 the bottom row.
     std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '.'));
     for (int y = 1; y < height; ++y)
-        for (int x = 1; x + 1 < width; ++x) rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = random.Pick(kInterior);
+        for (int x = 1; x + 1 < width; ++x)
+            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = random.Pick(kInterior);
     rows[0] = std::string(static_cast<std::size_t>(width), '#');
     for (int y = 1; y < height; ++y) {
         rows[static_cast<std::size_t>(y)].front() = '#';
@@ -83,8 +84,8 @@ std::string DeathLine(const std::string& cause, game::LevelPos cell) {
     return "lost (" + cause + ") at " + std::to_string(cell.x) + "," + std::to_string(cell.y);
 }
 
-std::string StateLine(const std::string& outcome, std::vector<game::LevelPos> snake,
-                      std::vector<game::LevelPos> stones, int applesLeft) {
+std::string StateLine(const std::string& outcome, std::vector<game::LevelPos> snake, std::vector<game::LevelPos> stones,
+                      int applesLeft) {
     // A finished level is compared by its outcome (and a death by its cause and cell) only: the
     // exit run and a death's last frames are the game's to draw.
     if (outcome != "playing") return outcome;
@@ -158,8 +159,9 @@ CaseResult CompareCase(const DifferentialCase& c) {
         const char* outcome = step == StepOutcome::Won ? "won" : "playing";
         session.Press(c.moves[i]);
         if (step == StepOutcome::Won || step == StepOutcome::Died) session.RunToEnd();
-        const std::string modelLine = step == StepOutcome::Died ? DeathLine(DeathCauseName(ev.death), model.Pos(ev.deathCell))
-                                                                 : ModelLine(model, state, outcome);
+        const std::string modelLine = step == StepOutcome::Died
+                                          ? DeathLine(DeathCauseName(ev.death), model.Pos(ev.deathCell))
+                                          : ModelLine(model, state, outcome);
         // What the move did, as the model and as `play` (from the game's world) say it.
         const std::string modelResult = StepResultText(step, ev) + ": " + modelLine;
         if (differ(static_cast<int>(i) + 1, modelResult, true)) return result;
@@ -184,7 +186,8 @@ std::string Describe(const Disagreement& d) {
     std::ostringstream out;
     out << "seed " << d.origin.seed << ", moves " << d.origin.moves << ", first difference after move " << d.move
         << (d.move > 0 ? std::string(" (") + d.origin.moves.substr(0, static_cast<std::size_t>(d.move)) + ")" : "")
-        << "\n  model: " << d.model << "\n  game:  " << d.game << "\n" << d.origin.levelText.substr(d.origin.levelText.find("---\n") + 4);
+        << "\n  model: " << d.model << "\n  game:  " << d.game << "\n"
+        << d.origin.levelText.substr(d.origin.levelText.find("---\n") + 4);
     return out.str();
 }
 

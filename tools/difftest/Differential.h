@@ -24,9 +24,9 @@ DifferentialCase GenerateCase(std::uint64_t seed);
 /// Where the two first differed.
 struct Disagreement {
     DifferentialCase origin;
-    int move = 0;           ///< 1-based index of the move after which they differ; 0 = at the start
-    std::string model;      ///< the model's state, as one line
-    std::string game;       ///< the game's state, as one line
+    int move = 0;  ///< 1-based index of the move after which they differ; 0 = at the start
+    std::string model;  ///< the model's state, as one line
+    std::string game;  ///< the game's state, as one line
 };
 
 struct CaseResult {

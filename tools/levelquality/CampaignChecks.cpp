@@ -183,11 +183,12 @@ CampaignFindings CheckStatesRise(const std::vector<CampaignLevel>& levels) {
     if (levels.empty()) return findings;
     if (levels[0].level->chapter.empty())
         findings[0].push_back("the first level starts no chapter (write 'chapter: NAME')");
-    std::size_t first = 0;                 // the chapter's first level
+    std::size_t first = 0;  // the chapter's first level
     std::size_t breather = levels.size();  // the chapter's breather, once it has one
     auto chapter = [&] {
         const std::string& name = levels[first].level->chapter;
-        return name.empty() ? "the chapter from " + Level(levels[first].number) : "chapter '" + engine::EscapeText(name, engine::kQuotedTextBytes) + "'";
+        return name.empty() ? "the chapter from " + Level(levels[first].number)
+                            : "chapter '" + engine::EscapeText(name, engine::kQuotedTextBytes) + "'";
     };
     auto states = [&](std::size_t i) { return std::to_string(levels[i].states) + " states"; };
     for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -202,24 +203,26 @@ CampaignFindings CheckStatesRise(const std::vector<CampaignLevel>& levels) {
         const std::string where = " in " + chapter();
         if (!level.breather.empty()) {
             if (breather != levels.size())
-                findings[i].push_back("a second breather" + where + " (the first is " + Level(levels[breather].number) + ")");
-            else
-                breather = i;
+                findings[i].push_back("a second breather" + where + " (the first is " + Level(levels[breather].number) +
+                                      ")");
+            else breather = i;
             continue;
         }
         if (breather == i - 1 && levels[i].states <= levels[i - 2].states)
             findings[i].push_back("explores " + states(i) + " after the breather " + Level(levels[i - 1].number) +
-                                  ", not more than " + Level(levels[i - 2].number) + " before it (" + states(i - 2) + ")");
+                                  ", not more than " + Level(levels[i - 2].number) + " before it (" + states(i - 2) +
+                                  ")");
         else if (levels[i].states < levels[i - 1].states)
-            findings[i].push_back("explores " + states(i) + ", fewer than " + Level(levels[i - 1].number) + " before it (" +
-                                  states(i - 1) + ")" + where);
+            findings[i].push_back("explores " + states(i) + ", fewer than " + Level(levels[i - 1].number) +
+                                  " before it (" + states(i - 1) + ")" + where);
     }
     std::vector<std::int64_t> most;
     for (const CampaignLevel& l : levels) most.push_back(l.states);
     std::sort(most.begin(), most.end(), std::greater<>());
     if (most.size() > static_cast<std::size_t>(kHardestLevels)) {
         const std::int64_t least = most[kHardestLevels - 1];
-        for (std::size_t i = levels.size() - std::min<std::size_t>(levels.size(), kFinaleLevels); i < levels.size(); ++i)
+        for (std::size_t i = levels.size() - std::min<std::size_t>(levels.size(), kFinaleLevels); i < levels.size();
+             ++i)
             if (levels[i].states < least)
                 findings[i].push_back("explores " + states(i) + ": each of the last " + std::to_string(kFinaleLevels) +
                                       " levels must be among the " + std::to_string(kHardestLevels) +

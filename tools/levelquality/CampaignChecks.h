@@ -84,7 +84,7 @@ double LayoutDifference(const Layout& a, const Layout& b);
 struct CampaignLevel {
     int number = 0;
     const game::LevelFile* level = nullptr;
-    std::string shortest;     ///< the solver's shortest solution; empty when it found none
+    std::string shortest;  ///< the solver's shortest solution; empty when it found none
     std::int64_t states = 0;  ///< states explored to the shortest way (as `solve` counts them)
     Layout layout;
 };

@@ -79,8 +79,8 @@ Problems CheckStaysInFrame(const game::LevelFile& level, const StateSpace& space
     if (space.shortest >= 0 && space.shortestInFrame != space.shortest)
         problems.push_back(space.shortestInFrame < 0
                                ? "the level can only be won by leaving the grid"
-                               : "the shortest way leaves the grid (" + std::to_string(space.shortest) +
-                                     " moves, " + std::to_string(space.shortestInFrame) + " inside it)");
+                               : "the shortest way leaves the grid (" + std::to_string(space.shortest) + " moves, " +
+                                     std::to_string(space.shortestInFrame) + " inside it)");
     RuleModel model(level);
     ModelState s = model.Initial();
     std::vector<game::LevelPos> cells;
@@ -102,8 +102,8 @@ Problems CheckExitEntries(const game::LevelFile& level, const StateSpace& space)
     // One finding for all the passage's open sides, which are usually one row left out.
     std::vector<game::LevelPos> open;
     for (game::LevelPos p : level.passage)
-        for (game::LevelPos n : {game::LevelPos{p.x + 1, p.y}, game::LevelPos{p.x - 1, p.y}, game::LevelPos{p.x, p.y + 1},
-                                 game::LevelPos{p.x, p.y - 1}}) {
+        for (game::LevelPos n : {game::LevelPos{p.x + 1, p.y}, game::LevelPos{p.x - 1, p.y},
+                                 game::LevelPos{p.x, p.y + 1}, game::LevelPos{p.x, p.y - 1}}) {
             const bool inGrid = n.x >= 0 && n.y >= 0 && n.x < level.Width() && n.y < level.Height();
             const game::LevelCell c = level.At(n);
             if (inGrid && c != game::LevelCell::Wall && c != game::LevelCell::Passage && c != game::LevelCell::Exit &&
@@ -215,7 +215,6 @@ bool DoesWork(const game::LevelFile& level, const StateSpace& space, const std::
     return !fromKills.starts.empty() && Solve(variant, options, fromKills).solved;
 }
 
-
 }  // namespace
 
 Problems CheckHazardsWork(const game::LevelFile& level, const StateSpace& space, const std::vector<ItemVerdict>& items,
@@ -247,7 +246,7 @@ Problems CheckHazardsWork(const game::LevelFile& level, const StateSpace& space,
         const bool reached = std::any_of(space.killingMoves.begin(), space.killingMoves.end(),
                                          [&](const KillingMove& k) { return Holds(groups[g].cells, k.cell); });
         const bool many = groups[g].cells.size() > 1;
-        const std::string name = groups[g].kind == game::LevelCell::Saw ? (many ? "saws" : "saw")
+        const std::string name = groups[g].kind == game::LevelCell::Saw    ? (many ? "saws" : "saw")
                                  : groups[g].kind == game::LevelCell::Trap ? (many ? "traps" : "trap")
                                                                            : "spikes";
         advice.push_back(name + " at " + CellList(groups[g].cells) +

@@ -77,7 +77,9 @@ void FindDecisionSteps(StateSpace& space, const std::vector<std::uint32_t>& edge
         for (std::uint32_t k = firstIn[i]; k < firstIn[i + 1]; ++k)
             if (toWin[from[k]] < 0) toWin[from[k]] = toWin[i] + 1, open.push_back(from[k]);
     }
-    auto onShortest = [&](std::size_t i) { return dist[i] >= 0 && toWin[i] > 0 && dist[i] + toWin[i] == space.shortest; };
+    auto onShortest = [&](std::size_t i) {
+        return dist[i] >= 0 && toWin[i] > 0 && dist[i] + toWin[i] == space.shortest;
+    };
     auto decision = [&](std::size_t i) {
         if (dies[i]) return true;
         for (int k = 0; k < 4; ++k)
@@ -136,10 +138,10 @@ StateSpace ExploreStates(const game::LevelFile& level, std::int64_t maxStates) {
     codec.Encode(current, key.data());
     store.Insert(key.data(), 0, Move::Up);
 
-    std::vector<std::uint32_t> edges;     // four successors per state, kNone where a move changes nothing
-    std::vector<std::uint8_t> wins;       // a move from the state enters an exit: 1 + the first such move
+    std::vector<std::uint32_t> edges;  // four successors per state, kNone where a move changes nothing
+    std::vector<std::uint8_t> wins;  // a move from the state enters an exit: 1 + the first such move
     std::vector<std::uint8_t> inFrame;
-    std::vector<std::uint8_t> dies;       // some move from the state kills the snake
+    std::vector<std::uint8_t> dies;  // some move from the state kills the snake
     std::set<std::string> backdoors;
     ModelState next;
     std::vector<game::LevelPos> cells;

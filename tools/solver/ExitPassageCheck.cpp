@@ -11,8 +11,8 @@ std::string Cell(game::LevelPos p) { return "(" + std::to_string(p.x) + ", " + s
 /// One way into an exit: the snake comes in moving along `d` and is carried straight on.
 struct WayIn {
     std::vector<game::LevelPos> missingGround;  ///< the exit's sides that are not ground
-    int run = 0;                                ///< passage cells (or cells past the grid) straight on
-    std::optional<game::LevelPos> blockedAt;    ///< the cell that ends a run too short
+    int run = 0;  ///< passage cells (or cells past the grid) straight on
+    std::optional<game::LevelPos> blockedAt;  ///< the cell that ends a run too short
 };
 
 }  // namespace
@@ -58,7 +58,8 @@ std::vector<std::string> CheckExitPassages(const game::LevelFile& level) {
                 best = way;
         }
         if (!open) {
-            problems.push_back("exit " + Cell(e) + ": no open side to enter from (ground or passage on all four sides)");
+            problems.push_back("exit " + Cell(e) +
+                               ": no open side to enter from (ground or passage on all four sides)");
             continue;
         }
         if (!best) continue;
@@ -72,8 +73,9 @@ std::vector<std::string> CheckExitPassages(const game::LevelFile& level) {
         if (best->run < needed) {
             if (!best->missingGround.empty()) what += ";";
             what += " the passage straight on is " + std::to_string(best->run) + " cell" + (best->run == 1 ? "" : "s") +
-                    ", blocked at " + Cell(*best->blockedAt) + " by '" + game::LevelCellChar(level.At(*best->blockedAt)) +
-                    "'; a snake of up to " + std::to_string(maxLength) + " needs " + std::to_string(needed) +
+                    ", blocked at " + Cell(*best->blockedAt) + " by '" +
+                    game::LevelCellChar(level.At(*best->blockedAt)) + "'; a snake of up to " +
+                    std::to_string(maxLength) + " needs " + std::to_string(needed) +
                     " passage cells ('~') or the grid's edge";
         }
         problems.push_back(what);

@@ -236,7 +236,8 @@ StepOutcome RuleModel::Step(ModelState& s, Move m, StepEvents* events) const {
     if (head + delta == s.snake[1]) return StepOutcome::Ignored;
     if (m == Move::Up) {
         bool upright = true;
-        for (std::size_t i = 0; i + 1 < s.snake.size() && upright; ++i) upright = s.snake[i] - s.snake[i + 1] == stride_;
+        for (std::size_t i = 0; i + 1 < s.snake.size() && upright; ++i)
+            upright = s.snake[i] - s.snake[i + 1] == stride_;
         if (upright) return StepOutcome::Refused;
     }
     const int target = head + delta;

@@ -42,7 +42,7 @@ enum class StepOutcome : std::uint8_t {
     Ignored,  ///< straight back into the neck
     Refused,  ///< climb refused: the snake stands straight up on its tail
     Blocked,  ///< wall, own body, or a stone that cannot move
-    Moved,    ///< a step, growth or push, and the world came to rest
+    Moved,  ///< a step, growth or push, and the world came to rest
     Died,
     Won,
 };
@@ -59,12 +59,12 @@ const char* BlockedByName(BlockedBy b);
 /// Per-step facts for statistics (what happened during the last command).
 struct StepEvents {
     bool ate = false;
-    int pushedStones = 0;    ///< 0, 1 or 2
-    int snakeFall = 0;       ///< longest fall of the snake in cells
-    int stonesDropped = 0;   ///< stones that fell at least one cell
+    int pushedStones = 0;  ///< 0, 1 or 2
+    int snakeFall = 0;  ///< longest fall of the snake in cells
+    int stonesDropped = 0;  ///< stones that fell at least one cell
     bool stoneOnSnake = false;  ///< after the step some stone rests on the snake
     DeathCause death = DeathCause::None;
-    int deathCell = -1;      ///< where the snake died: the hazard or trap cell, or where the head of a fall lands
+    int deathCell = -1;  ///< where the snake died: the hazard or trap cell, or where the head of a fall lands
     BlockedBy blockedBy = BlockedBy::None;
 };
 
@@ -74,9 +74,9 @@ std::string StepResultText(StepOutcome outcome, const StepEvents& events);
 
 /// A world at rest: cell indices of the model's padded raster.
 struct ModelState {
-    std::vector<int> snake;   ///< head first
+    std::vector<int> snake;  ///< head first
     std::vector<int> stones;  ///< sorted
-    std::uint64_t apples = 0; ///< bit i set while apple i is uneaten
+    std::uint64_t apples = 0;  ///< bit i set while apple i is uneaten
 };
 
 /// The static level in the model's padded raster, and the step function. Steps use scratch space

@@ -58,9 +58,8 @@ SimulationResult Simulate(const game::LevelFile& level, std::string_view moves) 
     }
     for (int c : s.snake) r.snake.push_back(model.Pos(c));
     for (int c : s.stones) r.stones.push_back(model.Pos(c));
-    std::sort(r.stones.begin(), r.stones.end(), [](game::LevelPos a, game::LevelPos b) {
-        return a.y != b.y ? a.y > b.y : a.x < b.x;
-    });
+    std::sort(r.stones.begin(), r.stones.end(),
+              [](game::LevelPos a, game::LevelPos b) { return a.y != b.y ? a.y > b.y : a.x < b.x; });
     r.applesLeft = std::popcount(s.apples);
     return r;
 }

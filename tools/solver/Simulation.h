@@ -20,8 +20,8 @@ struct SimulationStats {
     int applesEaten = 0;
     int singlePushes = 0;
     int doublePushes = 0;
-    int falls = 0;          ///< steps after which the snake fell
-    int longestFall = 0;    ///< cells
+    int falls = 0;  ///< steps after which the snake fell
+    int longestFall = 0;  ///< cells
     int stonesDropped = 0;  ///< stone falls caused by the moves
     bool stoneOnSnake = false;
     int refusedClimbs = 0;
@@ -34,7 +34,7 @@ struct SimulationResult {
     game::LevelPos deathCell;  ///< the hazard's or trap's cell, or where the head of a fall lands
     int movesSent = 0;  ///< moves played, up to and with the one that won or lost
     int movesTaken = 0;  ///< moves that started a step, growth, push or exit run
-    std::vector<game::LevelPos> snake;   ///< head first
+    std::vector<game::LevelPos> snake;  ///< head first
     std::vector<game::LevelPos> stones;  ///< top row first, then by column
     int applesLeft = 0;
     SimulationStats stats;

@@ -37,16 +37,16 @@ struct SolveResult {
     bool solved = false;
     /// Every reachable state was visited without a win: the level cannot be won at all.
     bool exhausted = false;
-    std::string moves;          ///< a shortest solution when solved (after `from`)
+    std::string moves;  ///< a shortest solution when solved (after `from`)
     std::int64_t shortestCount = 0;  ///< how many shortest solutions there are, at most countCap
-    bool countCapped = false;        ///< there are at least countCap
-    std::int64_t states = 0;    ///< distinct states stored (explored) by the search
+    bool countCapped = false;  ///< there are at least countCap
+    std::int64_t states = 0;  ///< distinct states stored (explored) by the search
     /// States stored when the first shortest solution was found: what a search that stops there
     /// explores (equal to `states` without exploreAll); `states` when there is none.
     std::int64_t statesToShortest = 0;
-    std::string error;          ///< set when the level is beyond what the model holds or `from` is bad
+    std::string error;  ///< set when the level is beyond what the model holds or `from` is bad
     /// `from` already won or lost the level (nothing is searched then).
-    std::string fromEnded;      ///< "won" or "lost"; empty when the search ran
+    std::string fromEnded;  ///< "won" or "lost"; empty when the search ran
 };
 
 /// Finds a shortest solution. Commands that change nothing (blocked, ignored, refused) are never

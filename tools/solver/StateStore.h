@@ -36,7 +36,8 @@ public:
         }
         std::uint8_t* stones = body + bodyBytes_;
         for (int k = 0; k < model_.StoneCount(); ++k)
-            Put16(stones + 2 * k, k < static_cast<int>(s.stones.size()) ? s.stones[static_cast<std::size_t>(k)] : 0xFFFF);
+            Put16(stones + 2 * k,
+                  k < static_cast<int>(s.stones.size()) ? s.stones[static_cast<std::size_t>(k)] : 0xFFFF);
         std::uint8_t* apples = stones + 2 * model_.StoneCount();
         for (int b = 0; b < appleBytes_; ++b) apples[b] = static_cast<std::uint8_t>(s.apples >> (8 * b));
     }

@@ -13,56 +13,56 @@ using Buffer = std::vector<float>;
 /// Deterministic noise source (xorshift), so every build writes the same files.
 class Rng {
 public:
-  explicit Rng(std::uint32_t seed) : state_(seed ? seed : 1u) {}
-  /// Uniform in [0, 1).
-  float Uniform();
-  /// Uniform in [-1, 1).
-  float Noise() { return Uniform() * 2.0f - 1.0f; }
+    explicit Rng(std::uint32_t seed) : state_(seed ? seed : 1u) {}
+    /// Uniform in [0, 1).
+    float Uniform();
+    /// Uniform in [-1, 1).
+    float Noise() { return Uniform() * 2.0f - 1.0f; }
 
 private:
-  std::uint32_t state_;
+    std::uint32_t state_;
 };
 
 /// Second-order filter (RBJ cookbook forms).
 class Biquad {
 public:
-  static Biquad LowPass(float freq, float q = 0.707f);
-  static Biquad HighPass(float freq, float q = 0.707f);
-  static Biquad BandPass(float freq, float q);
-  /// Boosts (or cuts) everything above `freq` by `gainDb`.
-  static Biquad HighShelf(float freq, float gainDb, float q = 0.707f);
-  float Process(float x);
-  /// Retunes a band-pass filter in place, keeping its state (for sweeps).
-  void SetBandPass(float freq, float q);
+    static Biquad LowPass(float freq, float q = 0.707f);
+    static Biquad HighPass(float freq, float q = 0.707f);
+    static Biquad BandPass(float freq, float q);
+    /// Boosts (or cuts) everything above `freq` by `gainDb`.
+    static Biquad HighShelf(float freq, float gainDb, float q = 0.707f);
+    float Process(float x);
+    /// Retunes a band-pass filter in place, keeping its state (for sweeps).
+    void SetBandPass(float freq, float q);
 
 private:
-  void Set(int kind, float freq, float q);  ///< kind: 0 low-pass, 1 high-pass, 2 band-pass
+    void Set(int kind, float freq, float q);  ///< kind: 0 low-pass, 1 high-pass, 2 band-pass
 
-  float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
-  float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+    float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+    float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
 /// Small Schroeder reverb: four parallel combs into two all-passes. `spread` shifts the delay
 /// lengths so the left and right channels decorrelate.
 class Reverb {
 public:
-  Reverb(float roomSize, float damping, int spread);
-  float Process(float x);
+    Reverb(float roomSize, float damping, int spread);
+    float Process(float x);
 
 private:
-  struct Comb {
-    std::vector<float> line;
-    std::size_t pos = 0;
-    float store = 0;
-  };
-  struct AllPass {
-    std::vector<float> line;
-    std::size_t pos = 0;
-  };
-  Comb combs_[4];
-  AllPass allPasses_[2];
-  float feedback_;
-  float damping_;
+    struct Comb {
+        std::vector<float> line;
+        std::size_t pos = 0;
+        float store = 0;
+    };
+    struct AllPass {
+        std::vector<float> line;
+        std::size_t pos = 0;
+    };
+    Comb combs_[4];
+    AllPass allPasses_[2];
+    float feedback_;
+    float damping_;
 };
 
 /// Seconds to a sample count.

@@ -8,16 +8,16 @@ namespace tools::soundgen {
 /// noise, mono, normalised to about -1 dBFS.
 class Effects {
 public:
-  static Buffer ClickButton();
-  static Buffer Win();
-  static Buffer Lose();
-  static Buffer EatApple();
-  static Buffer MoveStone();
-  static Buffer Drop();
-  static Buffer StoneDrop();
-  static Buffer Thorn();
-  static Buffer Stop();
-  static Buffer Worm();
+    static Buffer ClickButton();
+    static Buffer Win();
+    static Buffer Lose();
+    static Buffer EatApple();
+    static Buffer MoveStone();
+    static Buffer Drop();
+    static Buffer StoneDrop();
+    static Buffer Thorn();
+    static Buffer Stop();
+    static Buffer Worm();
 };
 
 }  // namespace tools::soundgen

@@ -10,12 +10,12 @@ namespace tools::soundgen {
 /// end continue at the start and the loop is sample-exact and seamless.
 class Music {
 public:
-  struct Stereo {
-    Buffer left, right;
-  };
-  static Stereo Bgm();
-  /// Loop length in samples: 32 beats of 26460 samples.
-  static constexpr std::size_t kLoopSamples = 32 * 26460;
+    struct Stereo {
+        Buffer left, right;
+    };
+    static Stereo Bgm();
+    /// Loop length in samples: 32 beats of 26460 samples.
+    static constexpr std::size_t kLoopSamples = 32 * 26460;
 };
 
 }  // namespace tools::soundgen

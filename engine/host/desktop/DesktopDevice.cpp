@@ -17,9 +17,7 @@
 extern char** environ;
 
 namespace engine {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // The connection to the notification service is made on first use, so a desktop without one costs
 // nothing until a reminder falls due.
@@ -93,7 +91,8 @@ bool DesktopUrlOpener::OpenNetworkSettings(std::string& error) {
         for (const std::string& a : settings.arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         pid_t child = 0;
-        if (const int failed = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ); failed != 0) {
+        if (const int failed = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+            failed != 0) {
             error = program + ": cannot start it (error " + std::to_string(failed) + ")";
             return false;
         }

@@ -118,7 +118,8 @@ bool DesktopHost::PumpEvents() {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)
                     queue.Pointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                                   {float(e.button.x), float(kH - e.button.y)}, 0});
+                                   {float(e.button.x), float(kH - e.button.y)},
+                                   0});
                 break;
             case SDL_MOUSEMOTION:
                 queue.Pointer({PointerPhase::Move, {float(e.motion.x), float(kH - e.motion.y)}, 0});
@@ -217,8 +218,8 @@ FramePixels DesktopHost::ReadFrame() {
     SDL_RenderGetViewport(renderer_, &viewport);
     float sx = 1, sy = 1;
     SDL_RenderGetScale(renderer_, &sx, &sy);
-    SDL_Rect area{int(std::lround(viewport.x * sx)), int(std::lround(viewport.y * sy)), int(std::lround(viewport.w * sx)),
-                  int(std::lround(viewport.h * sy))};
+    SDL_Rect area{int(std::lround(viewport.x * sx)), int(std::lround(viewport.y * sy)),
+                  int(std::lround(viewport.w * sx)), int(std::lround(viewport.h * sy))};
     if (area.w <= 0 || area.h <= 0) area = {0, 0, w, h};
     // Reading happens before the next present: draw the frame again to be sure the back buffer holds it.
     if (RenderSystem* render = engine_.GetSubsystem<RenderSystem>()) drawer_->Draw(render->LastDrawList());
@@ -249,8 +250,9 @@ void DesktopHost::SetIcon(const std::string& pngPath) {
 }
 
 bool SavePng(const FramePixels& frame, const std::string& path, std::string& error) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.rgba.data()), frame.width,
-                                                              frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.rgba.data()), frame.width, frame.height, 32,
+                                           frame.width * 4, SDL_PIXELFORMAT_RGBA32);
     const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
     if (!saved) error = SDL_GetError();
     if (surface) SDL_FreeSurface(surface);

@@ -30,7 +30,7 @@ struct FramePixels {
 bool SavePng(const FramePixels& frame, const std::string& path, std::string& error);
 
 struct DesktopOptions {
-    int windowWidth = 450;   ///< initial window size in screen points (portrait)
+    int windowWidth = 450;  ///< initial window size in screen points (portrait)
     int windowHeight = 1000;
     std::string title = "Burrowfig";
     /// Draw with SDL's software renderer (for screenshots and machines without a GPU).

@@ -107,8 +107,7 @@ SDL_Texture* SdlDrawListRenderer::TextureFor(const Sprite& sprite) {
         if (!it->second)
             Log::Error("Could not load the texture " + sprite.texturePath + " of sprite " + sprite.name + ": " +
                        (rgba ? SDL_GetError() : IMG_GetError()));
-        else
-            SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_BLEND);
+        else SDL_SetTextureBlendMode(it->second, SDL_BLENDMODE_BLEND);
         if (it->second && opaque) opaqueTextures_.insert(it->second);
     }
     return it->second;
@@ -159,8 +158,8 @@ void SdlDrawListRenderer::DrawSprite(const DrawItem& item, const DrawList& list)
     const bool copy = alpha == 255 && q.angle == 0 && opaqueTextures_.contains(texture);
     SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // The sprite's rect counts from the texture's bottom; SDL's from its top.
-    SDL_Rect src{int(sprite->rect.x), int(textureHeight - sprite->rect.y - sprite->rect.height), int(sprite->rect.width),
-                 int(sprite->rect.height)};
+    SDL_Rect src{int(sprite->rect.x), int(textureHeight - sprite->rect.y - sprite->rect.height),
+                 int(sprite->rect.width), int(sprite->rect.height)};
     const int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
     const bool sliced = item.sliceLeft + item.sliceRight + item.sliceTop + item.sliceBottom > 0;
     if (item.fillAmount < 1) {
@@ -240,8 +239,8 @@ void SdlDrawListRenderer::CollectMasks(const DrawList& list) {
     for (const DrawItem& item : list.items) {
         if (item.kind != DrawKind::Mask) continue;
         const Quad q = Place(item, list);
-        maskRects_.push_back({int(std::floor(q.rect.x)), int(std::floor(q.rect.y)), int(std::ceil(q.rect.w)),
-                              int(std::ceil(q.rect.h))});
+        maskRects_.push_back(
+            {int(std::floor(q.rect.x)), int(std::floor(q.rect.y)), int(std::ceil(q.rect.w)), int(std::ceil(q.rect.h))});
     }
     outsideRects_ = {SDL_Rect{0, 0, kCanvasWidth, kCanvasHeight}};
     for (const SDL_Rect& m : maskRects_) outsideRects_ = Subtract(outsideRects_, m);
@@ -267,10 +266,8 @@ void SdlDrawListRenderer::Draw(const DrawList& list) {
             case DrawKind::Mask: break;
             case DrawKind::Text: DrawText(item, list); break;
             case DrawKind::Sprite:
-                if (item.mask == MaskInteraction::None)
-                    DrawSprite(item, list);
-                else
-                    DrawClipped(item, list);
+                if (item.mask == MaskInteraction::None) DrawSprite(item, list);
+                else DrawClipped(item, list);
                 break;
         }
     }

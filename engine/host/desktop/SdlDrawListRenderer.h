@@ -51,7 +51,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::map<std::string, SDL_Texture*> textures_;  // by texture path
-    std::set<SDL_Texture*> opaqueTextures_;         // every pixel fully opaque
+    std::set<SDL_Texture*> opaqueTextures_;  // every pixel fully opaque
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     struct TextKey {
         std::string text, font;
@@ -65,7 +65,7 @@ private:
     };
     std::map<TextKey, TextTexture> texts_;
     uint64_t frame_ = 0;
-    std::vector<SDL_Rect> maskRects_;     // inside: union of these
+    std::vector<SDL_Rect> maskRects_;  // inside: union of these
     std::vector<SDL_Rect> outsideRects_;  // the canvas minus the masks
 };
 

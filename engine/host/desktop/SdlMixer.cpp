@@ -77,10 +77,8 @@ void SdlMixer::SetPaused(VoiceId voice, bool paused) {
     if (auto it = channels_.find(voice); it != channels_.end()) {
         it->second.paused = paused;
         if (it->second.channel < 0) return;
-        if (paused)
-            Mix_Pause(it->second.channel);
-        else if (!MasterPaused())
-            Mix_Resume(it->second.channel);
+        if (paused) Mix_Pause(it->second.channel);
+        else if (!MasterPaused()) Mix_Resume(it->second.channel);
     }
 }
 
@@ -102,10 +100,8 @@ void SdlMixer::SetMasterPaused(bool paused) {
     HeadlessMixer::SetMasterPaused(paused);
     for (auto& [id, c] : channels_) {
         if (c.channel < 0) continue;
-        if (paused)
-            Mix_Pause(c.channel);
-        else if (!c.paused)
-            Mix_Resume(c.channel);
+        if (paused) Mix_Pause(c.channel);
+        else if (!c.paused) Mix_Resume(c.channel);
     }
 }
 

@@ -24,8 +24,7 @@ uint64_t ReadLe(std::string_view b, size_t at, int bytes) {
 }  // namespace
 
 Parsed<double> OggClips::Length(std::string_view bytes) {
-    if (bytes.size() < kPageHeader || bytes.substr(0, 4) != "OggS")
-        return ParseError{"not an Ogg file"};
+    if (bytes.size() < kPageHeader || bytes.substr(0, 4) != "OggS") return ParseError{"not an Ogg file"};
     // The first page holds only the identification header: packet type 1, "vorbis", version,
     // channels, then the sample rate.
     const size_t segments = static_cast<uint8_t>(bytes[26]);
@@ -33,8 +32,7 @@ Parsed<double> OggClips::Length(std::string_view bytes) {
     if (bytes.size() < packet + 16 || bytes.substr(packet, 7) != "\x01vorbis")
         return ParseError{"no Vorbis identification header"};
     const uint64_t rate = ReadLe(bytes, packet + 12, 4);
-    if (rate == 0)
-        return ParseError{"a sample rate of 0"};
+    if (rate == 0) return ParseError{"a sample rate of 0"};
     // Pages are walked by their lengths (a search for "OggS" could stop inside compressed audio);
     // the granule position of the last page that ends a packet counts the stream's samples.
     std::optional<uint64_t> samples;
@@ -48,11 +46,9 @@ Parsed<double> OggClips::Length(std::string_view bytes) {
         for (size_t i = 0; i < count; ++i) body += static_cast<uint8_t>(bytes[at + kPageHeader + i]);
         if (const uint64_t granule = ReadLe(bytes, at + 6, 8); granule != ~uint64_t(0)) samples = granule;
         at += kPageHeader + count + body;
-        if (at > bytes.size())
-            return ParseError{"a truncated page"};
+        if (at > bytes.size()) return ParseError{"a truncated page"};
     }
-    if (!samples)
-        return ParseError{"no audio pages"};
+    if (!samples) return ParseError{"no audio pages"};
     return double(*samples) / double(rate);
 }
 

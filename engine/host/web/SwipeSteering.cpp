@@ -30,7 +30,7 @@ SwipeSteering::Changes SwipeSteering::Move(int pointerId, Vec2 position) {
     const float deadZone = kDeadZoneCells * cellPixels_;
     if (std::fabs(d.x) < deadZone && std::fabs(d.y) < deadZone) return {};
     const KeyCode direction = std::fabs(d.x) >= std::fabs(d.y) ? (d.x > 0 ? KeyCode::RightArrow : KeyCode::LeftArrow)
-                                                                : (d.y > 0 ? KeyCode::UpArrow : KeyCode::DownArrow);
+                                                               : (d.y > 0 ? KeyCode::UpArrow : KeyCode::DownArrow);
     origin_ = position;  // the finger's way on is measured from here
     if (direction == moved_) return {};
     Changes changes = LetGo();

@@ -61,10 +61,10 @@ private:
     std::optional<int> finger_;  // the finger that steers
     int fingersDown_ = 0;
     bool blocked_ = false;  // a second finger came down; cleared when the last one lifts
-    Vec2 origin_;           // where the finger went down, then where it made its last move
+    Vec2 origin_;  // where the finger went down, then where it made its last move
     std::optional<KeyCode> moved_;  // the direction of the finger's last move
-    Vec2 still_;                    // where the finger came to rest after its move
-    float sinceMove_ = 0;           // seconds still at `still_`
+    Vec2 still_;  // where the finger came to rest after its move
+    float sinceMove_ = 0;  // seconds still at `still_`
     std::optional<KeyCode> held_;
 };
 

@@ -37,10 +37,8 @@ void WebAudioMixer::SetPaused(VoiceId id, bool paused) {
     auto it = voices_.find(id);
     if (it == voices_.end() || it->second.paused == paused) return;
     it->second.paused = paused;
-    if (paused)
-        burrowfig_audio_stop(double(id));
-    else
-        Play(id, it->second, Position(id), DelayLeft(id));
+    if (paused) burrowfig_audio_stop(double(id));
+    else Play(id, it->second, Position(id), DelayLeft(id));
 }
 
 void WebAudioMixer::SetVolume(VoiceId id, float volume) {

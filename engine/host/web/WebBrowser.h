@@ -3,7 +3,12 @@
 #include <cstdint>
 
 /// The pointer phases WebHost.js sends to burrowfig_web_pointer.
-enum BrowserPointerPhase { kBrowserPointerDown = 0, kBrowserPointerMove = 1, kBrowserPointerUp = 2, kBrowserPointerCancel = 3 };
+enum BrowserPointerPhase {
+    kBrowserPointerDown = 0,
+    kBrowserPointerMove = 1,
+    kBrowserPointerUp = 2,
+    kBrowserPointerCancel = 3
+};
 
 extern "C" {
 void burrowfig_web_init(const char* dataFolder);

@@ -5,7 +5,8 @@
 namespace engine {
 
 NetworkReachability WebConnectivity::Current() {
-    return burrowfig_web_online() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return burrowfig_web_online() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                  : NetworkReachability::NotReachable;
 }
 
 }  // namespace engine

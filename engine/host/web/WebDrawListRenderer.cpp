@@ -84,7 +84,8 @@ void WebDrawListRenderer::Draw(const DrawList& list) {
     for (const DrawItem& item : list.items)
         if (item.kind == DrawKind::Mask) {
             const CanvasQuad q = CanvasPlacement::Place(item, list.camera);
-            masks_.insert(masks_.end(), {std::floor(q.left), std::floor(q.top), std::ceil(q.width), std::ceil(q.height)});
+            masks_.insert(masks_.end(),
+                          {std::floor(q.left), std::floor(q.top), std::ceil(q.width), std::ceil(q.height)});
         }
     const int maskCount = int(masks_.size() / 4);
     for (const DrawItem& item : list.items) {

@@ -23,7 +23,7 @@ private:
     void DrawText(const DrawItem& item, const DrawList& list);
 
     std::map<std::string, int> textures_;  // texture path -> id in WebHost.js
-    std::vector<float> masks_;             // x, y, w, h of each mask of the frame
+    std::vector<float> masks_;  // x, y, w, h of each mask of the frame
 };
 
 }  // namespace engine

@@ -47,7 +47,9 @@ WebHost::~WebHost() {
     if (current == this) current = nullptr;
 }
 
-void WebHost::Publish(const std::string& key, const std::string& json) { burrowfig_web_publish(key.c_str(), json.c_str()); }
+void WebHost::Publish(const std::string& key, const std::string& json) {
+    burrowfig_web_publish(key.c_str(), json.c_str());
+}
 
 void WebHost::Run() {
     lastFrameMs_ = emscripten_get_now();

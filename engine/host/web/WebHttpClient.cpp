@@ -65,8 +65,7 @@ std::shared_ptr<HttpTransfer> HttpTransfer::Start(HttpRequest request) {
     for (const std::string& h : request.headers) headers += h + "\n";
     burrowfig_http_start(id, request.method.c_str(), request.url.c_str(), headers.c_str(), request.body.data(),
                          static_cast<int>(request.body.size()), request.timeoutSeconds * 1000,
-                         static_cast<double>(request.maxResponseBytes),
-                         request.keepAlive ? 1 : 0);
+                         static_cast<double>(request.maxResponseBytes), request.keepAlive ? 1 : 0);
     return transfer;
 }
 

@@ -77,12 +77,9 @@ TEST_F(AudioClipTest, ReadsLengthAndFormatFromTheHeader) {
         double length;
     };
     const Case cases[] = {
-        {{1, 1, 8000, 16, 4000, false}, 0.5},
-        {{1, 2, 44100, 16, 44100 * 2, true}, 2.0},
-        {{1, 2, 22050, 24, 11025, false}, 0.5},
-        {{1, 1, 11025, 8, 1, false}, 1.0 / 11025},
-        {{3, 1, 48000, 32, 12000, true}, 0.25},
-        {{1, 1, 8000, 16, 0, false}, 0},
+        {{1, 1, 8000, 16, 4000, false}, 0.5},   {{1, 2, 44100, 16, 44100 * 2, true}, 2.0},
+        {{1, 2, 22050, 24, 11025, false}, 0.5}, {{1, 1, 11025, 8, 1, false}, 1.0 / 11025},
+        {{3, 1, 48000, 32, 12000, true}, 0.25}, {{1, 1, 8000, 16, 0, false}, 0},
     };
     for (const Case& c : cases) {
         const auto path = Write("tone.wav", MakeWav(c.shape));
@@ -167,7 +164,8 @@ TEST_F(AudioClipTest, FolderRegistersEachGoodWavUnderSounds) {
     EXPECT_NEAR(Resources::Load<AudioClip>("Sounds/stop")->length, 0.22, 1e-9);
     EXPECT_EQ(Resources::Load<AudioClip>("Sounds/broken"), nullptr);
     EXPECT_EQ(Resources::Load<AudioClip>("Sounds/notes"), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Sound file " + (dir / "broken.wav").string() + ": not a RIFF/WAVE file"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Sound file " + (dir / "broken.wav").string() + ": not a RIFF/WAVE file"));
 
     log.Clear();
     EXPECT_EQ(AudioLibrary::RegisterFolder(dir / "missing"), 0);

@@ -38,7 +38,8 @@ TEST(CheckTest, AFailedCheckLogsItsPlaceAndReturns) {
     Step(false);
     EXPECT_EQ(steps, 2);
     ASSERT_EQ(log.Lines().size(), 2u);
-    EXPECT_EQ(log.Lines()[0], (LogLine{LogLevel::Error, "odd: 3 (tests/engine/core/CheckTest.cpp:" + std::to_string(halveLine) + ")"}));
+    EXPECT_EQ(log.Lines()[0],
+              (LogLine{LogLevel::Error, "odd: 3 (tests/engine/core/CheckTest.cpp:" + std::to_string(halveLine) + ")"}));
     EXPECT_EQ(log.Lines()[1].text, "broken step (tests/engine/core/CheckTest.cpp:" + std::to_string(stepLine) + ")");
 }
 

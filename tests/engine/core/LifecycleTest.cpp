@@ -64,8 +64,8 @@ TEST_F(LifecycleTest, ComponentsOfOneHookRunInCreationOrder) {
     gEvents.clear();
     engine.GetTime().fixedDeltaTime = 10;  // no physics step this frame
     host.RunFrame();
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"x.Start", "y.Start", "x.Update", "y.Update", "x.LateUpdate",
-                                                 "y.LateUpdate"}));
+    EXPECT_EQ(gEvents,
+              (std::vector<std::string>{"x.Start", "y.Start", "x.Update", "y.Update", "x.LateUpdate", "y.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivation) {
@@ -103,7 +103,8 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoFrameHooksAndStartsWhenEnabled) {
     EXPECT_TRUE(gEvents.empty());
     r.SetEnabled(true);
     host.RunFrame();
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(gEvents,
+              (std::vector<std::string>{"a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, TemplateInstanceRunsHooksAfterWholeTreeIsBuilt) {
@@ -150,8 +151,8 @@ TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
     EXPECT_FALSE(h);
     EXPECT_EQ(o.ComponentCount(), 0u);
     // It lives out the frame it was destroyed in.
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate",
-                                                 "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
+                                                 "a.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, HandleOfAReusedSlotStaysNone) {

@@ -101,11 +101,13 @@ TEST(LogCaptureTest, LinesFromManyThreadsAreAllKeptWhole) {
         for (int t = 0; t < kThreads; ++t)
             threads.emplace_back([t] {
                 // Each line its own, so that the file keeps every one (repeats are counted).
-                for (int i = 0; i < kLines; ++i) Log::Info("thread " + std::to_string(t) + " line " + std::to_string(i));
+                for (int i = 0; i < kLines; ++i)
+                    Log::Info("thread " + std::to_string(t) + " line " + std::to_string(i));
             });
         for (auto& thread : threads) thread.join();
         for (int t = 0; t < kThreads; ++t)
-            for (int i : {0, kLines - 1}) EXPECT_EQ(capture.Count("thread " + std::to_string(t) + " line " + std::to_string(i)), 1);
+            for (int i : {0, kLines - 1})
+                EXPECT_EQ(capture.Count("thread " + std::to_string(t) + " line " + std::to_string(i)), 1);
         EXPECT_EQ(capture.Lines().size(), size_t(kThreads * kLines));
     }
     Log::CloseFile();
@@ -149,7 +151,7 @@ TEST(LogFileTest, ALineRepeatedEveryFrameIsWrittenOnceThenCountedWhenAnotherCome
         }
     };
     everyFrame("No internet", 10);  // 80 lines in 10 s
-    Log::Warning("No internet");    // another level is another line
+    Log::Warning("No internet");  // another level is another line
     Log::Info("back online");
     everyFrame("No internet", 130);  // counted at each minute, the rest when the file closes
     Log::CloseFile();

@@ -201,7 +201,8 @@ TEST(PrefsFlushTest, FailedFlushKeepsEverythingForTheNextOne) {
 
     EXPECT_FALSE(store.Flush());
     EXPECT_TRUE(store.HasPendingChanges());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Preferences not saved: disk full; the changes are kept for the next save"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Preferences not saved: disk full; the changes are kept for the next save"));
     store.SetInt("LastPlay", 3);
 
     EXPECT_TRUE(store.Flush());
@@ -365,7 +366,7 @@ struct BadFile {
     const char* name;
     std::function<void(const std::filesystem::path&)> make;
     std::vector<std::pair<std::string, PrefsValue>> kept;  // readable values that must survive
-    std::vector<std::string> dropped;                      // keys that must be gone
+    std::vector<std::string> dropped;  // keys that must be gone
 };
 
 const BadFile kBadFiles[] = {
@@ -620,10 +621,10 @@ TEST_F(SqlitePrefsTest, ReadOnlyDirectoryGivesTheStoredValuesAndSavesNothing) {
         store.SetInt("CurrentLevel", 18);
         const bool flushed = store.Flush();
         const std::vector<LogLine> lines = childLog.Lines();
-        const bool warned = !lines.empty() && lines[0].level == LogLevel::Warning &&
-                            lines[0].text.find("is read-only (its directory") != std::string::npos &&
-                            lines[0].text.find("playing with the stored progress, progress will not be saved") !=
-                                std::string::npos;
+        const bool warned =
+            !lines.empty() && lines[0].level == LogLevel::Warning &&
+            lines[0].text.find("is read-only (its directory") != std::string::npos &&
+            lines[0].text.find("playing with the stored progress, progress will not be saved") != std::string::npos;
         if (!warned) std::fprintf(stderr, "first line: %s\n", lines.empty() ? "none" : lines[0].text.c_str());
         return warned && !flushed && store.GetInt("CurrentLevel") == 18 &&
                store.FlushError().find("read-only") != std::string::npos;

@@ -118,7 +118,9 @@ protected:
     Engine engine;
 };
 
-Clock::TimePoint At(std::int64_t secondsSinceEpoch) { return Clock::TimePoint(std::chrono::seconds(secondsSinceEpoch)); }
+Clock::TimePoint At(std::int64_t secondsSinceEpoch) {
+    return Clock::TimePoint(std::chrono::seconds(secondsSinceEpoch));
+}
 
 TEST_F(ClockTest, ReplacedSourceIsNowUntilResetAndANewEngineReadsTheSystemClockInTheStartingZone) {
     const std::optional<std::string> startingZone =

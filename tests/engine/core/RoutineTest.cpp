@@ -63,7 +63,9 @@ public:
 class RoutineTest : public testing_support::EngineTest {
 protected:
     Runner& runner = SceneObject::Create("runner").AddComponent<Runner>();
-    int Count(const std::string& e) const { return static_cast<int>(std::count(runner.events.begin(), runner.events.end(), e)); }
+    int Count(const std::string& e) const {
+        return static_cast<int>(std::count(runner.events.begin(), runner.events.end(), e));
+    }
 };
 
 TEST_F(RoutineTest, ScaledWaitStandsStillAtTimeScaleZeroRealWaitDoesNot) {

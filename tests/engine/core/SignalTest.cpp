@@ -11,9 +11,13 @@ using engine::Signal;
 using engine::SignalSink;
 
 template <class S>
-concept CanEmit = requires(S& s) { s.Emit(1); };
+concept CanEmit = requires(S& s) {
+    s.Emit(1);
+};
 template <class S>
-concept CanConnect = requires(S& s) { s.Connect([](int) {}); };
+concept CanConnect = requires(S& s) {
+    s.Connect([](int) {});
+};
 
 // A sink hands out connections only: whoever holds it cannot emit.
 static_assert(CanEmit<Signal<int>> && CanConnect<Signal<int>>);

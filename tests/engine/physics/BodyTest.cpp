@@ -57,10 +57,8 @@ TEST_P(ConstraintTest, SetMidFlightHoldsFrozenAxesAtOnce) {
     rb.constraints = c.constraints;
     Run(0.5);
     const Vec2 now = Position(rb);
-    if (c.holdsX)
-        EXPECT_EQ(now.x, at.x);
-    else
-        EXPECT_GT(now.x, at.x + 0.5f);
+    if (c.holdsX) EXPECT_EQ(now.x, at.x);
+    else EXPECT_GT(now.x, at.x + 0.5f);
     if (c.holdsY) {
         EXPECT_EQ(now.y, at.y);
         EXPECT_EQ(rb.velocity.y, 0.f);
@@ -73,11 +71,12 @@ TEST_P(ConstraintTest, SetMidFlightHoldsFrozenAxesAtOnce) {
     EXPECT_LT(Position(rb).y, now.y - 0.1f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Constraints, ConstraintTest,
-                         testing::Values(ConstraintCase{"FreezeX", RigidbodyConstraints2D::FreezePositionX, true, false},
-                                         ConstraintCase{"FreezeY", RigidbodyConstraints2D::FreezePositionY, false, true},
-                                         ConstraintCase{"FreezeAll", RigidbodyConstraints2D::FreezeAll, true, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Constraints, ConstraintTest,
+    testing::Values(ConstraintCase{"FreezeX", RigidbodyConstraints2D::FreezePositionX, true, false},
+                    ConstraintCase{"FreezeY", RigidbodyConstraints2D::FreezePositionY, false, true},
+                    ConstraintCase{"FreezeAll", RigidbodyConstraints2D::FreezeAll, true, true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(BodyTest, FreezeXFromTheStartHoldsXWhileFalling) {
     auto& rb = Body("stone", {1.25f, 5}, RigidbodyType2D::Dynamic);
@@ -248,24 +247,40 @@ TEST_P(RestTest, AWorldAtRestStepsNothingUntilSomethingMovesABody) {
     GetParam().wake(ground, box, world);
     Run(1);
     EXPECT_GT(world.SimulatedSteps(), steps);
-    if (GetParam().falls)
-        EXPECT_LT(Position(box).y, resting.y - 1);
-    else
-        EXPECT_NE(Position(box), resting);
+    if (GetParam().falls) EXPECT_LT(Position(box).y, resting.y - 1);
+    else EXPECT_NE(Position(box), resting);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Wakers, RestTest,
-    testing::Values(
-        RestCase{"GroundMovedAway", [](SceneObject& g, Rigidbody2D&, PhysicsWorld&) { g.GetTransform().SetPosition({10, 0, 0}); }, true},
-        RestCase{"GroundDisabled", [](SceneObject& g, Rigidbody2D&, PhysicsWorld&) { g.SetActive(false); }, true},
-        RestCase{"VelocitySet", [](SceneObject&, Rigidbody2D& b, PhysicsWorld&) { b.velocity = {3, 0}; }, false},
-        RestCase{"GravityTurned", [](SceneObject&, Rigidbody2D&, PhysicsWorld& w) { w.SetGravity({5, 0}); }, false},
-        RestCase{"Moved", [](SceneObject&, Rigidbody2D& b, PhysicsWorld&) { b.MovePosition({1, 1}); }, false},
-        RestCase{"NowKinematic", [](SceneObject&, Rigidbody2D& b, PhysicsWorld&) {
-            b.bodyType = RigidbodyType2D::Kinematic;
-            b.velocity = {0, 2};
-        }, false}),
+    testing::Values(RestCase{"GroundMovedAway",
+                             [](SceneObject& g, Rigidbody2D&, PhysicsWorld&) {
+                                 g.GetTransform().SetPosition({10, 0, 0});
+                             },
+                             true},
+                    RestCase{"GroundDisabled", [](SceneObject& g, Rigidbody2D&, PhysicsWorld&) { g.SetActive(false); },
+                             true},
+                    RestCase{"VelocitySet",
+                             [](SceneObject&, Rigidbody2D& b, PhysicsWorld&) {
+                                 b.velocity = {3, 0};
+                             },
+                             false},
+                    RestCase{"GravityTurned",
+                             [](SceneObject&, Rigidbody2D&, PhysicsWorld& w) {
+                                 w.SetGravity({5, 0});
+                             },
+                             false},
+                    RestCase{"Moved",
+                             [](SceneObject&, Rigidbody2D& b, PhysicsWorld&) {
+                                 b.MovePosition({1, 1});
+                             },
+                             false},
+                    RestCase{"NowKinematic",
+                             [](SceneObject&, Rigidbody2D& b, PhysicsWorld&) {
+                                 b.bodyType = RigidbodyType2D::Kinematic;
+                                 b.velocity = {0, 2};
+                             },
+                             false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

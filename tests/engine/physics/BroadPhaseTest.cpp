@@ -143,10 +143,8 @@ TEST_F(BroadPhaseTest, QueriesMatchTryingEveryColliderAsThingsChangeBetweenThem)
 
     // Only the colliders' own fields change: grown, shrunk, shifted far out of their old bounds.
     for (size_t i = 0; i < loose.size(); i += 4) {
-        if (auto* box = dynamic_cast<BoxCollider2D*>(loose[i]))
-            box->size = {box->size.x * 3, box->size.y * 0.5f};
-        else
-            static_cast<CircleCollider2D*>(loose[i])->radius *= 4;
+        if (auto* box = dynamic_cast<BoxCollider2D*>(loose[i])) box->size = {box->size.x * 3, box->size.y * 0.5f};
+        else static_cast<CircleCollider2D*>(loose[i])->radius *= 4;
         if (i % 8 == 0) loose[i]->offset = {5, -2};
     }
     ExpectQueriesMatch("after field changes");

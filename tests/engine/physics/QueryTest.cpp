@@ -127,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CircleCase{"Default", {}, "segment", {"segment", "floor", "stone", "rock"}},
                     CircleCase{"Ground", {"Ground"}, "floor", {"floor", "rock"}},
                     CircleCase{"StoneAndGround", {"Stone", "Ground"}, "floor", {"floor", "stone", "rock"}},
-                    CircleCase{"Stone", {"Stone"}, "stone", {"stone"}},
-                    CircleCase{"UI", {"UI"}, "none", {}}),
+                    CircleCase{"Stone", {"Stone"}, "stone", {"stone"}}, CircleCase{"UI", {"UI"}, "none", {}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct TouchCase {
@@ -152,15 +151,16 @@ TEST_P(TouchTest, BoxesOverlapOnlyByArea) {
     EXPECT_EQ(found, c.overlaps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, TouchTest,
-    testing::Values(TouchCase{"SideBySide", {1, 0}, 0, false}, TouchCase{"Above", {0, 1}, 0, false},
-                    TouchCase{"CornerToCorner", {1, 1}, 0, false},
-                    TouchCase{"ThirdCellAnchors", {1.f / 3 + 1, 2.f / 3}, 0, false},
-                    TouchCase{"SlightlyIn", {0.99f, 0}, 0, true}, TouchCase{"Inside", {0.25f, 0.25f}, 0, true},
-                    TouchCase{"TurnedCornerTouch", {0.5f + std::sqrt(0.5f), 0}, 45, false},
-                    TouchCase{"TurnedCornerIn", {1.2f, 0}, 45, true}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edges, TouchTest,
+                         testing::Values(TouchCase{"SideBySide", {1, 0}, 0, false},
+                                         TouchCase{"Above", {0, 1}, 0, false},
+                                         TouchCase{"CornerToCorner", {1, 1}, 0, false},
+                                         TouchCase{"ThirdCellAnchors", {1.f / 3 + 1, 2.f / 3}, 0, false},
+                                         TouchCase{"SlightlyIn", {0.99f, 0}, 0, true},
+                                         TouchCase{"Inside", {0.25f, 0.25f}, 0, true},
+                                         TouchCase{"TurnedCornerTouch", {0.5f + std::sqrt(0.5f), 0}, 45, false},
+                                         TouchCase{"TurnedCornerIn", {1.2f, 0}, 45, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(QueryTest, CirclesTouchingDoNotOverlap) {
     Circle("ball", {0, 0}, 0.5f);
@@ -247,11 +247,15 @@ TEST_F(QueryTest, BadRaysFindNothingAndSaySo) {
     EXPECT_TRUE(Physics2D::RaycastAll({0, 0}, {0, 0}, 5).empty());
     EXPECT_TRUE(Physics2D::RaycastAll({-3, 0}, {1, 0}, -1).empty());
     const auto lines = log.Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const LogLine& line) {
-                  return line.level == LogLevel::Error &&
-                         line.text.starts_with("Physics2D.RaycastAll: no hits for a ray without direction or with a negative length (");
-              }),
-              2);
+    EXPECT_EQ(
+        std::count_if(
+            lines.begin(), lines.end(),
+            [](const LogLine& line) {
+                return line.level == LogLevel::Error &&
+                       line.text.starts_with(
+                           "Physics2D.RaycastAll: no hits for a ray without direction or with a negative length (");
+            }),
+        2);
     // An endless ray reaches everything ahead.
     EXPECT_EQ(Physics2D::RaycastAll({-1000, 0}, {1, 0}, std::numeric_limits<float>::infinity()).size(), 1u);
 }

@@ -59,12 +59,9 @@ TEST_F(TriggerTest, KinematicBodyMovedByItsTransformEntersAndLeaves) {
     // Touching at x 2 (i = 8) is not yet overlapping; x 2.25 is.
     for (int i = 0; i < 20; ++i) {
         const int step = i + 1;
-        if (step == 9)
-            EXPECT_EQ(frames[i], (Events{"trap enter segment", "segment enter trap"})) << step;
-        else if (step == 16)
-            EXPECT_EQ(frames[i], (Events{"trap exit segment", "segment exit trap"})) << step;
-        else
-            EXPECT_EQ(frames[i], Events{}) << step;
+        if (step == 9) EXPECT_EQ(frames[i], (Events{"trap enter segment", "segment enter trap"})) << step;
+        else if (step == 16) EXPECT_EQ(frames[i], (Events{"trap exit segment", "segment exit trap"})) << step;
+        else EXPECT_EQ(frames[i], Events{}) << step;
     }
 }
 
@@ -143,10 +140,8 @@ protected:
     void OnTriggerEnter(Collider&) override {
         if (!target) return;
         gEvents.push_back("remove " + target->Name());
-        if (deactivate)
-            target->SetActive(false);
-        else
-            SceneObject::Destroy(target);
+        if (deactivate) target->SetActive(false);
+        else SceneObject::Destroy(target);
         target = nullptr;
     }
 };
@@ -170,8 +165,8 @@ TEST_F(TriggerTest, HooksMayRemoveObjects) {
     EXPECT_EQ(Frame(), (Events{"trap exit a", "a exit trap"}));
     remover.target = &trap.Object();
     a.GetTransform().SetPosition({0, 0, 0});
-    EXPECT_EQ(Frame(), (Events{"trap enter a", "a enter trap", "remove trap", "trap exit a", "a exit trap", "trap exit b",
-                               "b exit trap"}));
+    EXPECT_EQ(Frame(), (Events{"trap enter a", "a enter trap", "remove trap", "trap exit a", "a exit trap",
+                               "trap exit b", "b exit trap"}));
     EXPECT_EQ(world.TriggerContactCount(), 0u);
 }
 

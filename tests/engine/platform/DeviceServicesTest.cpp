@@ -27,11 +27,16 @@ TEST(ReachabilityTest, ConnectedWhenAnInterfaceThatIsUpCarriesADefaultRoute) {
     };
     const Case cases[] = {
         {"no routes", kHeader, false},
-        {"default route on an up interface", std::string(kHeader) + "wlan0\t00000000\t0101A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n", true},
-        {"default route on a down interface", std::string(kHeader) + "eth1\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n", false},
-        {"only the local network", std::string(kHeader) + "wlan0\t0001A8C0\t00000000\t0001\t0\t0\t600\t00FFFFFF\t0\t0\t0\n", false},
-        {"default route not up", std::string(kHeader) + "wlan0\t00000000\t0101A8C0\t0002\t0\t0\t600\t00000000\t0\t0\t0\n", false},
-        {"a broken line then a good one", std::string(kHeader) + "junk\nwlan0\t00000000\t0101A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n", true},
+        {"default route on an up interface",
+         std::string(kHeader) + "wlan0\t00000000\t0101A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n", true},
+        {"default route on a down interface",
+         std::string(kHeader) + "eth1\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n", false},
+        {"only the local network",
+         std::string(kHeader) + "wlan0\t0001A8C0\t00000000\t0001\t0\t0\t600\t00FFFFFF\t0\t0\t0\n", false},
+        {"default route not up",
+         std::string(kHeader) + "wlan0\t00000000\t0101A8C0\t0002\t0\t0\t600\t00000000\t0\t0\t0\n", false},
+        {"a broken line then a good one",
+         std::string(kHeader) + "junk\nwlan0\t00000000\t0101A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n", true},
     };
     const auto up = [](const std::string& iface) { return iface == "wlan0"; };
     for (const Case& c : cases) {
@@ -131,7 +136,8 @@ TEST_F(StoredScheduleTest, ARefusedShowingIsLoggedAndAnUnreadableScheduleIsRepla
     refuse = true;
     schedule.Send({"default", "Evening", "e", 100, 0});
     schedule.ShowDue(100);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "notification not shown: Evening: org.freedesktop.Notifications: not running"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "notification not shown: Evening: org.freedesktop.Notifications: not running"));
     engine::Prefs::SetString(engine::StoredNotificationSchedule::kScheduleKey, "{not json");
     EXPECT_TRUE(schedule.Scheduled().empty());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
@@ -150,8 +156,9 @@ TEST_F(StoredScheduleTest, AnEntryOfTheWrongShapeIsSkippedAndTheOthersKept) {
     EXPECT_EQ(list[0].fireTime, 9);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
                              "preferences: ScheduledNotifications[0].title: expected a text; the entry is dropped"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                             "preferences: ScheduledNotifications[1].repeatSeconds: expected a whole number; the entry is dropped"));
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Warning,
+        "preferences: ScheduledNotifications[1].repeatSeconds: expected a whole number; the entry is dropped"));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(GridLayoutTest, WorldToCellFloorsRelativeToOriginAndCellSize) {
     };
     const Case cases[] = {
         {{0, 0}, {1, 1, 0}, {0.5f, 0.5f}, {0, 0, 0}},
-        {{0, 0}, {1, 1, 0}, {3, 0, 7}, {3, 0, 0}},          // on a border: the cell above; depth ignored
+        {{0, 0}, {1, 1, 0}, {3, 0, 7}, {3, 0, 0}},  // on a border: the cell above; depth ignored
         {{0, 0}, {1, 1, 0}, {-0.5f, -0.01f}, {-1, -1, 0}},  // negative: floor, not truncation
         {{0, 0}, {1, 1, 0}, {-1, -2.99f}, {-1, -3, 0}},
         {{10, -4}, {0.5f, 2, 0}, {10.74f, -4.1f}, {1, -1, 0}},

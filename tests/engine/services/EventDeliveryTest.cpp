@@ -96,7 +96,8 @@ TEST(EventDeliveryTest, AKilledProcessLosesNoRecordedEventAndDeliversNoneTwice) 
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) reported.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        reported.append(buffer, static_cast<size_t>(n));
     ::close(pipeFds[0]);
     reported.erase(reported.rfind('\n') + 1);  // a number cut by the kill was never reported whole
 
@@ -139,7 +140,8 @@ TEST(EventDeliveryTest, AnUnfinishedLastLineIsDroppedAndTheExportGoesOnWithoutRe
     engine::LogCapture log;
     auto service = d.Open();
     service->Pump(kFrame);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, d.exportFile().string() + ": dropped an unfinished last line (24 bytes)"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             d.exportFile().string() + ": dropped an unfinished last line (24 bytes)"));
     const auto exported = d.Exported();
     EXPECT_EQ(Ids(exported), (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(exported.back().name, "after");
@@ -156,7 +158,8 @@ TEST(EventDeliveryTest, EventsWaitInTheOutboxWhileTheExportFileCannotBeWrittenAn
     for (int i = 1; i <= 3; ++i) service->Record("analytics", "start_level_00" + std::to_string(i));
     for (int frame = 0; frame < 60; ++frame) service->Pump(kFrame);
     EXPECT_EQ(service->Outbox().Count(), 3);
-    EXPECT_EQ(log.Count(d.exportFile().string() + ": cannot export events (Is a directory); they wait in the outbox"), 1)
+    EXPECT_EQ(log.Count(d.exportFile().string() + ": cannot export events (Is a directory); they wait in the outbox"),
+              1)
         << "said once, not every frame";
 
     std::filesystem::remove(d.exportFile());
@@ -170,7 +173,8 @@ TEST(EventDeliveryTest, AnOutboxWithADamagedSessionCountIsRefusedWithItsReason) 
     { d.Open(); }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(d.outboxFile().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "UPDATE meta SET value = 'many' WHERE key = 'sessions'", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE meta SET value = 'many' WHERE key = 'sessions'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
     std::string error;
     EXPECT_FALSE(engine::EventOutbox::Open(d.outboxFile(), error));
@@ -232,7 +236,8 @@ TEST(EventDeliveryTest, AFailingCollectorIsRetriedWithDoublingBackOffAndGetsEver
         std::istringstream lines(body);
         for (std::string line; std::getline(lines, line);) names.push_back(nlohmann::json::parse(line).at("name"));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"start_level_001", "start_level_002", "start_level_003", "start_level_004", "start_level_005"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"start_level_001", "start_level_002", "start_level_003",
+                                               "start_level_004", "start_level_005"}));
     for (const std::string& e : collector.encodings) EXPECT_EQ(e, "gzip");
     const auto retries = trace.OfKind("events.retry");
     ASSERT_EQ(retries.size(), 2u);
@@ -345,7 +350,8 @@ TEST(EventDeliveryTest, EachUploadedLineIsARowOfTheCollectorsTableWhileTheExport
     const auto row = nlohmann::ordered_json::parse(collector.accepted[0].substr(0, collector.accepted[0].find('\n')));
     std::vector<std::string> columns;
     for (const auto& [key, value] : row.items()) columns.push_back(key);
-    EXPECT_EQ(columns, (std::vector<std::string>{"event_id", "install_id", "session", "time", "time_ms", "service", "name", "params"}));
+    EXPECT_EQ(columns, (std::vector<std::string>{"event_id", "install_id", "session", "time", "time_ms", "service",
+                                                 "name", "params"}));
 
     const auto exported = d.Exported();
     ASSERT_EQ(exported.size(), 1u);

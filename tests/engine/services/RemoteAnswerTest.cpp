@@ -95,7 +95,8 @@ TEST(RemoteAnswerTest, AFileUrlNamesALocalPathOnly) {
         {"file://" + dir.path.string() + "/my%20values.json", R"({"a": 1})", ""},
         {"file://localhost" + dir.path.string() + "/my%20values.json", R"({"a": 1})", ""},
         {"file://elsewhere.example/values.json", "", "a file:// URL names a path on this machine (file:///path)"},
-        {"file://" + dir.path.string() + "/none.json", "", "cannot read " + dir.path.string() + "/none.json: No such file or directory"},
+        {"file://" + dir.path.string() + "/none.json", "",
+         "cannot read " + dir.path.string() + "/none.json: No such file or directory"},
         {"ftp://127.0.0.1/values.json", "", "only http://, https:// and file:// URLs are fetched"},
     };
     for (const Case& c : cases) {
@@ -106,7 +107,8 @@ TEST(RemoteAnswerTest, AFileUrlNamesALocalPathOnly) {
     HttpRequest upload;
     upload.method = "POST";
     upload.url = "file://" + dir.path.string() + "/my%20values.json";
-    EXPECT_EQ(HttpTransfer::Perform(upload).error, "a file:// URL can only be read") << "an upload there never passes for delivered";
+    EXPECT_EQ(HttpTransfer::Perform(upload).error, "a file:// URL can only be read")
+        << "an upload there never passes for delivered";
 }
 
 }  // namespace

@@ -10,11 +10,11 @@ using namespace engine;
 namespace {
 
 constexpr Ease kAll[] = {
-    Ease::Linear,     Ease::InSine,     Ease::OutSine,     Ease::InOutSine,  Ease::InQuad,    Ease::OutQuad,
-    Ease::InOutQuad,  Ease::InCubic,    Ease::OutCubic,    Ease::InOutCubic, Ease::InQuart,   Ease::OutQuart,
-    Ease::InOutQuart, Ease::InQuint,    Ease::OutQuint,    Ease::InOutQuint, Ease::InExpo,    Ease::OutExpo,
-    Ease::InOutExpo,  Ease::InCirc,     Ease::OutCirc,     Ease::InOutCirc,  Ease::InBack,    Ease::OutBack,
-    Ease::InOutBack,  Ease::InElastic,  Ease::OutElastic,  Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,
+    Ease::Linear,      Ease::InSine,    Ease::OutSine,    Ease::InOutSine,    Ease::InQuad,   Ease::OutQuad,
+    Ease::InOutQuad,   Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic,   Ease::InQuart,  Ease::OutQuart,
+    Ease::InOutQuart,  Ease::InQuint,   Ease::OutQuint,   Ease::InOutQuint,   Ease::InExpo,   Ease::OutExpo,
+    Ease::InOutExpo,   Ease::InCirc,    Ease::OutCirc,    Ease::InOutCirc,    Ease::InBack,   Ease::OutBack,
+    Ease::InOutBack,   Ease::InElastic, Ease::OutElastic, Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,
     Ease::InOutBounce,
 };
 static_assert(sizeof(kAll) / sizeof(kAll[0]) == kEaseCount);
@@ -35,13 +35,13 @@ TEST(EaseTest, ValuesAtTheMiddle) {
         float half;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.5f},         {Ease::InQuad, 0.25f},        {Ease::OutQuad, 0.75f},
-        {Ease::InOutQuad, 0.5f},      {Ease::InCubic, 0.125f},      {Ease::OutCubic, 0.875f},
-        {Ease::InQuart, 0.0625f},     {Ease::OutQuint, 0.96875f},   {Ease::InSine, 0.2928932f},
-        {Ease::OutSine, 0.7071068f},  {Ease::InOutSine, 0.5f},      {Ease::InExpo, 0.03125f},
-        {Ease::OutExpo, 0.96875f},    {Ease::InCirc, 0.1339746f},   {Ease::OutCirc, 0.8660254f},
-        {Ease::InBack, -0.0876975f},  {Ease::OutBack, 1.0876975f},  {Ease::InOutBack, 0.5f},
-        {Ease::OutBounce, 0.765625f}, {Ease::InBounce, 0.234375f},  {Ease::OutElastic, 1.015625f},
+        {Ease::Linear, 0.5f},          {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},
+        {Ease::InOutQuad, 0.5f},       {Ease::InCubic, 0.125f},     {Ease::OutCubic, 0.875f},
+        {Ease::InQuart, 0.0625f},      {Ease::OutQuint, 0.96875f},  {Ease::InSine, 0.2928932f},
+        {Ease::OutSine, 0.7071068f},   {Ease::InOutSine, 0.5f},     {Ease::InExpo, 0.03125f},
+        {Ease::OutExpo, 0.96875f},     {Ease::InCirc, 0.1339746f},  {Ease::OutCirc, 0.8660254f},
+        {Ease::InBack, -0.0876975f},   {Ease::OutBack, 1.0876975f}, {Ease::InOutBack, 0.5f},
+        {Ease::OutBounce, 0.765625f},  {Ease::InBounce, 0.234375f}, {Ease::OutElastic, 1.015625f},
         {Ease::InElastic, -0.015625f}, {Ease::InOutElastic, 0.5f},
     };
     for (const Case& c : cases) {
@@ -54,10 +54,10 @@ TEST(EaseTest, ValuesAtTheMiddle) {
 // first half and the Out curve on the second.
 TEST(EaseTest, InOutAndInOutCurvesAreOneShape) {
     const Ease families[][3] = {
-        {Ease::InSine, Ease::OutSine, Ease::InOutSine},         {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
-        {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},      {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
-        {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},      {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
-        {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},         {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
+        {Ease::InSine, Ease::OutSine, Ease::InOutSine},    {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
+        {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic}, {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
+        {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint}, {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
+        {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},    {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
     };
     for (auto& f : families) {
         SCOPED_TRACE(EaseName(f[0]));

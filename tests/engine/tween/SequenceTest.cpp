@@ -51,10 +51,10 @@ TEST_F(SequenceTest, CompletesOnceWhenAllJoinedTweensHaveEnded) {
 
 TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbackPlaceItemsOnTheTimeline) {
     Sequence& s = Tweens::NewSequence();
-    s.Append(Tweens::Move(head, {6, 0, 0}, 0.1f).SetEase(Ease::Linear))    // 0 .. 0.1
+    s.Append(Tweens::Move(head, {6, 0, 0}, 0.1f).SetEase(Ease::Linear))  // 0 .. 0.1
         .Join(Tweens::Scale(head, {2, 2, 2}, 0.05f).SetEase(Ease::Linear))  // 0 .. 0.05
-        .AppendInterval(0.05f)                                              // 0.1 .. 0.15
-        .AppendCallback([&] { events.push_back("callback"); })              // 0.15
+        .AppendInterval(0.05f)  // 0.1 .. 0.15
+        .AppendCallback([&] { events.push_back("callback"); })  // 0.15
         .Append(Tweens::Move(head, {12, 0, 0}, 0.1f).SetEase(Ease::Linear))  // 0.15 .. 0.25, from 6
         .Insert(0.2f, Tweens::MoveLocal(tail, {0, 3, 0}, 0.05f).SetEase(Ease::Linear));
     EXPECT_FLOAT_EQ(s.Duration(), 0.25f);

@@ -252,9 +252,9 @@ TEST_F(TweenTest, VirtualFloatHandsEveryPassItsValueAndChainsABob) {
     std::vector<float> values;
     bool done = false;
     Tweens::Virtual(0, 0.2f, 0.1f, [&](float v) { values.push_back(v); }).SetEase(Ease::Linear).OnComplete([&] {
-        Tweens::Virtual(0.2f, 0, 0.1f, [&](float v) { values.push_back(v); })
-            .SetEase(Ease::Linear)
-            .OnComplete([&] { done = true; });
+        Tweens::Virtual(0.2f, 0, 0.1f, [&](float v) { values.push_back(v); }).SetEase(Ease::Linear).OnComplete([&] {
+            done = true;
+        });
     });
     host.RunFrames(13);
     ASSERT_EQ(values.size(), 12u);
@@ -324,7 +324,7 @@ TEST_F(TweenTest, KillByTargetEndsOnlyThatTargetsTweens) {
     int completions = 0;
     Tweens::Move(object, {6, 0, 0}, 0.1f).OnComplete([&] { ++completions; });
     Tweens::Scale(object, {2, 2, 2}, 0.1f).OnComplete([&] { ++completions; });
-    Tween& fade = Tweens::Fade(group, 0, 0.1f);                                   // target: the component
+    Tween& fade = Tweens::Fade(group, 0, 0.1f);  // target: the component
     Tween& bob = Tweens::Virtual(0, 1, 0.1f, [](float) {}).SetTarget(object);  // target set by hand
     Tween& elsewhere = Tweens::Move(other, {6, 0, 0}, 0.1f);
     host.RunFrames(2);

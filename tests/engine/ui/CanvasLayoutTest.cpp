@@ -30,17 +30,18 @@ TEST_F(CanvasLayoutTest, ScalerMatchesHeightOnWideScreensAndWidthOnNarrowOnes) {
         Vec2 canvasSize;
     };
     const Case cases[] = {
-        {1080, 2400, 1, 1.5f, {720, 1600}},   // ratio 0.45
-        {1080, 2460, 0, 1.5f, {720, 1640}},   // ratio 0.439
-        {1080, 1920, 1, 1.2f, {900, 1600}},   // a 16:9 phone keeps the full height
-        {720, 1800, 0, 1.0f, {720, 1800}},    // ratio 0.4
+        {1080, 2400, 1, 1.5f, {720, 1600}},  // ratio 0.45
+        {1080, 2460, 0, 1.5f, {720, 1640}},  // ratio 0.439
+        {1080, 1920, 1, 1.2f, {900, 1600}},  // a 16:9 phone keeps the full height
+        {720, 1800, 0, 1.0f, {720, 1800}},  // ratio 0.4
     };
     auto& scaler = *canvasObject->GetComponent<CanvasScaler>();
     const auto& canvas = *canvasObject->GetComponent<Canvas>();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         engine.SetScreenSize(c.width, c.height);
-        EXPECT_EQ(CanvasScaler::MatchForScreenRatio(static_cast<float>(c.width) / static_cast<float>(c.height)), c.match);
+        EXPECT_EQ(CanvasScaler::MatchForScreenRatio(static_cast<float>(c.width) / static_cast<float>(c.height)),
+                  c.match);
         scaler.matchWidthOrHeight = 0.3f;
         scaler.MatchScreen();
         EXPECT_EQ(scaler.matchWidthOrHeight, c.match);

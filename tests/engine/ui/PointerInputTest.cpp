@@ -134,7 +134,8 @@ TEST_F(PointerInputTest, EventsBubbleToTheNearestAncestorThatTakesThem) {
     auto& label = MakeRect("Icon", button.Object(), {50, 50});
     label.AddComponent<Image>();
     // Down only: the down stops at the icon, the click bubbles on to the button.
-    label.AddComponent<PointerEvents>().onPointerDown.Connect([this](const PointerEventData&) { got.push_back("Icon.down"); });
+    label.AddComponent<PointerEvents>().onPointerDown.Connect(
+        [this](const PointerEventData&) { got.push_back("Icon.down"); });
     Tap({360, 800});
     EXPECT_EQ(got, (Events{"Icon.down", "Button.onClick"}));
     got.clear();

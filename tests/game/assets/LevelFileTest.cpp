@@ -59,8 +59,8 @@ TEST(LevelFileTest, ReadsHeaderGridAndPositions) {
     EXPECT_EQ(l.walls.size(), 8u);
     EXPECT_EQ(l.At(5, 0), LevelCell::Empty);
     EXPECT_EQ(l.At(0, 0), LevelCell::Wall);
-    EXPECT_EQ(l.At(9, 1), LevelCell::Empty);    // short row
-    EXPECT_EQ(l.At(-1, 0), LevelCell::Empty);   // outside
+    EXPECT_EQ(l.At(9, 1), LevelCell::Empty);  // short row
+    EXPECT_EQ(l.At(-1, 0), LevelCell::Empty);  // outside
     EXPECT_EQ(l.At(0, 4), LevelCell::Empty);
 }
 
@@ -89,18 +89,17 @@ TEST_P(LevelLayoutTest, BodyFollowsTheLayoutRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelLayoutTest,
-    testing::Values(
-        LayoutCase{"Straight", "..H.E\n#####\n", {{2, 1}, {1, 1}, {0, 1}}},
-        LayoutCase{"StraightWithMarks", "bbH.E\n#####\n", {{2, 1}, {1, 1}, {0, 1}}},
-        // The first body cell has no ground below: the tail hangs under it.
-        LayoutCase{"HangsOverGap", "...H.E\n......\n##.###\n", {{3, 2}, {2, 2}, {2, 1}}},
-        LayoutCase{"HangsWithMarks", ".bH.E\n.b...\n#..##\n", {{2, 2}, {1, 2}, {1, 1}}},
-        // Only the tail's cell lacks support below: it lies flat, hanging starts after it.
-        LayoutCase{"TailOverGap", "..H.E\n.####\n", {{2, 1}, {1, 1}, {0, 1}}},
-        // Stones and apples hold the body up (spikes and saws do not: see the error cases).
-        LayoutCase{"StoneAndAppleSupport", "..H.E\nOA###\n", {{2, 1}, {1, 1}, {0, 1}}},
-        // A head on the left edge lays its body out of the grid, where nothing holds it.
-        LayoutCase{"LeavesTheGrid", "H.E\n###\n", {{0, 1}, {-1, 1}, {-1, 0}}}),
+    testing::Values(LayoutCase{"Straight", "..H.E\n#####\n", {{2, 1}, {1, 1}, {0, 1}}},
+                    LayoutCase{"StraightWithMarks", "bbH.E\n#####\n", {{2, 1}, {1, 1}, {0, 1}}},
+                    // The first body cell has no ground below: the tail hangs under it.
+                    LayoutCase{"HangsOverGap", "...H.E\n......\n##.###\n", {{3, 2}, {2, 2}, {2, 1}}},
+                    LayoutCase{"HangsWithMarks", ".bH.E\n.b...\n#..##\n", {{2, 2}, {1, 2}, {1, 1}}},
+                    // Only the tail's cell lacks support below: it lies flat, hanging starts after it.
+                    LayoutCase{"TailOverGap", "..H.E\n.####\n", {{2, 1}, {1, 1}, {0, 1}}},
+                    // Stones and apples hold the body up (spikes and saws do not: see the error cases).
+                    LayoutCase{"StoneAndAppleSupport", "..H.E\nOA###\n", {{2, 1}, {1, 1}, {0, 1}}},
+                    // A head on the left edge lays its body out of the grid, where nothing holds it.
+                    LayoutCase{"LeavesTheGrid", "H.E\n###\n", {{0, 1}, {-1, 1}, {-1, 0}}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 struct ErrorCase {
@@ -121,7 +120,8 @@ TEST_P(LevelFileErrorTest, NamesThePlace) {
 // In the order of their places in the file, whatever order the reader finds them in (the second
 // head is found after the grid is read, the cell after it while reading).
 TEST(LevelFileTest, ListsEveryErrorOfAFileUpToTwenty) {
-    const LevelParseResult r = ParseLevelText("title: t\nauthor: me\nsolution: RRx\n---\n..Q..\n.bbH.E\n######\n..H.Z.\n", "l.txt");
+    const LevelParseResult r =
+        ParseLevelText("title: t\nauthor: me\nsolution: RRx\n---\n..Q..\n.bbH.E\n######\n..H.Z.\n", "l.txt");
     EXPECT_EQ(r.errors, (std::vector<std::string>{"l.txt:2:1: error: unknown key 'author'",
                                                   "l.txt:3:13: error: bad move 'x' in solution (moves are U, D, L, R)",
                                                   "l.txt:5:3: error: unknown cell 'Q'",
@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ErrorCase{"UnknownCell", "title: t\n---\n..H..\n..Q.E\n#####\n",
                   "assets/levels/Level_7.txt:4:3: error: unknown cell 'Q'"},
-        ErrorCase{"UnknownCellAfterUtf8", "---\n.\xC3\xA9Q\n", "assets/levels/Level_7.txt:2:2: error: unknown cell '\xC3\xA9'"},
+        ErrorCase{"UnknownCellAfterUtf8", "---\n.\xC3\xA9Q\n",
+                  "assets/levels/Level_7.txt:2:2: error: unknown cell '\xC3\xA9'"},
         ErrorCase{"Tab", "---\n..H\t.E\n", "assets/levels/Level_7.txt:2:4: error: unknown cell U+0009"},
         ErrorCase{"UnknownKey", "title: t\n  author: me\n---\nH.E\n###\n",
                   "assets/levels/Level_7.txt:2:3: error: unknown key 'author'"},
@@ -159,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"BaitNotAnItem", "bait: 0,0 2,1\n---\n.H.E\nA###\n",
                   "assets/levels/Level_7.txt:1:11: error: bait (2, 1) is not an apple or a stone: '.' is there"},
         ErrorCase{"BadBaitCell", "bait: 1,0 apple\n---\n.H.E\nA###\n",
-                  "assets/levels/Level_7.txt:1:11: error: bad bait cell (cells as x,y, x from the left, y from the bottom row)"},
+                  "assets/levels/Level_7.txt:1:11: error: bad bait cell (cells as x,y, x from the left, y from the "
+                  "bottom row)"},
         ErrorCase{"EmptySolution", "solution:\n---\n.H.E\n####\n",
                   "assets/levels/Level_7.txt:1:1: error: empty solution"},
         ErrorCase{"EmptyHint", "hint:  \n---\n.H.E\n####\n", "assets/levels/Level_7.txt:1:1: error: empty hint"},
@@ -189,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"BlankLineInTheGrid", "---\n..H.E\n\n#####\n",
                   "assets/levels/Level_7.txt:3:1: error: blank line inside the grid (write an empty row as dots)"},
         ErrorCase{"MarkMissing", "---\n.bH.E\n#####\n",
-                  "assets/levels/Level_7.txt:2:1: error: the snake's body cell has no 'b' mark (the marks must match the body)"}),
+                  "assets/levels/Level_7.txt:2:1: error: the snake's body cell has no 'b' mark (the marks must match "
+                  "the body)"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(LevelFileTest, CampaignLevelsNeedASolution) {
@@ -224,12 +227,14 @@ TEST(LevelFileTest, LoadsFilesAndReportsUnreadableOnes) {
         std::string error;
     };
     const Unreadable cases[] = {
-        {dir / "nope.txt", (dir / "nope.txt").string() + ": error: cannot read the level file: No such file or directory"},
+        {dir / "nope.txt",
+         (dir / "nope.txt").string() + ": error: cannot read the level file: No such file or directory"},
         {dir, dir.string() + ": error: cannot read the level file: not a regular file"},
         {fifo, fifo.string() + ": error: cannot read the level file: not a regular file"},
         {"/dev/zero", "/dev/zero: error: cannot read the level file: not a regular file"},
         {tooLarge, tooLarge.string() + ": error: the file is larger than 65536 bytes"},
-        {escapeName, (dir / "levelU+001B]0;ownedU+0007.txt").string() + ":2:1: error: missing '---' line before the grid"},
+        {escapeName,
+         (dir / "levelU+001B]0;ownedU+0007.txt").string() + ":2:1: error: missing '---' line before the grid"},
     };
     for (const Unreadable& c : cases) {
         SCOPED_TRACE(c.path.string());
@@ -253,10 +258,17 @@ TEST(LevelFileTest, TextFromTheFileIsEscapedInMessages) {
         {"EscapeInKey", "\x1b[2Jkey: v\n---\n", "lvl.txt:1:1: error: unknown key 'U+001B[2Jkey'"},
         {"Latin1InKey", "titl\xE9: v\n---\n", "lvl.txt:1:1: error: unknown key 'titl\\xE9'"},
         {"Utf8InKey", "Titel \xC3\xA9: v\n---\n", "lvl.txt:1:1: error: unknown key 'Titel \xC3\xA9'"},
-        {"C1ControlInKey", "a\xC2\x9B" "1m: v\n---\n", "lvl.txt:1:1: error: unknown key 'aU+009B1m'"},
-        {"StrayByteInGrid", "---\n.H\xE9" ".E\n", "lvl.txt:2:3: error: unknown cell \\xE9"},
+        {"C1ControlInKey",
+         "a\xC2\x9B"
+         "1m: v\n---\n",
+         "lvl.txt:1:1: error: unknown key 'aU+009B1m'"},
+        {"StrayByteInGrid",
+         "---\n.H\xE9"
+         ".E\n",
+         "lvl.txt:2:3: error: unknown cell \\xE9"},
         {"TruncatedSequenceInGrid", "---\n.H\xE2\x82\n", "lvl.txt:2:3: error: unknown cell \\xE2"},
-        {"EscapeInSolution", "solution: R\x1bR\n---\n", "lvl.txt:1:12: error: bad move U+001B in solution (moves are U, D, L, R)"},
+        {"EscapeInSolution", "solution: R\x1bR\n---\n",
+         "lvl.txt:1:12: error: bad move U+001B in solution (moves are U, D, L, R)"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,7 +278,8 @@ TEST(LevelFileTest, TextFromTheFileIsEscapedInMessages) {
     EXPECT_EQ(ParseLevelText("---\n", "a\nb\x1b.txt").error, "aU+000AbU+001B.txt:2:1: error: empty grid");
     // A long key is cut with its length, before the character that would pass 200 bytes (here a
     // two-byte one), never inside it.
-    EXPECT_EQ(ParseLevelText(std::string(199, 'k') + "\xC3\xA9" + std::string(100, 'k') + ": v\n---\n", "lvl.txt").errors.front(),
+    EXPECT_EQ(ParseLevelText(std::string(199, 'k') + "\xC3\xA9" + std::string(100, 'k') + ": v\n---\n", "lvl.txt")
+                  .errors.front(),
               "lvl.txt:1:1: error: unknown key '" + std::string(199, 'k') + "... (301 bytes)'");
 }
 
@@ -293,7 +306,8 @@ TEST(LevelFileTest, SizeLimitsAreCheckedBeforeTheGridIsBuilt) {
         {"LargestGrid", GridText(kMaxLevelRows, kMaxLevelColumns, '.'), ""},
         {"MostObjects", GridText(objectRows, kMaxLevelColumns, ','), ""},
         {"TooManyRows", GridText(kMaxLevelRows + 1, 4, '.'), "big.txt:102:1: error: more than 100 grid rows"},
-        {"RowTooLong", GridText(3, kMaxLevelColumns + 1, '.'), "big.txt:2:101: error: a grid row longer than 100 cells"},
+        {"RowTooLong", GridText(3, kMaxLevelColumns + 1, '.'),
+         "big.txt:2:101: error: a grid row longer than 100 cells"},
         {"TooManyObjects", GridText(objectRows + 1, kMaxLevelColumns, ','),
          "big.txt:27:3: error: more than 2500 objects in the grid"},
         {"FileTooLarge", "title: " + std::string(kMaxLevelFileBytes, 'x') + "\n---\n.H.E\n",

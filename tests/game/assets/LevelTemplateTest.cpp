@@ -209,7 +209,8 @@ TEST_F(LevelTemplateTest, CampaignProviderLoadsGoodFilesAndRefusesBrokenOnes) {
     const std::string broken = (dir / "Level_2.txt").string() + ":";
     bool named = false;
     for (const auto& l : log.Lines())
-        named |= l.level == LogLevel::Error && l.text.starts_with(broken) && l.text.find(": error: ") != std::string::npos;
+        named |=
+            l.level == LogLevel::Error && l.text.starts_with(broken) && l.text.find(": error: ") != std::string::npos;
     EXPECT_TRUE(named);
     EXPECT_EQ(engine::Resources::LoadTemplate("Level/Level_3"), nullptr);
     EXPECT_EQ(engine::Resources::LoadTemplate("Level/Level_4"), nullptr);

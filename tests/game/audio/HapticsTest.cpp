@@ -23,7 +23,8 @@ protected:
 
     std::vector<std::pair<int, int64_t>> PulsesInMs() const {
         std::vector<std::pair<int, int64_t>> out;
-        for (auto& p : vibrator->Pulses()) out.emplace_back(static_cast<int>(std::lround(p.time * 1000)), p.milliseconds);
+        for (auto& p : vibrator->Pulses())
+            out.emplace_back(static_cast<int>(std::lround(p.time * 1000)), p.milliseconds);
         return out;
     }
     HapticManager& Runner() { return SceneObject::Create("haptics").AddComponent<HapticManager>(); }

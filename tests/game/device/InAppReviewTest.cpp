@@ -78,7 +78,8 @@ TEST_F(InAppReviewTest, FailingStepsFallBackToTheStorePageOnlyWhenConnected) {
         review.RequestReviewFlow();
         Run(0.1);
         EXPECT_TRUE(log.Contains(LogLevel::Info, c.logLine));
-        EXPECT_EQ(opener->openedUrls, c.storePageOpened ? std::vector<std::string>{kStorePage} : std::vector<std::string>{});
+        EXPECT_EQ(opener->openedUrls,
+                  c.storePageOpened ? std::vector<std::string>{kStorePage} : std::vector<std::string>{});
         if (c.storePageOpened) {
             EXPECT_TRUE(log.Contains(LogLevel::Info, "==> In app review: Mở trang đánh giá trên Play Store..."));
         }
@@ -112,8 +113,10 @@ TEST_F(InAppReviewTest, StorePageComesFromTheServiceSettings) {
         ASSERT_TRUE(services) << services.Error();
         EXPECT_EQ(game::StoreSettings::From(*services).StorePageUrl(), c.url);
     }
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "service settings: store.detailsUrl: not an http(s) link; the default holds"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "service settings: store.packageId: expected a text; the default holds"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "service settings: store.detailsUrl: not an http(s) link; the default holds"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "service settings: store.packageId: expected a text; the default holds"));
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ protected:
         return manager;
     }
     static std::string LocalText(std::int64_t unixSeconds) {
-        return LocalNotificationManager::FormatLocal(Clock::ToLocal(std::chrono::system_clock::from_time_t(unixSeconds)));
+        return LocalNotificationManager::FormatLocal(
+            Clock::ToLocal(std::chrono::system_clock::from_time_t(unixSeconds)));
     }
 
     engine::RecordingNotificationService* service = nullptr;
@@ -81,7 +82,8 @@ TEST_F(LocalNotificationTest, SchedulesNineAndTwentyOneLocalTimeNextAfterNow) {
             EXPECT_EQ(n.repeatSeconds, 24 * 3600);
             EXPECT_EQ(n.channel, "default");
         }
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Info, std::string("==> local notify: schedule notification:") + c.morning));
+        EXPECT_TRUE(
+            log.Contains(engine::LogLevel::Info, std::string("==> local notify: schedule notification:") + c.morning));
     }
 }
 
@@ -127,8 +129,8 @@ TEST_F(LocalNotificationTest, EachStartReplacesWhatWasScheduledAndStoresTheSched
     EXPECT_EQ(service->channels[0].name, "Default Channel");
     EXPECT_EQ(service->channels[0].importance, 3);
     EXPECT_EQ(service->channels[0].description, "Generic notifications");
-    EXPECT_EQ(service->permissionRequests,
-              (std::vector<std::string>{"android.permission.POST_NOTIFICATIONS", "android.permission.POST_NOTIFICATIONS"}));
+    EXPECT_EQ(service->permissionRequests, (std::vector<std::string>{"android.permission.POST_NOTIFICATIONS",
+                                                                     "android.permission.POST_NOTIFICATIONS"}));
     EXPECT_EQ(engine::Prefs::GetString(LocalNotificationManager::LastNotiTimeKey), "2026-06-10 18:00:00");
     EXPECT_FALSE(engine::Prefs::Store().HasPendingChanges()) << "the scheduling is written to storage at once";
 }
@@ -164,7 +166,8 @@ TEST_F(LocalNotificationTest, InactivityRescheduleWaitsADayAndClampsStoredTexts)
         engine::Prefs::SetInt(LocalNotificationManager::LastNotiIndex9hKey, c.storedMorning);
         engine::Prefs::SetInt(LocalNotificationManager::LastNotiIndex21hKey, c.storedEvening);
         SetNow(Local(2026, 6, 10, 7, 0));
-        const Clock::TimePoint later = Clock::NowTimePoint() + std::chrono::seconds(static_cast<int>(c.hoursLater * 3600));
+        const Clock::TimePoint later =
+            Clock::NowTimePoint() + std::chrono::seconds(static_cast<int>(c.hoursLater * 3600));
         Clock::SetSource([later] { return later; });
         service->scheduled.clear();
         auto& manager = engine::SceneObject::Create("N").AddComponent<LocalNotificationManager>();

@@ -36,7 +36,8 @@ TEST(ReviewPromptTest, TheRatingDecidesBetweenTheStorePageAndAThankYou) {
         EXPECT_EQ(app.Find("ReviewPrompt"), nullptr) << "any answer closes it";
         EXPECT_EQ(opener->openedUrls.size(), c.storePage ? 1u : 0u);
         EXPECT_EQ(app.TextOf("SimpleNotify/Banner/Label") == game::ReviewPromptService::kThanksNotice, c.thanks);
-        EXPECT_TRUE(app.log.Contains(engine::LogLevel::Info, "==> In app review: In-App Review đã hiển thị thành công!"));
+        EXPECT_TRUE(
+            app.log.Contains(engine::LogLevel::Info, "==> In app review: In-App Review đã hiển thị thành công!"));
     }
 }
 

@@ -40,7 +40,8 @@ protected:
     }
     int OpenPopups() {
         int n = 0;
-        for (auto* popup : run->engine.FindAll<game::NoInternetPopUpController>(true)) n += popup->Object().IsPendingDestroy() ? 0 : 1;
+        for (auto* popup : run->engine.FindAll<game::NoInternetPopUpController>(true))
+            n += popup->Object().IsPendingDestroy() ? 0 : 1;
         return n;
     }
 
@@ -72,7 +73,8 @@ TEST_F(SystemCheckTest, LossFreezesBehindOnePopupAndReturnRestoresTheEarlierScal
         EXPECT_GE(app.log.Count("No internet"), 59) << "logged every frame while offline";
         EXPECT_EQ(OpenPopups(), 1) << "one popup per loss";
         // What the ads layer below sees before a resume ad.
-        ASSERT_TRUE(game::MediationManager::State().isInternetReachable && game::MediationManager::State().isNoInternetPopupOpen);
+        ASSERT_TRUE(game::MediationManager::State().isInternetReachable &&
+                    game::MediationManager::State().isNoInternetPopupOpen);
         EXPECT_FALSE(game::MediationManager::State().isInternetReachable());
         EXPECT_TRUE(game::MediationManager::State().isNoInternetPopupOpen());
         Online();
@@ -89,7 +91,8 @@ TEST_F(SystemCheckTest, NoFreezeOverTheLoadingBarWhichEndsByItsTimeOutThenThePop
     Offline();
     app.Boot();
     // No services answer offline: the bar runs its 10 s of scaled time and 0.5 s more.
-    ASSERT_TRUE(app.RunUntil([&] { return app.SceneName() == "Home"; }, 12)) << "the loading scene ends by its time-out";
+    ASSERT_TRUE(app.RunUntil([&] { return app.SceneName() == "Home"; }, 12))
+        << "the loading scene ends by its time-out";
     ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("NoInternetPopup"); }, 2));
     EXPECT_EQ(engine::Time::TimeScale(), 0);
     Online();

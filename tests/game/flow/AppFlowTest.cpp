@@ -17,7 +17,8 @@ TEST(AppFlowTest, BootsThroughLoadingToHomeAndPlaysLevelOneToTheWinPopupAndOn) {
     ASSERT_TRUE(app.RunUntil([&] { return app.InScene("Home"); }, 15)) << "scene " << app.SceneName();
     EXPECT_EQ(app.TextOf("HomeCanvas/Home/LevelPlate/LevelText"), "Lv.1");
     ASSERT_TRUE(app.Tap("Home/PlayButton"));
-    ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay") && engine.FindFirst<game::GamePlayController>(); }, 5));
+    ASSERT_TRUE(
+        app.RunUntil([&] { return app.InScene("GamePlay") && engine.FindFirst<game::GamePlayController>(); }, 5));
     EXPECT_EQ(app.TextOf("GamePlayScreen/LevelPlate/LevelText"), "1");
 
     const game::LevelParseResult level1 = game::LoadLevelFile(game::LevelsDirectory() / "Level_1.txt");
@@ -73,8 +74,7 @@ TEST(AppFlowTest, UndoByButtonKeyAndFromTheLosePopupTakesBackOneMoveAtATime) {
     EXPECT_EQ(SnakeCells(app.engine), afterOne);
     EXPECT_EQ(app.mixer->Count("clickbutton"), clicks + 1);
     EXPECT_EQ(app.mixer->started.size(), voices + 1);
-    EXPECT_EQ(std::ranges::count(app.ReportedEvents(), "start_level_001"), 1)
-        << "an undo is no new level start";
+    EXPECT_EQ(std::ranges::count(app.ReportedEvents(), "start_level_001"), 1) << "an undo is no new level start";
 
     // Z: back to the start.
     app.host.PressKey(engine::KeyCode::Z);
@@ -118,7 +118,8 @@ TEST(AppFlowTest, KeysWaitWhileAPopupCoversThePadButUndoWorksOnTheLosePopup) {
 
     ASSERT_TRUE(app.Tap("GamePlayScreen/SettingsButton"));
     ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Settings"); }, 2));
-    for (engine::KeyCode key : {engine::KeyCode::D, engine::KeyCode::RightArrow, engine::KeyCode::Z, engine::KeyCode::R})
+    for (engine::KeyCode key :
+         {engine::KeyCode::D, engine::KeyCode::RightArrow, engine::KeyCode::Z, engine::KeyCode::R})
         Key(app, key);
     EXPECT_EQ(SnakeCells(app.engine), afterOne) << "nothing moved, undid or restarted under the settings popup";
     EXPECT_EQ(app.SceneName(), "GamePlay");

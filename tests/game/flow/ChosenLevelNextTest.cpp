@@ -31,10 +31,11 @@ TEST(ChosenLevelNextTest, NextAfterAWonChosenLevelPlaysTheLevelAfterItOrTheLastA
         ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay") && !app.Find("WinPopup"); }, 5));
         EXPECT_EQ(app.TextOf("GamePlayScreen/LevelPlate/LevelText"), std::to_string(c.next));
         const std::string file = "Level_" + std::to_string(c.next);
-        EXPECT_TRUE(app.log.Contains(engine::LogLevel::Info, "Load Level/" + file + " level " + std::to_string(c.next) +
-                                                                  " - go: " + file))
+        EXPECT_TRUE(app.log.Contains(engine::LogLevel::Info,
+                                     "Load Level/" + file + " level " + std::to_string(c.next) + " - go: " + file))
             << "the level after the win is not " << file;
-        EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::kCurrentLevel, 1), 1) << "a chosen level moved the progress";
+        EXPECT_EQ(engine::Prefs::GetInt(game::ProgressStore::kCurrentLevel, 1), 1)
+            << "a chosen level moved the progress";
     }
 }
 

@@ -46,7 +46,8 @@ namespace testing_support {
 /// Counts the voices started, by clip name.
 class CountingMixer : public engine::HeadlessMixer {
 public:
-    engine::VoiceId Start(std::shared_ptr<const engine::AudioClip> clip, const engine::VoiceSettings& settings) override {
+    engine::VoiceId Start(std::shared_ptr<const engine::AudioClip> clip,
+                          const engine::VoiceSettings& settings) override {
         started.push_back(clip ? clip->name : "");
         return HeadlessMixer::Start(std::move(clip), settings);
     }
@@ -97,7 +98,8 @@ public:
     /// No screen is waiting, loading or playing a clip.
     bool Settled() {
         const game::ScreenManager* screens = game::Core::GetScreenManager();
-        return !screens || (!screens->IsAnyScreenPending() && !screens->IsAnyScreenLoading() && !screens->IsAnyScreenAnimating());
+        return !screens ||
+               (!screens->IsAnyScreenPending() && !screens->IsAnyScreenLoading() && !screens->IsAnyScreenAnimating());
     }
     /// A screen of that name is open and done opening.
     bool ScreenOpen(const std::string& name) { return Find(name) && Settled(); }
@@ -106,11 +108,15 @@ public:
     std::vector<std::string> ReportedEvents() {
         if (!game::FirebaseManager::IsReady()) return game::FirebaseManager::Instance()._listTempEventFirebase;
         std::vector<std::string> names;
-        for (const auto& e : engine::AnalyticsService::Get().Outbox().Read(false, 100000)) if (e.service == "analytics") names.push_back(e.name);
-        for (const auto& e : engine::AnalyticsService::Get().Outbox().Read(true, 100000)) if (e.service == "analytics") names.push_back(e.name);
+        for (const auto& e : engine::AnalyticsService::Get().Outbox().Read(false, 100000))
+            if (e.service == "analytics") names.push_back(e.name);
+        for (const auto& e : engine::AnalyticsService::Get().Outbox().Read(true, 100000))
+            if (e.service == "analytics") names.push_back(e.name);
         return names;
     }
-    bool RunUntil(const std::function<bool()>& condition, double seconds = 15) { return host.RunUntil(condition, seconds); }
+    bool RunUntil(const std::function<bool()>& condition, double seconds = 15) {
+        return host.RunUntil(condition, seconds);
+    }
     std::string SceneName() {
         const engine::Scene* s = engine.Scenes().ActiveScene();
         return s ? s->Name() : "";
@@ -142,7 +148,8 @@ public:
             }
             return true;
         };
-        std::function<engine::SceneObject*(engine::SceneObject&)> walk = [&](engine::SceneObject& o) -> engine::SceneObject* {
+        std::function<engine::SceneObject*(engine::SceneObject&)> walk =
+            [&](engine::SceneObject& o) -> engine::SceneObject* {
             if (!o.ActiveInHierarchy()) return nullptr;
             if (matches(o)) return &o;
             for (size_t i = 0; i < o.ChildCount(); ++i)

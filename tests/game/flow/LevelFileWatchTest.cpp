@@ -88,7 +88,8 @@ TEST_F(LevelFileWatchTest, AFileThatGoesAwayIsReportedAndComingBackReloads) {
     EXPECT_EQ(watch.Poll(0), Change::Broken);
     EXPECT_NE(watch.Error().find("cannot read"), std::string::npos);
     Write(file, kMovedStart);
-    EXPECT_EQ(watch.Poll(game::LevelFileWatch::kPollInterval / 2), Change::None) << "looks no more often than its interval";
+    EXPECT_EQ(watch.Poll(game::LevelFileWatch::kPollInterval / 2), Change::None)
+        << "looks no more often than its interval";
     EXPECT_EQ(watch.Poll(game::LevelFileWatch::kPollInterval), Change::Reloaded);
 }
 
@@ -100,8 +101,9 @@ TEST_F(LevelFileWatchTest, APathThatGivesNoLevelFileKeepsTheLastGoodLevelSaysWhy
     };
     std::vector<Case> cases = {{"Missing", nullptr, "cannot read the level file: No such file or directory"}};
     for (const testing_support::HostileKind& kind : testing_support::HostileKinds())
-        cases.push_back({kind.what, kind.make,
-                         kind.tooLarge ? "the file is larger than 65536 bytes" : "cannot read the level file: not a regular file"});
+        cases.push_back(
+            {kind.what, kind.make,
+             kind.tooLarge ? "the file is larger than 65536 bytes" : "cannot read the level file: not a regular file"});
 
     const std::optional<std::string> path = game::LevelResources::RegisterLevelFile(file);
     ASSERT_TRUE(path);
@@ -155,9 +157,12 @@ TEST(LevelFileWatchInAppTest, AnEditedLevelFileRestartsTheGameplaySceneOnTheNewL
     ASSERT_EQ(watch.Poll(app.engine.GetTime().unscaledTime + 1), Change::Reloaded);
     game::GamePlayController::Chosen() = game::GamePlayController::ChosenLevel{watch.ResourcePath(), 0};
     game::GamePlayController::Reload();
-    ASSERT_TRUE(app.RunUntil([&] { return app.InScene("GamePlay") && game::DescribeLevel(app.engine).snake.size() == 3 &&
-                                          game::DescribeLevel(app.engine).snake[0].x == head + 2; },
-                             5));
+    ASSERT_TRUE(app.RunUntil(
+        [&] {
+            return app.InScene("GamePlay") && game::DescribeLevel(app.engine).snake.size() == 3 &&
+                   game::DescribeLevel(app.engine).snake[0].x == head + 2;
+        },
+        5));
     EXPECT_EQ(app.TextOf("GamePlayScreen/LevelPlate/LevelText"), "Test");
 }
 

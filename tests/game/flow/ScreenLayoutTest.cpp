@@ -61,25 +61,28 @@ void Walk(engine::SceneObject& o, const std::function<void(engine::SceneObject&)
 /// What is wrong with the controls and labels below `root`, one line each; empty when nothing.
 std::vector<std::string> LayoutFaults(engine::SceneObject& root, ScreenSize screen) {
     std::vector<std::string> faults;
-    auto fault = [&](const engine::SceneObject& o, const std::string& what) { faults.push_back(PathOf(o) + ": " + what); };
+    auto fault = [&](const engine::SceneObject& o, const std::string& what) {
+        faults.push_back(PathOf(o) + ": " + what);
+    };
     Walk(root, [&](engine::SceneObject& o) {
         const auto* selectable = o.GetComponent<engine::Selectable>();
         const bool control = (selectable && selectable->interactable) || o.GetComponent<engine::PointerEvents>();
         if (control) {
             const std::optional<engine::Vec2> centre = engine::UiCoordinates::ScreenCentre(o);
-            if (!engine::UiCoordinates::TapPoint(o))
-                fault(o, "a tap at its centre reaches something else");
+            if (!engine::UiCoordinates::TapPoint(o)) fault(o, "a tap at its centre reaches something else");
             else if (centre->x < 0 || centre->y < 0 || centre->x > screen.width || centre->y > screen.height)
                 fault(o, "its centre is off the screen");
         }
         const auto* text = o.GetComponent<engine::Text>();
         const auto* rect = o.GetComponent<engine::RectTransform>();
         if (!text || text->text.empty() || !rect) return;
-        const engine::Vec2 drawn = engine::TextMeasurer::Current().Measure(text->text, text->font, text->FittedFontSize());
+        const engine::Vec2 drawn =
+            engine::TextMeasurer::Current().Measure(text->text, text->font, text->FittedFontSize());
         const engine::Rect own = rect->GetRect();
         std::ostringstream size;
         size << drawn.x << " x " << drawn.y << " in " << own.width << " x " << own.height;
-        if (drawn.x > own.width + 0.5f || drawn.y > own.height + 0.5f) fault(o, "'" + text->text + "' runs out of its rectangle: " + size.str());
+        if (drawn.x > own.width + 0.5f || drawn.y > own.height + 0.5f)
+            fault(o, "'" + text->text + "' runs out of its rectangle: " + size.str());
         const engine::SceneObject* plate = o.Parent();
         const auto* plateRect = plate ? plate->GetComponent<engine::RectTransform>() : nullptr;
         if (plateRect && plate->GetComponent<engine::Image>()) {
@@ -114,7 +117,8 @@ protected:
     /// Checks the top screen (or the scene's own controller object) and names the state.
     static void Expect(engine::SceneObject* root, ScreenSize screen, const std::string& state) {
         ASSERT_NE(root, nullptr) << state;
-        for (const std::string& f : LayoutFaults(*root, screen)) ADD_FAILURE() << state << " at " << screen.width << " x " << screen.height << ": " << f;
+        for (const std::string& f : LayoutFaults(*root, screen))
+            ADD_FAILURE() << state << " at " << screen.width << " x " << screen.height << ": " << f;
     }
 };
 
@@ -237,7 +241,8 @@ TEST_P(ScreenLayoutTest, TheNoteCardCoversNothingOfTheLevel) {
                 const engine::Bounds2D b = c->Bounds();
                 const engine::Vec2 lo = camera.WorldToScreenPoint({b.min.x, b.min.y, 0}).XY();
                 const engine::Vec2 hi = camera.WorldToScreenPoint({b.max.x, b.max.y, 0}).XY();
-                EXPECT_FALSE(Overlap(noteRect, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y})) << "the card covers " << PathOf(c->Object());
+                EXPECT_FALSE(Overlap(noteRect, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}))
+                    << "the card covers " << PathOf(c->Object());
             }
             Walk(controller.Object(), [&](engine::SceneObject& o) {
                 if (!o.GetComponent<engine::Selectable>() && !o.GetComponent<engine::PointerEvents>()) return;
@@ -257,13 +262,16 @@ TEST_P(ScreenLayoutTest, TheNoteCardCoversNothingOfTheLevel) {
             game::GamePlayController::Chosen() = chosen;
             game::GamePlayController::Reload();
             const game::LevelCaption* caption = nullptr;
-            ASSERT_TRUE(app.RunUntil([&] {
-                const auto* controller = app.engine.FindFirst<game::GamePlayController>();
-                const engine::SceneObject* root = controller ? controller->Scene().level.Get() : nullptr;
-                caption = root && root->Name() == name ? root->GetComponent<game::LevelCaption>() : nullptr;
-                return caption && app.InScene("GamePlay");
-            }, 5));
-            ASSERT_TRUE(!caption->notes.empty() || !caption->hint.empty()) << "every campaign level has a note or a hint";
+            ASSERT_TRUE(app.RunUntil(
+                [&] {
+                    const auto* controller = app.engine.FindFirst<game::GamePlayController>();
+                    const engine::SceneObject* root = controller ? controller->Scene().level.Get() : nullptr;
+                    caption = root && root->Name() == name ? root->GetComponent<game::LevelCaption>() : nullptr;
+                    return caption && app.InScene("GamePlay");
+                },
+                5));
+            ASSERT_TRUE(!caption->notes.empty() || !caption->hint.empty())
+                << "every campaign level has a note or a hint";
             if (!caption->notes.empty()) {
                 app.Run(0.3);
                 expectClear("the note");

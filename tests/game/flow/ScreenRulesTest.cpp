@@ -32,7 +32,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 TEST(ScreenRulesTest, TheLoadingBarFinishesInHalfASecondOnceTheServicesAreDoneOrAfterTenSeconds) {
     struct Case {
         double reportAt;  ///< seconds into the loading scene; negative: never
-        double homeAt;    ///< when the bar is full and Home is asked for
+        double homeAt;  ///< when the bar is full and Home is asked for
     };
     for (const Case c : {Case{4, 4.5}, Case{-1, 10.5}}) {
         SCOPED_TRACE(c.reportAt);
@@ -68,7 +68,8 @@ TEST(ScreenRulesTest, TheLoadingBarFinishesInHalfASecondOnceTheServicesAreDoneOr
 
 /// A campaign level as its file reads.
 game::LevelFile CampaignLevel(int level) {
-    const game::LevelParseResult parsed = game::LoadLevelFile(game::LevelsDirectory() / ("Level_" + std::to_string(level) + ".txt"));
+    const game::LevelParseResult parsed =
+        game::LoadLevelFile(game::LevelsDirectory() / ("Level_" + std::to_string(level) + ".txt"));
     EXPECT_TRUE(parsed) << parsed.error;
     if (parsed) return *parsed.level;
     game::LevelFile none;
@@ -78,8 +79,10 @@ game::LevelFile CampaignLevel(int level) {
 
 /// One move on the arrow keys (U, D, L, R), and the time for it to be made.
 void MoveOnce(FlowApp& app, char move) {
-    const engine::KeyCode key = move == 'U' ? engine::KeyCode::UpArrow : move == 'D' ? engine::KeyCode::DownArrow
-                                : move == 'L' ? engine::KeyCode::LeftArrow : engine::KeyCode::RightArrow;
+    const engine::KeyCode key = move == 'U'   ? engine::KeyCode::UpArrow
+                                : move == 'D' ? engine::KeyCode::DownArrow
+                                : move == 'L' ? engine::KeyCode::LeftArrow
+                                              : engine::KeyCode::RightArrow;
     app.host.PressKey(key);
     app.host.RunFrame();
     app.host.ReleaseKey(key);
@@ -134,7 +137,8 @@ TEST(ScreenRulesTest, TheRatingPromptComesOnceAtLevels5_25And50AndNeverAfterTheR
 /// Plays the level file `name` of the hint fixtures (tests/fixtures/levels/hints) in place of the
 /// campaign.
 void ChooseHintFixture(const std::string& name) {
-    const auto path = game::LevelResources::RegisterLevelFile(std::string(BURROWFIG_TESTS_DIR) + "/fixtures/levels/hints/" + name);
+    const auto path =
+        game::LevelResources::RegisterLevelFile(std::string(BURROWFIG_TESTS_DIR) + "/fixtures/levels/hints/" + name);
     ASSERT_TRUE(path);
     game::GamePlayController::Chosen() = game::GamePlayController::ChosenLevel{*path, 0};
 }
@@ -432,7 +436,8 @@ void OpenLevelList(FlowApp& app, int savedLevel) {
 TEST(ScreenRulesTest, TheLevelListReplaysAWonLevelWithoutMovingTheProgressUpToThePlayersOwn) {
     FlowApp app;
     OpenLevelList(app, 4);
-    for (int level = 1; level <= 4; ++level) EXPECT_TRUE(app.Find("SelectLevel/Grid/Page1/Level" + std::to_string(level))) << level;
+    for (int level = 1; level <= 4; ++level)
+        EXPECT_TRUE(app.Find("SelectLevel/Grid/Page1/Level" + std::to_string(level))) << level;
     EXPECT_FALSE(app.Find("SelectLevel/Grid/Page1/Level5")) << "no level beyond the furthest reached";
     EXPECT_EQ(SpriteOf(app, "SelectLevel/Grid/Page1/Level4"), "ui.buttonOrange") << "the player's own level is marked";
     EXPECT_EQ(SpriteOf(app, "SelectLevel/Grid/Page1/Level2"), "ui.buttonGreen");

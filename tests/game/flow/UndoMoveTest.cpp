@@ -27,8 +27,8 @@ namespace {
 /// The cells `play --headless` reports for `moves` on `level` ("--level N" or "--level-file P").
 nlohmann::json PlayedCells(const std::string& level, const std::string& moves) {
     const testing_support::TempDir temp("burrowfig-undo");
-    const std::string command = std::string("'") + BURROWFIG_BINARY + "' play --headless " + level + " --moves '" + moves +
-                                "' --data-dir '" + (temp.path / "data").string() + "' 2>/dev/null";
+    const std::string command = std::string("'") + BURROWFIG_BINARY + "' play --headless " + level + " --moves '" +
+                                moves + "' --data-dir '" + (temp.path / "data").string() + "' 2>/dev/null";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};
@@ -37,7 +37,9 @@ nlohmann::json PlayedCells(const std::string& level, const std::string& moves) {
     }
     const nlohmann::json report = nlohmann::json::parse(out, nullptr, false);
     if (report.is_discarded()) return {{"error", command + " printed: " + out}};
-    return {{"outcome", report["outcome"]}, {"snake", report["snake"]}, {"stones", report["stones"]},
+    return {{"outcome", report["outcome"]},
+            {"snake", report["snake"]},
+            {"stones", report["stones"]},
             {"apples_left", report["apples_left"]}};
 }
 
@@ -53,7 +55,8 @@ nlohmann::json Cells(const game::PlayReport& r, const std::string& outcome) {
 /// Counts every voice started, to hear whether anything played.
 class CountingMixer : public engine::HeadlessMixer {
 public:
-    engine::VoiceId Start(std::shared_ptr<const engine::AudioClip> clip, const engine::VoiceSettings& settings) override {
+    engine::VoiceId Start(std::shared_ptr<const engine::AudioClip> clip,
+                          const engine::VoiceSettings& settings) override {
         ++started;
         return HeadlessMixer::Start(std::move(clip), settings);
     }
@@ -95,7 +98,8 @@ TEST_F(UndoMoveTest, UndoingTheLastMoveOfEveryCampaignSolutionEqualsPlayingOneMo
 
 TEST_F(UndoMoveTest, UndoAfterAFatalMoveBringsBackTheLevelBeforeIt) {
     const std::string fixture =
-        (std::filesystem::path(BURROWFIG_TESTS_DIR) / "fixtures" / "levels" / "presentation" / "trap_ahead.txt").string();
+        (std::filesystem::path(BURROWFIG_TESTS_DIR) / "fixtures" / "levels" / "presentation" / "trap_ahead.txt")
+            .string();
     game::PlaySession session;
     game::RegisterGameResources();
     const std::optional<std::string> path = game::LevelResources::RegisterLevelFile(fixture);

@@ -70,8 +70,9 @@ TEST(ProgressStoreTest, RefusedFlushKeepsTheValueForTheNextFlush) {
     store.SaveLevel(12);
     EXPECT_EQ(store.Level(1), 12);
     EXPECT_TRUE(prefs.HasPendingChanges());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "Preferences not saved: refusing store: disk full; the changes are kept for the next save"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error,
+                     "Preferences not saved: refusing store: disk full; the changes are kept for the next save"));
 }
 
 TEST(ProgressStoreTest, ToggleTurnsAnythingButOnToOn) {

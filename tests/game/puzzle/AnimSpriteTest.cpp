@@ -48,8 +48,8 @@ TEST_F(AnimSpriteTest, FramesAdvanceOnePerGameFrameAtEvenShares) {
         int index;
         bool playing;
     };
-    const Step steps[] = {{1, "f0", 1, true},  {4, "f0", 1, true},  {5, "f1", 2, true},   {8, "f1", 2, true},
-                          {9, "f2", 3, true},  {12, "f2", 3, true}, {13, "f2", 3, false}, {20, "f2", 3, false}};
+    const Step steps[] = {{1, "f0", 1, true}, {4, "f0", 1, true},  {5, "f1", 2, true},   {8, "f1", 2, true},
+                          {9, "f2", 3, true}, {12, "f2", 3, true}, {13, "f2", 3, false}, {20, "f2", 3, false}};
     int ran = 0;
     for (const Step& s : steps) {
         host.RunFrames(s.frame - ran);

@@ -88,7 +88,8 @@ TEST_F(GameManagerTest, LevelCompleteStopsTheLevelAndAdvancesTheSavedLevel) {
     engine::Tweens::Move(mover, {10, 0, 0}, 1).SetEase(engine::Ease::Linear);
     Run(0.2);
     std::vector<game::PlayedLevel> won;
-    engine::ScopedConnection c = manager.levelCompleteRequested.Connect([&](const game::PlayedLevel& l) { won.push_back(l); });
+    engine::ScopedConnection c =
+        manager.levelCompleteRequested.Connect([&](const game::PlayedLevel& l) { won.push_back(l); });
     const int before = game::UserInfo::Instance().CurrentLevel();
     manager.level = before;
 
@@ -120,7 +121,8 @@ TEST_F(GameManagerTest, AWinOutsideTheCampaignReportsItsLevelAndLeavesTheStoredP
     manager.levelFile = "levels/mine.level";
     manager.campaignLevel = false;
     std::vector<game::PlayedLevel> won;
-    engine::ScopedConnection c = manager.levelCompleteRequested.Connect([&](const game::PlayedLevel& l) { won.push_back(l); });
+    engine::ScopedConnection c =
+        manager.levelCompleteRequested.Connect([&](const game::PlayedLevel& l) { won.push_back(l); });
     const int before = game::UserInfo::Instance().CurrentLevel();
 
     manager.LevelComplete();

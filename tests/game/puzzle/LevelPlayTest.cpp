@@ -33,9 +33,7 @@ struct LevelCase {
 
 class LevelPlayTest : public testing_support::EngineTest, public ::testing::WithParamInterface<LevelCase> {
 protected:
-    LevelPlayTest() {
-        game::AddGameSubsystems(engine);
-    }
+    LevelPlayTest() { game::AddGameSubsystems(engine); }
 
     static Vec2 Direction(char move) {
         switch (move) {
@@ -113,9 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"SpikesHoldNoSnake", ".bbH....E~\n###^^^....\n##########\n", "RR", Outcome::Lost, 5, 1, 3},
         LevelCase{"FallFour", ".bbH....E~\n####......\n..........\n..........\n..........\n##########\n", "RRR",
                   Outcome::Playing, 6, 1, 3},
-        LevelCase{"FallFive",
-                  ".bbH....E~\n####......\n..........\n..........\n..........\n..........\n##########\n", "RRR",
-                  Outcome::Lost, 6, 1, 3}),
+        LevelCase{"FallFive", ".bbH....E~\n####......\n..........\n..........\n..........\n..........\n##########\n",
+                  "RRR", Outcome::Lost, 6, 1, 3}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

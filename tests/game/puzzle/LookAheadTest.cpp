@@ -11,7 +11,7 @@ namespace {
 
 struct AheadCase {
     const char* name;
-    const char* tag;    ///< of the object one cell right of the head; none for an empty cell
+    const char* tag;  ///< of the object one cell right of the head; none for an empty cell
     const char* layer;
     bool trigger;
     AheadKind expected;
@@ -35,19 +35,19 @@ TEST_P(LookAheadTest, NamesWhatTheRayMeetsFirst) {
               c.expected == AheadKind::Nothing ? nullptr : placed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, LookAheadTest,
-    ::testing::Values(AheadCase{"EmptyCell", nullptr, nullptr, false, AheadKind::Nothing},
-                      AheadCase{"Ground", "Wall", "Ground", false, AheadKind::Wall},
-                      AheadCase{"Apple", "Apple", "Ground", false, AheadKind::Apple},
-                      AheadCase{"Stone", "Stone", "Stone", false, AheadKind::Stone},
-                      AheadCase{"GoalTrigger", "Goal", "Default", true, AheadKind::Goal},
-                      AheadCase{"ExitTrigger", "Mask", "Default", true, AheadKind::Mask},
-                      AheadCase{"Spikes", "Kill", "Ground", false, AheadKind::Hazard},
-                      AheadCase{"Saw", "Saw", "Default", false, AheadKind::Hazard},
-                      AheadCase{"UntaggedTrigger", "Untagged", "Default", true, AheadKind::Other},
-                      AheadCase{"TrapOnIgnoreRaycast", "Untagged", "Ignore Raycast", true, AheadKind::Nothing}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, LookAheadTest,
+                         ::testing::Values(AheadCase{"EmptyCell", nullptr, nullptr, false, AheadKind::Nothing},
+                                           AheadCase{"Ground", "Wall", "Ground", false, AheadKind::Wall},
+                                           AheadCase{"Apple", "Apple", "Ground", false, AheadKind::Apple},
+                                           AheadCase{"Stone", "Stone", "Stone", false, AheadKind::Stone},
+                                           AheadCase{"GoalTrigger", "Goal", "Default", true, AheadKind::Goal},
+                                           AheadCase{"ExitTrigger", "Mask", "Default", true, AheadKind::Mask},
+                                           AheadCase{"Spikes", "Kill", "Ground", false, AheadKind::Hazard},
+                                           AheadCase{"Saw", "Saw", "Default", false, AheadKind::Hazard},
+                                           AheadCase{"UntaggedTrigger", "Untagged", "Default", true, AheadKind::Other},
+                                           AheadCase{"TrapOnIgnoreRaycast", "Untagged", "Ignore Raycast", true,
+                                                     AheadKind::Nothing}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LookAheadTest, SkipsOnlyTheHeadsOwnColliderAmongThoseAroundItsOrigin) {
     Floor(0, 8, 0);

@@ -49,15 +49,13 @@ inline std::ostream& operator<<(std::ostream& os, Cell c) { return os << "(" << 
 /// The anchor of a cell of the level's raster (cell size 1, origin 0).
 inline engine::Vec3 Anchor(Cell c) { return game::CellAnchor(c.x, c.y); }
 
-inline Cell CellOf(engine::Vec3 p) {
-    return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
-}
+inline Cell CellOf(engine::Vec3 p) { return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))}; }
 
 class PuzzleTest : public testing_support::EngineTest {
 protected:
     static constexpr const char* kBody1 = "Snake/Body1";
     static constexpr const char* kBody2 = "Snake/Body2";
-    static constexpr float kBoxSize = 0.9f;     ///< snake segments and items
+    static constexpr float kBoxSize = 0.9f;  ///< snake segments and items
     static constexpr float kGroundSize = 0.98f;  ///< ground blocks and other cell blocks
 
     PuzzleTest() {
@@ -75,13 +73,16 @@ protected:
             engine::AudioLibrary::Register(engine::AudioClip::Silent(name, 0.01));
         game::SoundManager::RegisterTemplate();
         engine::Resources::Instantiate("Prefabs/SoundManager");
-        soundConnection = game::SoundManager::Instance().soundStarted.Connect(
-            [this](const std::string& name, float volume) { sounds.push_back({name, volume, engine::Time::Now()}); });
+        soundConnection =
+            game::SoundManager::Instance().soundStarted.Connect([this](const std::string& name, float volume) {
+                sounds.push_back({name, volume, engine::Time::Now()});
+            });
 
         engine::SceneObject::Create("Grid").AddComponent<engine::GridLayout>();
         game::GameManager& manager = game::GameManager::Instance();
         gameOverConnection = manager.gameOverRequested.Connect([this] { gameOvers.push_back(engine::Time::Now()); });
-        levelCompleteConnection = manager.levelCompleteRequested.Connect([this](const game::PlayedLevel&) { ++levelCompletes; });
+        levelCompleteConnection =
+            manager.levelCompleteRequested.Connect([this](const game::PlayedLevel&) { ++levelCompletes; });
 
         engine::Resources::RegisterTemplate(kBody1, "Body1", [](engine::SceneObject& root) { BuildSegment(root); });
         engine::Resources::RegisterTemplate(kBody2, "Body2", [](engine::SceneObject& root) { BuildSegment(root); });

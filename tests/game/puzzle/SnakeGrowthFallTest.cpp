@@ -113,7 +113,7 @@ class SnakeFallTest : public PuzzleTest {};
 
 struct FallCase {
     const char* name;
-    int cells;   // rows between the snake and the row it lands on; 0: no floor at all
+    int cells;  // rows between the snake and the row it lands on; 0: no floor at all
     bool lost;
 };
 
@@ -178,13 +178,12 @@ TEST_P(SnakeSupportTest, AnySegmentOnGroundHoldsTheSnakeSpikesDoNot) {
     EXPECT_EQ(Cells(snake)[0], c.falls ? (Cell{4, 1}) : (Cell{4, 3}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Supports, SnakeSupportTest,
-    ::testing::Values(SupportCase{"TailOnALedge", {{2, 2}}, "Wall", false},
-                      SupportCase{"HeadOnAnApple", {{4, 2}}, "Apple", false},
-                      SupportCase{"OnlySpikes", {{2, 2}, {3, 2}, {4, 2}}, "Kill", true},
-                      SupportCase{"Nothing", {}, "Wall", true}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Supports, SnakeSupportTest,
+                         ::testing::Values(SupportCase{"TailOnALedge", {{2, 2}}, "Wall", false},
+                                           SupportCase{"HeadOnAnApple", {{4, 2}}, "Apple", false},
+                                           SupportCase{"OnlySpikes", {{2, 2}, {3, 2}, {4, 2}}, "Kill", true},
+                                           SupportCase{"Nothing", {}, "Wall", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SnakeFallTest, EveryFallPlaysDropOnceAtItsStart) {
     Floor(0, 5, 2);

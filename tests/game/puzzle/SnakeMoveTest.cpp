@@ -54,13 +54,21 @@ TEST_P(SnakeLayoutTest, BodyRunsBackAndHangsFromTheFirstSegmentWithoutGround) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SnakeLayoutTest,
-    ::testing::Values(
-        LayoutCase{"OnGround", true, true, {{3, 1}, {2, 1}, {1, 1}},
-                   {MoveDirection::Right, MoveDirection::Right, MoveDirection::Right}},
-        LayoutCase{"OverAGap", true, false, {{3, 1}, {2, 1}, {2, 0}},
-                   {MoveDirection::Right, MoveDirection::Up, MoveDirection::Up}},
-        LayoutCase{"OverAGapStraight", false, false, {{3, 1}, {2, 1}, {1, 1}},
-                   {MoveDirection::Right, MoveDirection::Right, MoveDirection::Right}}),
+    ::testing::Values(LayoutCase{"OnGround",
+                                 true,
+                                 true,
+                                 {{3, 1}, {2, 1}, {1, 1}},
+                                 {MoveDirection::Right, MoveDirection::Right, MoveDirection::Right}},
+                      LayoutCase{"OverAGap",
+                                 true,
+                                 false,
+                                 {{3, 1}, {2, 1}, {2, 0}},
+                                 {MoveDirection::Right, MoveDirection::Up, MoveDirection::Up}},
+                      LayoutCase{"OverAGapStraight",
+                                 false,
+                                 false,
+                                 {{3, 1}, {2, 1}, {1, 1}},
+                                 {MoveDirection::Right, MoveDirection::Right, MoveDirection::Right}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SnakeMoveTest, LongerLayoutAlternatesTheTwoLooks) {
@@ -110,10 +118,8 @@ TEST_F(SnakeMoveTest, CommandsAreDroppedWhileLockedAndTakenAboutAFifthOfASecondL
         const int before = SoundCount("worm");
         const bool wasLocked = snake.isMoving;
         snake.TryMove(Vec2::Right());
-        if (SoundCount("worm") > before)
-            acceptedAfterFrames = frame;
-        else if (wasLocked)
-            ++dropped;
+        if (SoundCount("worm") > before) acceptedAfterFrames = frame;
+        else if (wasLocked) ++dropped;
     }
     ASSERT_GT(acceptedAfterFrames, 0);
     const double elapsed = acceptedAfterFrames * host.FrameTime();
@@ -309,12 +315,17 @@ TEST_F(SnakeMoveTest, NoMoveLeftAsksTheScreenToHighlightItsButtons) {
 
 TEST_F(SnakeMoveTest, CanMoveCountsOpenCellsAndEnterableTags) {
     // Boxed in above and below; the only way on is to the right, where the case's object sits.
-    for (const auto& [tag, open] : std::vector<std::pair<std::string, bool>>{
-             {"Apple", true}, {"Goal", true}, {"Mask", true}, {"Kill", true}, {"Saw", true}, {"Wall", false},
-             {"Crate", false}}) {
+    for (const auto& [tag, open] : std::vector<std::pair<std::string, bool>>{{"Apple", true},
+                                                                             {"Goal", true},
+                                                                             {"Mask", true},
+                                                                             {"Kill", true},
+                                                                             {"Saw", true},
+                                                                             {"Wall", false},
+                                                                             {"Crate", false}}) {
         Floor(0, 4, 0);
         Floor(0, 4, 2);
-        engine::SceneObject& ahead = Block({3, 1}, tag, tag == "Apple" || tag == "Kill" || tag == "Saw" ? "Ground" : "Default");
+        engine::SceneObject& ahead =
+            Block({3, 1}, tag, tag == "Apple" || tag == "Kill" || tag == "Saw" ? "Ground" : "Default");
         SnakeController& snake = MakeSnake({2, 1});
         EXPECT_EQ(snake.CanMove(), open) << tag;
         engine::SceneObject::Destroy(&snake.Object());
@@ -364,19 +375,19 @@ TEST_F(SnakeMoveTest, BodyBrokenBehindTheSnakesBackIsReportedOnceAndTheSnakeStan
         bool destroySegment;  ///< else only its record goes
         const char* error;
     };
-    for (const Case c : {Case{"segment", true, "SnakeController: the body lost a segment (segment 1 of 3); the snake does nothing more"},
-                         Case{"record", false,
-                              "SnakeController: the body has a segment without its BodyPartInfo (segment 1 of 3); the snake "
-                              "does nothing more"}}) {
+    for (const Case c :
+         {Case{"segment", true,
+               "SnakeController: the body lost a segment (segment 1 of 3); the snake does nothing more"},
+          Case{"record", false,
+               "SnakeController: the body has a segment without its BodyPartInfo (segment 1 of 3); the snake "
+               "does nothing more"}}) {
         SCOPED_TRACE(c.name);
         log.Clear();
         Floor(0, 8, 0);
         SnakeController& snake = MakeSnake({3, 1});
         engine::SceneObject& neck = *snake.bodyParts[1];
-        if (c.destroySegment)
-            engine::SceneObject::Destroy(&neck);
-        else
-            engine::SceneObject::Destroy(neck.GetComponent<game::BodyPartInfo>());
+        if (c.destroySegment) engine::SceneObject::Destroy(&neck);
+        else engine::SceneObject::Destroy(neck.GetComponent<game::BodyPartInfo>());
         host.RunFrame();
 
         snake.TryMove(Vec2::Right());

@@ -35,23 +35,19 @@ std::shared_ptr<const engine::Sprite> Named(const std::string& name) {
 /// Every picture key the snake's template reads, registered as a sprite named after its key.
 void RegisterNamedPictures() {
     for (const char* set : {"spriteSet1_Normal.", "spriteSet2_Normal."}) {
-        for (const char* field : {"tailHorizontal", "bodyHorizontal", "bodyVertical", "bodyCorner_TopLeft",
-                                  "bodyCorner_TopRight"})
+        for (const char* field :
+             {"tailHorizontal", "bodyHorizontal", "bodyVertical", "bodyCorner_TopLeft", "bodyCorner_TopRight"})
             (Named(std::string(set) + field));
         for (const char* frames : {"spriteBody_bodyCorner_TopLeft", "spriteBody_bodyCorner_TopRight"}) {
             const std::string key = std::string(set) + frames;
-            engine::SpriteCatalog::RegisterFrames(
-                key, {Named(key + "#0"),
-                      Named(key + "#1")});
+            engine::SpriteCatalog::RegisterFrames(key, {Named(key + "#0"), Named(key + "#1")});
         }
     }
-    for (const char* head : {"head.head_idle", "head.head_idle2", "head.head_idle4", "head.head_die"})
-        Named(head);
+    for (const char* head : {"head.head_idle", "head.head_idle2", "head.head_idle4", "head.head_die"}) Named(head);
     for (const char* frames : {"head.eatingImgs", "head.eyeBlinkImgs", "head.idleToEatImgs", "head.openToIdleImgs",
                                "head.stuckToIdleImgs", "head.idleToStuckImgs"}) {
         const std::string key = frames;
-        engine::SpriteCatalog::RegisterFrames(key, {Named(key + "#0"),
-                                                    Named(key + "#1")});
+        engine::SpriteCatalog::RegisterFrames(key, {Named(key + "#0"), Named(key + "#1")});
     }
 }
 
@@ -79,21 +75,22 @@ protected:
         snake->bodyParts.resize(1);
         snake->GetTransform().SetPosition(Anchor(cells[0]));
         for (size_t i = 1; i < cells.size(); ++i) {
-            SceneObject* part = engine::Resources::Instantiate(i % 2 == 1 ? *snake->bodyTemplate1 : *snake->bodyTemplate2);
+            SceneObject* part =
+                engine::Resources::Instantiate(i % 2 == 1 ? *snake->bodyTemplate1 : *snake->bodyTemplate2);
             part->GetTransform().SetPosition(Anchor(cells[i]));
             snake->bodyParts.emplace_back(part);
         }
     }
 
-    engine::SpriteRenderer& Renderer(size_t i) {
-        return *snake->bodyParts[i]->GetComponent<engine::SpriteRenderer>();
-    }
+    engine::SpriteRenderer& Renderer(size_t i) { return *snake->bodyParts[i]->GetComponent<engine::SpriteRenderer>(); }
     std::string Picture(size_t i) {
         auto& sprite = Renderer(i).sprite;
         return sprite ? sprite->name : "none";
     }
     float Rotation(size_t i) { return snake->bodyParts[i]->GetTransform().RotationZ(); }
-    std::string HeadPicture() { return snake->headSpriteRenderer->sprite ? snake->headSpriteRenderer->sprite->name : "none"; }
+    std::string HeadPicture() {
+        return snake->headSpriteRenderer->sprite ? snake->headSpriteRenderer->sprite->name : "none";
+    }
 
     SnakeController* snake = nullptr;
 };
@@ -153,7 +150,13 @@ TEST_F(SnakePresentationTest, TailStraightAndCornerPiecesFollowTheTable) {
         {"straight right", {{1, 1}, {2, 1}, {3, 1}}, 1, "spriteSet1_Normal.bodyHorizontal", true, true, 33},
         {"straight up", {{3, 1}, {3, 2}, {3, 3}}, 1, "spriteSet1_Normal.bodyVertical", true, true, 33},
         {"straight down", {{3, 3}, {3, 2}, {3, 1}}, 1, "spriteSet1_Normal.bodyVertical", false, false, 33},
-        {"straight of look 2", {{4, 1}, {3, 1}, {2, 1}, {1, 1}}, 2, "spriteSet2_Normal.bodyHorizontal", false, false, 33},
+        {"straight of look 2",
+         {{4, 1}, {3, 1}, {2, 1}, {1, 1}},
+         2,
+         "spriteSet2_Normal.bodyHorizontal",
+         false,
+         false,
+         33},
         {"up right", corner(kUp, kRight), 1, "spriteSet1_Normal.bodyCorner_TopRight", true, true, 33},
         {"left down", corner(kLeft, kDown), 1, "spriteSet1_Normal.bodyCorner_TopLeft", false, false, 33},
         {"down left", corner(kDown, kLeft), 1, "spriteSet1_Normal.bodyCorner_TopRight", false, false, 33},
@@ -233,7 +236,8 @@ TEST_F(SnakePresentationTest, GhostsBeyondThePoolAreMadeAndThenKept) {
     ASSERT_EQ(pool, 20u);
     std::vector<engine::Handle<SceneObject>> made;
     for (int i = 0; i < 25; ++i)
-        made.emplace_back(snake->CreateGhostTrail(Anchor({1, 3}), snake->spriteSet1_Normal.spriteBody_bodyCorner_TopLeft, 90));
+        made.emplace_back(
+            snake->CreateGhostTrail(Anchor({1, 3}), snake->spriteSet1_Normal.spriteBody_bodyCorner_TopLeft, 90));
     EXPECT_TRUE(snake->ghostPool.empty());
     for (auto& g : made) {
         ASSERT_TRUE(g);

@@ -19,8 +19,8 @@ protected:
 struct PushCase {
     const char* name;
     std::vector<int> stones;  // columns of stones in row 1, the first right of the head
-    int wallAt;               // column of a wall in row 1, or -1
-    int appleAt;              // column of an apple in row 1, or -1
+    int wallAt;  // column of a wall in row 1, or -1
+    int appleAt;  // column of an apple in row 1, or -1
     bool moves;
 };
 
@@ -103,7 +103,7 @@ TEST_F(StoneTest, StoneTaggedColliderWithoutAStoneBlocksWithAWarning) {
 struct SlideCase {
     const char* name;
     std::vector<int> stones;  // columns in row 1, the first right of the head
-    double slide;             // seconds the push takes
+    double slide;  // seconds the push takes
 };
 
 class StoneSlideTest : public StoneTest, public ::testing::WithParamInterface<SlideCase> {};

@@ -79,7 +79,8 @@ TEST_F(ClipTest, EdgeClipTravelsToTheRealScreenEdge) {
         game::AddGameSubsystems(fresh);
         fresh.SetScreenSize(c.width, c.height);
         game::LayoutLibrary::RegisterAssets(std::string(BURROWFIG_TESTS_DIR) + "/../assets");
-        game::LayoutComponents::Register<PopupA>("PopupA", [](game::LayoutBindings<PopupA>& b) { b.Action("OnOk", &PopupA::OnOk); });
+        game::LayoutComponents::Register<PopupA>(
+            "PopupA", [](game::LayoutBindings<PopupA>& b) { b.Action("OnOk", &PopupA::OnOk); });
         game::LayoutLibrary::RegisterTemplateFolder(std::string(BURROWFIG_TESTS_DIR) + "/fixtures/screens", "Screens");
         engine::HeadlessHost freshHost(fresh);
         Boot();
@@ -118,7 +119,8 @@ TEST_F(ClipTest, ClipsGoOntoTheNamedDescendantOrTheScreenItself) {
         SCOPED_TRACE(c.objectName);
         Core::Add<PopupA>("PopupA", "ScaleShow", "ScaleHide", c.objectName);
         auto& screen = Core::GetScreenManager()->GetTopScreen()->Object();
-        engine::SceneObject* carrier = screen.Name() == c.carrier ? &screen : game::ScreenManager::FindChildBFS(screen, c.carrier);
+        engine::SceneObject* carrier =
+            screen.Name() == c.carrier ? &screen : game::ScreenManager::FindChildBFS(screen, c.carrier);
         ASSERT_NE(carrier, nullptr);
         EXPECT_NE(carrier->GetComponent<game::UnscaledAnimation>(), nullptr);
         Core::DestroyAll();

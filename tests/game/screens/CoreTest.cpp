@@ -94,7 +94,8 @@ TEST_F(CoreTest, ShowAnimationOnceRevealsAHiddenScreenWithoutItsClip) {
         game::AddGameSubsystems(fresh);
         engine::HeadlessHost freshHost(fresh);
         game::LayoutLibrary::RegisterAssets(std::string(BURROWFIG_TESTS_DIR) + "/../assets");
-        game::LayoutComponents::Register<PopupA>("PopupA", [](game::LayoutBindings<PopupA>& b) { b.Action("OnOk", &PopupA::OnOk); });
+        game::LayoutComponents::Register<PopupA>(
+            "PopupA", [](game::LayoutBindings<PopupA>& b) { b.Action("OnOk", &PopupA::OnOk); });
         game::LayoutComponents::Register<PopupB>("PopupB");
         game::LayoutLibrary::RegisterTemplateFolder(std::string(BURROWFIG_TESTS_DIR) + "/fixtures/screens", "Screens");
         Core::Init();

@@ -21,14 +21,17 @@ protected:
 TEST_F(EventBusTest, AFailingHandlerIsLoggedAndTheOthersStillRun) {
     std::vector<int> calls;
     auto first = EventBus::MakeHandler<InitAdEvent>([&](const InitAdEvent&) { calls.push_back(1); });
-    auto failing = EventBus::MakeHandler<InitAdEvent>([&](const InitAdEvent&) { throw std::runtime_error("no ads today"); });
-    auto third = EventBus::MakeHandler<InitAdEvent>([&](const InitAdEvent& e) { calls.push_back(e.initCompleted ? 3 : -3); });
+    auto failing =
+        EventBus::MakeHandler<InitAdEvent>([&](const InitAdEvent&) { throw std::runtime_error("no ads today"); });
+    auto third =
+        EventBus::MakeHandler<InitAdEvent>([&](const InitAdEvent& e) { calls.push_back(e.initCompleted ? 3 : -3); });
     EventBus::Subscribe(first);
     EventBus::Subscribe(failing);
     EventBus::Subscribe(third);
     EventBus::Publish(InitAdEvent{.initCompleted = true});
     EXPECT_EQ(calls, (std::vector<int>{1, 3}));
-    EXPECT_EQ(log.Lines(), (std::vector<engine::LogLine>{{engine::LogLevel::Error, "Error in event handler: no ads today"}}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<engine::LogLine>{{engine::LogLevel::Error, "Error in event handler: no ads today"}}));
 }
 
 TEST_F(EventBusTest, AMissingHandlerIsRejectedByName) {

@@ -59,15 +59,15 @@ protected:
     FrameworkTest() {
         game::AddGameSubsystems(engine);
         ScreenEvents().clear();
-        game::LayoutComponents::Register<PopupA>("PopupA", [](game::LayoutBindings<PopupA>& b) { b.Action("OnOk", &PopupA::OnOk); });
+        game::LayoutComponents::Register<PopupA>(
+            "PopupA", [](game::LayoutBindings<PopupA>& b) { b.Action("OnOk", &PopupA::OnOk); });
         game::LayoutComponents::Register<PopupB>("PopupB");
         game::LayoutComponents::Register<BackPopup>("BackPopup");
         game::LayoutComponents::Register<ShieldPopup>("ShieldPopup");
         game::LayoutLibrary::RegisterAssets(std::string(BURROWFIG_TESTS_DIR) + "/../assets");
         game::LayoutLibrary::RegisterTemplateFolder(std::string(BURROWFIG_TESTS_DIR) + "/fixtures/screens", "Screens");
-        engine.Scenes().RegisterScene("Blank", [](engine::Scene&) {
-            engine::SceneObject::Create("Blank").AddComponent<BlankScene>();
-        });
+        engine.Scenes().RegisterScene(
+            "Blank", [](engine::Scene&) { engine::SceneObject::Create("Blank").AddComponent<BlankScene>(); });
     }
 
     /// Init and the start-up settings, as the entry scene does.

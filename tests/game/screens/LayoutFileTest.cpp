@@ -24,18 +24,21 @@ TEST_F(LayoutFileTest, BrokenLayoutsNameTheFileAndTheField) {
     const Case cases[] = {
         {R"({"name": "P", "children": [{"name": "A", "size": [1]}]})",
          "P.json: children[0].size: expected two numbers [x, y]"},
-        {R"({"name": "P", "imgae": {}})", "P.json: imgae: unknown key (known: name, active, rect, stretch, anchorMin, "
-                                          "anchorMax, pivot, size, position, scale, rotation, image, text, button, toggle, "
-                                          "slider, group, canvas, canvasScaler, camera, clips, pointerEvents, fit, "
-                                          "components, children)"},
+        {R"({"name": "P", "imgae": {}})",
+         "P.json: imgae: unknown key (known: name, active, rect, stretch, anchorMin, "
+         "anchorMax, pivot, size, position, scale, rotation, image, text, button, toggle, "
+         "slider, group, canvas, canvasScaler, camera, clips, pointerEvents, fit, "
+         "components, children)"},
         {R"({"children": []})", "P.json: name: missing"},
         {R"({"name": "P", "components": ["Nope"]})", "P.json: components[0]: no component class 'Nope' is registered"},
         {R"({"name": "P", "components": ["PopupA"], "children": [{"name": "B", "button": {"onClick": "OnGo"}}]})",
          "P.json: children[0].button.onClick: no action 'OnGo' on a component of this object or its ancestors"},
         {R"({"name": "P", "image": {"color": [1, 2, 0]}})",
          "P.json: image.color: expected [r, g, b] or [r, g, b, a] with values from 0 to 1"},
-        {R"({"name": "P", "text": {"align": "middle"}})", "P.json: text.align: 'middle' is not one of left, center, right"},
-        {R"({"name": "P", "anchorMin": [1, 1], "anchorMax": [0, 0]})", "P.json: anchorMax: lies below or left of anchorMin"},
+        {R"({"name": "P", "text": {"align": "middle"}})",
+         "P.json: text.align: 'middle' is not one of left, center, right"},
+        {R"({"name": "P", "anchorMin": [1, 1], "anchorMax": [0, 0]})",
+         "P.json: anchorMax: lies below or left of anchorMin"},
         {R"({"name": "P", "components": ["GeneralManager"]})",
          "P.json: components[0]: GeneralManager needs an object named 'BackgroundCamera' below it"},
         {R"({"name": "P", "slider": {"fill": "Fill"}})", "P.json: slider.fill: no object 'Fill' below"},
@@ -60,7 +63,8 @@ TEST_F(LayoutFileTest, BrokenClipsNameTheFileAndTheField) {
         {R"({"length": 1})", "C.json: curves: expected a list of at least one curve"},
         {R"({"curves": [{"property": "scale", "keys": [[0, 1]]}]})",
          "C.json: curves[0].property: 'scale' is not one of scaleX, scaleY"},
-        {R"({"curves": [{"property": "scaleX", "keys": [[0, 1], [1]]}]})", "C.json: curves[0].keys[1]: expected [time, value]"},
+        {R"({"curves": [{"property": "scaleX", "keys": [[0, 1], [1]]}]})",
+         "C.json: curves[0].keys[1]: expected [time, value]"},
         {R"({"wrapMode": "pingpong", "curves": []})", "C.json: wrapMode: 'pingpong' is not one of once, loop"},
     };
     for (const Case& c : cases) {

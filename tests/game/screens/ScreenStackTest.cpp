@@ -87,10 +87,12 @@ TEST_F(ScreenStackTest, PopupOverPopupSharesOrAddsAShieldAndCloseRestoresWhatLie
         host.RunFrame();
         Core::Add<PopupA>("PopupA");
         Settle();
-        Core::Add<PopupB>("PopupB", "ScaleShow", "ScaleHide", "", false, {}, true, true, {}, false, false, c.hideTopScreen);
+        Core::Add<PopupB>("PopupB", "ScaleShow", "ScaleHide", "", false, {}, true, true, {}, false, false,
+                          c.hideTopScreen);
         Settle();
         EXPECT_EQ(StackNames(), c.stacked);
-        engine::SceneObject* first = Screens().ScreenList()[0]->Object().Parent() ? &Screens().ScreenList()[0]->Object() : nullptr;
+        engine::SceneObject* first =
+            Screens().ScreenList()[0]->Object().Parent() ? &Screens().ScreenList()[0]->Object() : nullptr;
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->ActiveSelf(), c.firstActiveOnTop);
         engine::TraceCapture trace;
@@ -149,17 +151,15 @@ TEST_F(ScreenStackTest, BackKeyGoesToTheTopScreen) {
         std::vector<std::string> events;
         size_t screensLeft;
     };
-    for (const Case& c : {Case{"IKeyBack handles it", true, false, {"Back.key"}, 1},
-                          Case{"plain screen closes", false, false, {}, 0},
-                          Case{"loading overlay shows", false, true, {}, 1}}) {
+    for (const Case& c :
+         {Case{"IKeyBack handles it", true, false, {"Back.key"}, 1}, Case{"plain screen closes", false, false, {}, 0},
+          Case{"loading overlay shows", false, true, {}, 1}}) {
         SCOPED_TRACE(c.name);
         Core::DestroyAll();
         ScreenEvents().clear();
         Core::Set("Screens", "Animations", "", c.overlayShowing ? "PopupB" : "");
-        if (c.keyBackScreen)
-            Core::Add<BackPopup>("BackPopup");
-        else
-            Core::Add<PopupA>("PopupA");
+        if (c.keyBackScreen) Core::Add<BackPopup>("BackPopup");
+        else Core::Add<PopupA>("PopupA");
         Core::Loading(c.overlayShowing);
         Settle();
         host.Back();
@@ -282,7 +282,8 @@ TEST_F(ScreenTraceTest, OpeningHidingAndClosingAreTracedByScreenName) {
     host.RunFor(1);
     std::vector<std::string> seen;
     for (const auto& r : trace.Records())
-        if (std::string kind = r["kind"]; kind.starts_with("screen.")) seen.push_back(kind + " " + std::string(r["name"]));
+        if (std::string kind = r["kind"]; kind.starts_with("screen."))
+            seen.push_back(kind + " " + std::string(r["name"]));
     EXPECT_EQ(seen, (std::vector<std::string>{"screen.opened PopupA", "screen.hidden PopupA", "screen.opened PopupB",
                                               "screen.closed PopupB", "screen.shown PopupA"}));
     EXPECT_EQ(trace.OfKind("shield.shown").size(), 1u);

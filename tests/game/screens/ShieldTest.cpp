@@ -52,10 +52,16 @@ TEST_F(ShieldTest, TapsOnAShieldActForThePopupAboveIt) {
         bool closed;
     };
     const std::vector<Case> cases = {
-        {"shield behaviour, close-on-tap off", false, [] { Core::Add<ShieldPopup>("ShieldPopup"); },
-         {"Shield.hold", "Shield.release", "Shield.tap"}, false},
-        {"shield behaviour, close-on-tap on", true, [] { Core::Add<ShieldPopup>("ShieldPopup"); },
-         {"Shield.hold", "Shield.release", "Shield.tap"}, false},
+        {"shield behaviour, close-on-tap off",
+         false,
+         [] { Core::Add<ShieldPopup>("ShieldPopup"); },
+         {"Shield.hold", "Shield.release", "Shield.tap"},
+         false},
+        {"shield behaviour, close-on-tap on",
+         true,
+         [] { Core::Add<ShieldPopup>("ShieldPopup"); },
+         {"Shield.hold", "Shield.release", "Shield.tap"},
+         false},
         {"back key, close-on-tap on", true, [] { Core::Add<BackPopup>("BackPopup"); }, {"Back.key"}, false},
         {"plain, close-on-tap on", true, [] { Core::Add<PopupB>("PopupB"); }, {}, true},
         {"plain, close-on-tap off", false, [] { Core::Add<PopupB>("PopupB"); }, {}, false},
@@ -136,7 +142,8 @@ TEST_F(SharedShieldTest, AShieldSharedByAHiddenPopupActsForTheOneAboveAndComesBa
     host.RunFrame();
     host.PointerUp({20, 20});
     host.RunFrame();
-    EXPECT_EQ(testing_support::ScreenEvents(), (std::vector<std::string>{"Shield.hold", "Shield.release", "Shield.tap"}));
+    EXPECT_EQ(testing_support::ScreenEvents(),
+              (std::vector<std::string>{"Shield.hold", "Shield.release", "Shield.tap"}));
     Core::Close();
     host.RunFor(1);
     // Given back to PopupA: a tap now closes it.

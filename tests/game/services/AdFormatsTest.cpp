@@ -52,7 +52,8 @@ TEST_F(AdFormatsTest, FailedLoadsRotateThroughTheUnitsThenBackOffInRealTimeWhile
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(inter[pass * 4 + i].unit, "inter-unit-" + std::to_string(i + 1));
             if (i > 0) {
-                EXPECT_NEAR(inter[pass * 4 + i].time - inter[pass * 4 + i - 1].time, frame, 1e-6) << "next unit at once";
+                EXPECT_NEAR(inter[pass * 4 + i].time - inter[pass * 4 + i - 1].time, frame, 1e-6)
+                    << "next unit at once";
             }
         }
         if (pass > 0) {
@@ -89,7 +90,8 @@ TEST_F(AdFormatsTest, InterstitialsArePacedByTheIntervalOfRunningGameTime) {
         bool isResume;
         bool shown;
     };
-    for (const Case& c : {Case{10, false, false}, Case{29.9f, false, false}, Case{30, false, true}, Case{10, true, true}}) {
+    for (const Case& c :
+         {Case{10, false, false}, Case{29.9f, false, false}, Case{30, false, true}, Case{10, true, true}}) {
         SCOPED_TRACE(std::to_string(c.timer) + (c.isResume ? " resume" : ""));
         log.Clear();
         trace.Clear();
@@ -136,7 +138,8 @@ TEST_F(AdFormatsTest, TheLoadingInterstitialRunsOnlyAboveTheConfiguredLevel) {
         SCOPED_TRACE(level);
         Mediation().Inter().timeInter = 30;
         int shown = 0, done = 0;
-        const bool started = game::BaseService::Instance().CheckShowLoadingInter(level, [&] { ++shown; }, 1, [&] { ++done; }, false);
+        const bool started = game::BaseService::Instance().CheckShowLoadingInter(
+            level, [&] { ++shown; }, 1, [&] { ++done; }, false);
         EXPECT_EQ(started, due);
         EXPECT_EQ(shown, due ? 1 : 0) << "the overlay at once";
         if (!due) continue;
@@ -156,7 +159,8 @@ TEST_F(AdFormatsTest, TheMasterSwitchStopsEveryFormat) {
     game::BaseService& service = game::BaseService::Instance();
     std::optional<bool> inter, reward;
     std::string notice;
-    engine::ScopedConnection c = game::BaseService::NoticeRequested().Connect([&](const std::string& t) { notice = t; });
+    engine::ScopedConnection c =
+        game::BaseService::NoticeRequested().Connect([&](const std::string& t) { notice = t; });
     service.ShowInterstitials(true, [&](bool shown) { inter = shown; });
     service.ShowRewarded([&](bool earned) { reward = earned; });
     service.ShowBanner(true);
@@ -181,7 +185,8 @@ TEST_F(AdFormatsTest, AFullScreenAdFreezesTheGameAndGivesBackTheTimeScaleItFound
         std::optional<float> setUnderTheAd;  // a gameplay scene started under the ad
         float after;
     };
-    for (const Case& c : {Case{"running", 1, {}, 1}, Case{"the win popup", 0, {}, 0}, Case{"a reload under the ad", 0, 1, 1}}) {
+    for (const Case& c :
+         {Case{"running", 1, {}, 1}, Case{"the win popup", 0, {}, 0}, Case{"a reload under the ad", 0, 1, 1}}) {
         SCOPED_TRACE(c.name);
         ReadyInterstitial();
         engine::Time::SetTimeScale(c.before);
@@ -210,10 +215,8 @@ TEST_F(AdFormatsTest, ARewardedAdRewardsOnlyWhenWatchedToTheEnd) {
         game::BaseService::Instance().ShowRewarded([&](bool earned) { answers.push_back(earned); });
         ASSERT_TRUE(network->Showing());
         EXPECT_EQ(engine::Time::TimeScale(), 0);
-        if (watched)
-            network->WatchToEnd();
-        else
-            network->Close();
+        if (watched) network->WatchToEnd();
+        else network->Close();
         EXPECT_EQ(answers, std::vector<bool>{watched}) << "told exactly once";
         EXPECT_EQ(engine::Time::TimeScale(), 1);
         EXPECT_EQ(Mediation().Inter().timeInter, 0) << "a rewarded ad counts for the pacing";
@@ -228,7 +231,8 @@ TEST_F(AdFormatsTest, NoRewardedAdReadyTellsThePlayerAndAnswersNo) {
     StartAds();
     std::optional<bool> answer;
     std::string notice;
-    engine::ScopedConnection c = game::BaseService::NoticeRequested().Connect([&](const std::string& t) { notice = t; });
+    engine::ScopedConnection c =
+        game::BaseService::NoticeRequested().Connect([&](const std::string& t) { notice = t; });
     game::BaseService::Instance().ShowRewarded([&](bool earned) { answer = earned; });
     EXPECT_EQ(answer, false);
     EXPECT_EQ(notice, "No Ads Available");

@@ -86,7 +86,8 @@ TEST_F(AdsFlowTest, NoAdIsRequestedBeforeTheConsentFormIsAnswered) {
     game::Core::Add<game::SettingsController>("Settings");
     ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("Settings"); }, 2));
     ASSERT_TRUE(app.Tap("Settings/Panel/PrivacyButton"));
-    EXPECT_EQ(app.TextOf("ConsentForm/Panel/Current"), "Now: ads that suit you") << "the form shows the answer standing";
+    EXPECT_EQ(app.TextOf("ConsentForm/Panel/Current"), "Now: ads that suit you")
+        << "the form shows the answer standing";
     ASSERT_TRUE(app.Tap("ConsentForm/Panel/DeclineButton"));
     EXPECT_FALSE(network->personalised);
     EXPECT_EQ(engine::Prefs::GetInt(game::HouseConsent::kStatusKey), game::HouseConsent::Declined);

@@ -58,11 +58,11 @@ TEST_F(AppOpenAdsTest, TheStartUpAdShowsOnlyWhenTheRemoteValuesAllowIt) {
         bool masterSwitch;
         bool shown;
     };
-    for (const Case& c : {Case{"later launch", false, true, false, true, true},
-                          Case{"first launch", true, true, false, true, false},
-                          Case{"first launch allowed", true, true, true, true, true},
-                          Case{"switched off", false, false, false, true, false},
-                          Case{"master switch off", false, true, false, false, false}}) {
+    for (const Case& c :
+         {Case{"later launch", false, true, false, true, true}, Case{"first launch", true, true, false, true, false},
+          Case{"first launch allowed", true, true, true, true, true},
+          Case{"switched off", false, false, false, true, false},
+          Case{"master switch off", false, true, false, false, false}}) {
         SCOPED_TRACE(c.name);
         engine::Prefs::Store().DeleteAll();
         engine::Prefs::SetInt("remote_check_qc", 1);

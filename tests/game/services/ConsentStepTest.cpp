@@ -38,7 +38,8 @@ TEST_F(ConsentStepTest, TheStepPausesResumesAndStartsAdsAsThePlatformAnswers) {
         game::UMPManager& ump = engine::SceneObject::Create("UMP").AddComponent<game::UMPManager>();
         std::vector<std::string> steps;
         log.Clear();
-        ump.InitUMP([&] { steps.push_back("ads"); }, [&] { steps.push_back("pause"); }, [&] { steps.push_back("resume"); });
+        ump.InitUMP([&] { steps.push_back("ads"); }, [&] { steps.push_back("pause"); },
+                    [&] { steps.push_back("resume"); });
         EXPECT_EQ(steps, c.steps);
         EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "==> init ump"));
         const std::string error = !c.updateError.empty() ? c.updateError : c.formError;

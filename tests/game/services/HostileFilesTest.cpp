@@ -38,7 +38,8 @@ std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
         const std::string name = entry.path().lexically_relative(dir).string();
         if (entry.is_symlink()) files[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
-        else if (entry.is_regular_file()) files[name] = (std::stringstream() << std::ifstream(entry.path()).rdbuf()).str();
+        else if (entry.is_regular_file())
+            files[name] = (std::stringstream() << std::ifstream(entry.path()).rdbuf()).str();
         else files[name] = "(directory)";
     }
     return files;
@@ -61,15 +62,17 @@ TEST(HostileFilesTest, EveryReaderOfOutsideFilesRefusesWhatIsNoFileAndNamesIt) {
         const game::LevelParseResult level = game::LoadLevelFile(at);
         EXPECT_FALSE(level);
         EXPECT_EQ(level.error, at.string() + ": error: " +
-                                   (kind.tooLarge ? "the file is larger than 65536 bytes" : "cannot read the level file: not a regular file"));
+                                   (kind.tooLarge ? "the file is larger than 65536 bytes"
+                                                  : "cannot read the level file: not a regular file"));
 
         // The settings file named by $BURROWFIG_SERVICES: refused, and the next one holds.
         ::setenv("BURROWFIG_SERVICES", at.c_str(), 1);
         engine::LogCapture log;
         const game::ServiceSettings settings = game::ServiceSettings::Load(kShipped, "");
         ::unsetenv("BURROWFIG_SERVICES");
-        EXPECT_TRUE(log.Contains(LogLevel::Error, at.string() + ": cannot read the settings: " +
-                                                      (kind.tooLarge ? "larger than 1048576 bytes" : "not a regular file")))
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, at.string() + ": cannot read the settings: " +
+                                              (kind.tooLarge ? "larger than 1048576 bytes" : "not a regular file")))
             << (log.Lines().empty() ? "" : log.Lines().front().text);
         EXPECT_TRUE(settings.adsJson.contains("units")) << "the shipped file holds";
 
@@ -77,7 +80,8 @@ TEST(HostileFilesTest, EveryReaderOfOutsideFilesRefusesWhatIsNoFileAndNamesIt) {
         engine::HttpRequest request;
         request.url = "file://" + at.string();
         const engine::HttpResponse answer = engine::HttpTransfer::Perform(request);
-        EXPECT_EQ(answer.error, kind.tooLarge ? "the answer is larger than 1048576 bytes" : "cannot read " + at.string() + ": not a regular file");
+        EXPECT_EQ(answer.error, kind.tooLarge ? "the answer is larger than 1048576 bytes"
+                                              : "cannot read " + at.string() + ": not a regular file");
         EXPECT_TRUE(answer.body.empty());
         EXPECT_FALSE(answer.Ok());
 
@@ -101,25 +105,37 @@ struct WriteCase {
 TEST(HostileFilesTest, NoFileOutsideTheDataDirectoryIsWrittenAndEachRefusalIsNamed) {
     const std::vector<WriteCase> cases = {
         {"OutboxLinkedOut",
-         [](const auto& data, const auto& outside) { std::filesystem::create_symlink(outside / "empty", data / "events.sqlite"); },
-         "events.sqlite: cannot open the event outbox: it is a symbolic link that leads out of its directory; events are "
+         [](const auto& data, const auto& outside) {
+             std::filesystem::create_symlink(outside / "empty", data / "events.sqlite");
+         },
+         "events.sqlite: cannot open the event outbox: it is a symbolic link that leads out of its directory; events "
+         "are "
          "kept in memory for this run",
          true},
         {"OutboxJournalLinkedOut",
-         [](const auto& data, const auto& outside) { std::filesystem::create_symlink(outside / "empty", data / "events.sqlite-wal"); },
-         "events.sqlite-wal: cannot open the event outbox: it is a symbolic link that leads out of its directory; events "
+         [](const auto& data, const auto& outside) {
+             std::filesystem::create_symlink(outside / "empty", data / "events.sqlite-wal");
+         },
+         "events.sqlite-wal: cannot open the event outbox: it is a symbolic link that leads out of its directory; "
+         "events "
          "are kept in memory for this run",
          true},
         {"ExportFileLinkedOut",
-         [](const auto& data, const auto& outside) { std::filesystem::create_symlink(outside / "lines.txt", data / "events.jsonl"); },
-         "events.jsonl: cannot export events (it is a symbolic link that leads out of its directory); they wait in the outbox",
+         [](const auto& data, const auto& outside) {
+             std::filesystem::create_symlink(outside / "lines.txt", data / "events.jsonl");
+         },
+         "events.jsonl: cannot export events (it is a symbolic link that leads out of its directory); they wait in the "
+         "outbox",
          false},
         {"ExportFileSettingGoesUp",
-         [](const auto& data, const auto&) { std::ofstream(data / "services.json") << R"({"analytics": {"exportFile": "../x.jsonl"}})"; },
+         [](const auto& data, const auto&) {
+             std::ofstream(data / "services.json") << R"({"analytics": {"exportFile": "../x.jsonl"}})";
+         },
          "services.json: analytics.exportFile: must be a file name in the data directory, without a folder", true},
         {"ExportFileSettingIsAbsolute",
          [](const auto& data, const auto& outside) {
-             std::ofstream(data / "services.json") << nlohmann::json{{"analytics", {{"exportFile", (outside / "lines.txt").string()}}}}.dump();
+             std::ofstream(data / "services.json")
+                 << nlohmann::json{{"analytics", {{"exportFile", (outside / "lines.txt").string()}}}}.dump();
          },
          "services.json: analytics.exportFile: must be a file name in the data directory, without a folder", true},
     };
@@ -150,7 +166,8 @@ TEST(HostileFilesTest, NoFileOutsideTheDataDirectoryIsWrittenAndEachRefusalIsNam
             EXPECT_EQ(after[name], contents) << name << " is outside the data directory";
         }
         for (const auto& [name, contents] : after)
-            EXPECT_TRUE(before.contains(name) || name.starts_with("data/")) << name << " was made outside the data directory";
+            EXPECT_TRUE(before.contains(name) || name.starts_with("data/"))
+                << name << " was made outside the data directory";
         EXPECT_FALSE(std::filesystem::exists(root.path / "x.jsonl"));
         if (c.eventsExported) {
             EXPECT_NE(after["data/events.jsonl"].find("start_level_001"), std::string::npos);

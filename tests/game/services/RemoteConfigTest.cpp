@@ -37,7 +37,8 @@ protected:
     RemoteConfigTest() {
         game::RegisterGameResources();
         engine::HttpTransfer::SetInline(true);  // each fetch is answered within the frame that asks
-        fetched = game::FirebaseManager::OnRemoteConfigFetched().Connect([this](bool ok) { fetchedEvents.push_back(ok); });
+        fetched =
+            game::FirebaseManager::OnRemoteConfigFetched().Connect([this](bool ok) { fetchedEvents.push_back(ok); });
     }
     /// Starts the services with remote values at `url` and runs until they are stored.
     void StartWith(const std::string& url) {
@@ -77,13 +78,15 @@ TEST_F(RemoteConfigTest, FetchedValuesAreStoredUnderTheirNamesAndTheDefaultsAreR
     struct Case {
         std::variant<game::RemoteInt, game::RemoteBool> value;
         int before, after;  // GetIntData, or GetBoolData as 0/1
-        const char* Name() const { return std::visit([](auto v) { return v.name; }, value); }
+        const char* Name() const {
+            return std::visit([](auto v) { return v.name; }, value);
+        }
     };
     const std::vector<Case> cases = {
-        {RemoteValues::ADS_INTERVAL, 30, 29},      // 29.9 truncated toward zero
-        {RemoteValues::LEVEL_SHOW_INTER, 4, 0},    // -0.5 likewise
-        {RemoteValues::RATING_LOCATION, 5, 12},    // a number given as text
-        {RemoteValues::HIEN_QC, 1, 0},             // "False", any letter case
+        {RemoteValues::ADS_INTERVAL, 30, 29},  // 29.9 truncated toward zero
+        {RemoteValues::LEVEL_SHOW_INTER, 4, 0},  // -0.5 likewise
+        {RemoteValues::RATING_LOCATION, 5, 12},  // a number given as text
+        {RemoteValues::HIEN_QC, 1, 0},  // "False", any letter case
         {RemoteValues::SHOW_MREC_MAX, 0, 1},
     };
     auto read = [](const Case& c) {
@@ -104,10 +107,13 @@ TEST_F(RemoteConfigTest, FetchedValuesAreStoredUnderTheirNamesAndTheDefaultsAreR
     }
     EXPECT_FALSE(engine::Prefs::HasKey("not_listed"));
     EXPECT_EQ(fetchedEvents, (std::vector<bool>{true}));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Remote Config fetch success! variable: ads_interval, value: 29, type Number"));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Remote Config fetch success! variable: hien_qc, value: False, type Boolean"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "Remote Config fetch success! variable: ads_interval, value: 29, type Number"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "Remote Config fetch success! variable: hien_qc, value: False, type Boolean"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Remote data loaded and ready (last fetch time " +
-                                                 game::FirebaseManager::Instance().RemoteValues().LastFetchTime() + ")."));
+                                                 game::FirebaseManager::Instance().RemoteValues().LastFetchTime() +
+                                                 ")."));
     const auto fetches = trace.OfKind("remote.fetch");
     ASSERT_EQ(fetches.size(), 2u);
     EXPECT_EQ(fetches[0]["source"], "http://127.0.0.1:" + std::to_string(server.port) + "/…");
@@ -129,7 +135,8 @@ TEST_F(RemoteConfigTest, AValueTheAnswerLacksOrCannotTakeKeepsWhatWasStored) {
     EXPECT_EQ(KV_Data::GetIntData(RemoteValues::LEVEL_SHOW_BANNER), 6);
     EXPECT_TRUE(KV_Data::GetBoolData(RemoteValues::SHOW_BANNER_MAX)) << "7 is no bool: the default holds";
     EXPECT_FALSE(engine::Prefs::HasKey("show_banner_max"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "==> remote value level_show_banner = \"many\" does not fit its type: kept as before"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "==> remote value level_show_banner = \"many\" does not fit its type: kept as before"));
     EXPECT_EQ(fetchedEvents, (std::vector<bool>{true}));
 }
 
@@ -139,14 +146,31 @@ TEST(RemoteNumberTextTest, ANumberAsTextIsReadOnlyWhenItIsWrittenAsAJsonNumber) 
         std::optional<int> value;
     };
     const std::vector<Case> cases = {
-        {"12", 12}, {"-3", -3}, {"4.9", 4}, {"-0.5", 0}, {"1e3", 1000}, {"2E+1", 20}, {"0", 0},
+        {"12", 12},
+        {"-3", -3},
+        {"4.9", 4},
+        {"-0.5", 0},
+        {"1e3", 1000},
+        {"2E+1", 20},
+        {"0", 0},
         {"1e400", std::nullopt},  // infinite
-        {"1e-400", 0}, {"-1e-400", 0},  // too small for a double: zero
+        {"1e-400", 0},
+        {"-1e-400", 0},  // too small for a double: zero
         {"3000000000", 2147483647},
-        {"0x10", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt}, {"+5", std::nullopt},
-        {"05", std::nullopt}, {".5", std::nullopt}, {"5.", std::nullopt}, {"inf", std::nullopt},
-        {"nan", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {"1e", std::nullopt},
-        {"1,5", std::nullopt}, {"\t7", std::nullopt},
+        {"0x10", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"+5", std::nullopt},
+        {"05", std::nullopt},
+        {".5", std::nullopt},
+        {"5.", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1e", std::nullopt},
+        {"1,5", std::nullopt},
+        {"\t7", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(game::KV_Utils::TextToInt(c.text), c.value) << '"' << c.text << '"';
 }

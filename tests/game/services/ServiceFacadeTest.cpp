@@ -30,9 +30,7 @@ using engine::LogLevel;
 
 class ServiceFacadeTest : public testing_support::EngineTest {
 protected:
-    ServiceFacadeTest() {
-        game::RegisterGameResources();
-    }
+    ServiceFacadeTest() { game::RegisterGameResources(); }
 };
 
 TEST_F(ServiceFacadeTest, RemoteValuesReadTheListedDefaultsUntilSomethingIsStored) {
@@ -70,8 +68,10 @@ TEST_F(ServiceFacadeTest, TheListIsReadOnceAndAValueItLacksReadsAsNothing) {
     EXPECT_EQ(game::KV_Data::GetIntData(game::RemoteValues::ADS_INTERVAL), 12);
     EXPECT_EQ(game::KV_Data::GetIntData(game::RemoteValues::RATING_LOCATION), 0);
     EXPECT_FALSE(game::KV_Data::GetBoolData(game::RemoteValues::HIEN_QC));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "====> Korvane SDK: Fetching Remote Config Data Key rating_location not found!"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "====> Korvane SDK: Fetching Remote Config Data Key hien_qc not found!"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "====> Korvane SDK: Fetching Remote Config Data Key rating_location not found!"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "====> Korvane SDK: Fetching Remote Config Data Key hien_qc not found!"));
 
     std::ofstream(file) << R"({"Data": [{"VariableName": "ads_interval", "Type": "NUMBER", "DefaultValue": "99"}]})";
     engine::Resources::UnloadUnusedAssets();
@@ -92,10 +92,12 @@ TEST_F(ServiceFacadeTest, TheDefaultsListRejectsAMalformedEntryNamingIt) {
          "Data[1].Type: 'INTEGER' is not one of NUMBER, BOOLEAN, STRING"},
         {"[]", "expected an object with a list \"Data\""},
         {R"({"Data": [{"VariableName": "a", "Type": "BOOLEAN"}]})", "Data[0].DefaultValue: missing"},
-        {R"({"Data": [{"VariableName": 3, "Type": "BOOLEAN", "DefaultValue": "true"}]})", "Data[0].VariableName: expected a text"},
+        {R"({"Data": [{"VariableName": 3, "Type": "BOOLEAN", "DefaultValue": "true"}]})",
+         "Data[0].VariableName: expected a text"},
     };
     for (const char* bad : {" 30", "0x1E", "4.5", ""})
-        cases.push_back({entry("NUMBER", bad), "Data[0].DefaultValue: '" + std::string(bad) + "' is not a decimal integer"});
+        cases.push_back(
+            {entry("NUMBER", bad), "Data[0].DefaultValue: '" + std::string(bad) + "' is not a decimal integer"});
     for (const Case& c : cases) {
         const engine::Parsed<game::KV_RemoteConfig> parsed = game::KV_RemoteConfig::Parse(c.text);
         EXPECT_FALSE(parsed) << c.text;
@@ -130,7 +132,8 @@ TEST_F(ServiceFacadeTest, NoRewardedCallbackBeforeTheAdsLayerAndTheNoAdsNoticeRe
     Run(1);
     EXPECT_EQ(calls, 0);
     std::string notice;
-    engine::ScopedConnection c = game::BaseService::NoticeRequested().Connect([&](const std::string& text) { notice = text; });
+    engine::ScopedConnection c =
+        game::BaseService::NoticeRequested().Connect([&](const std::string& text) { notice = text; });
     service.OnNotifyNoAds();
     EXPECT_EQ(notice, "No Ads Available");
 }

@@ -52,7 +52,8 @@ TEST(ServiceSettingsTest, AFaultIsNamedByItsPlace) {
         // The ads layer's part is checked with the rest: a fault in it refuses the file too.
         {R"({"ads": {"house": {"rewarded": {"fill": 1.5}}}})", "ads.house.rewarded.fill: must be from 0 to 1"},
         {R"({"ads": {"units": {"banner": ["a", 2]}}})", "ads.units.banner: expected a list of texts"},
-        {R"({"ads": {"house": {"banner": {"failFirst": 1.5}}}})", "ads.house.banner.failFirst: expected a whole number"},
+        {R"({"ads": {"house": {"banner": {"failFirst": 1.5}}}})",
+         "ads.house.banner.failFirst: expected a whole number"},
     };
     for (const Case& c : cases) {
         const auto parsed = ServiceSettings::Parse(c.text);
@@ -105,7 +106,8 @@ TEST(ServiceSettingsTest, TheExportFileIsAFileNameInTheDataDirectory) {
     for (const char* name : {"../events.jsonl", "/tmp/events.jsonl", "logs/events.jsonl", "..", ""}) {
         const auto parsed = ServiceSettings::Parse(nlohmann::json{{"analytics", {{"exportFile", name}}}}.dump());
         EXPECT_FALSE(parsed) << name;
-        EXPECT_EQ(parsed.Error(), "analytics.exportFile: must be a file name in the data directory, without a folder") << name;
+        EXPECT_EQ(parsed.Error(), "analytics.exportFile: must be a file name in the data directory, without a folder")
+            << name;
     }
     const auto fine = ServiceSettings::Parse(R"({"analytics": {"exportFile": "my events.jsonl"}})");
     ASSERT_TRUE(fine) << fine.Error();
@@ -136,7 +138,8 @@ TEST(ServiceStateTest, ANewEngineStartsWithTheShippedSettingsAndTheServicesNotRe
         game::AdsConfig ads;
         ads.sdkKey = "first-engine-key";
         game::AdsConfig::Set(ads);
-        game::FirebaseManager::State().pendingImpressions.push_back({"AppLovin", "HouseAds", "u", "INTER", 0.01, "USD"});
+        game::FirebaseManager::State().pendingImpressions.push_back(
+            {"AppLovin", "HouseAds", "u", "INTER", 0.01, "USD"});
         game::FirebaseManager::State().ready = true;
         game::MediationManager::State().isInternetReachable = [] { return false; };
         game::BaseService::NoticeRequested().Connect([&](const std::string& text) { notices.push_back(text); });

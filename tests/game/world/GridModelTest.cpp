@@ -23,7 +23,7 @@ TEST(WorldGridTest, BoundsAndOutsideCellsReadAsWall) {
         GridCoord pos;
         bool inBounds;
     };
-    const Case cases[] = {{{0, 0}, true},  {{3, 2}, true},  {{-1, 0}, false}, {{4, 0}, false},
+    const Case cases[] = {{{0, 0}, true},   {{3, 2}, true},  {{-1, 0}, false}, {{4, 0}, false},
                           {{0, -1}, false}, {{0, 3}, false}, {{3, 3}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pos);
@@ -57,7 +57,9 @@ TEST_F(GridManagerTest, WorldToGridPosRoundsHalvesToEven) {
         Vec3 world;
         GridCoord cell;
     };
-    const Case cases[] = {{{2.5f, -0.5f, 7}, {2, 0}}, {{3.5f, 1.49f, 0}, {4, 1}}, {{-2.5f, 0.51f, 0}, {-2, 1}},
+    const Case cases[] = {{{2.5f, -0.5f, 7}, {2, 0}},
+                          {{3.5f, 1.49f, 0}, {4, 1}},
+                          {{-2.5f, 0.51f, 0}, {-2, 1}},
                           {{-3.5f, -1.5f, 0}, {-4, -2}}};
     for (const Case& c : cases) EXPECT_EQ(registry.WorldToGridPos(c.world), c.cell) << c.world;
     registry.gridSize = 2;

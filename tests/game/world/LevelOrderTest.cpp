@@ -119,8 +119,9 @@ TEST_F(LevelOrderTest, LoadLevelInstantiatesAndReportsTheRegistry) {
     host.RunFrame();
     EXPECT_FALSE(manager.loadedLevelInstance);
     manager.LoadLevel(4);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "GridManager component not found on loaded level: Level_4. "
-                                                "Grid functionality might be missing."));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "GridManager component not found on loaded level: Level_4. "
+                             "Grid functionality might be missing."));
 }
 
 TEST_F(LevelOrderTest, MissingTemplateLogsAndKeepsThePreviousLevel) {
@@ -167,9 +168,9 @@ TEST_F(ToolCheatTest, ParsesSignedDecimalsWithWhiteSpaceOnly) {
         const char* text;
         std::optional<int> level;
     };
-    for (const Case c : {Case{"12", 12}, Case{"  -3 ", -3}, Case{"+7", 7}, Case{"abc", std::nullopt},
-                         Case{"12a", std::nullopt}, Case{"", std::nullopt}, Case{"99999999999", std::nullopt},
-                         Case{"+-1", std::nullopt}}) {
+    for (const Case c :
+         {Case{"12", 12}, Case{"  -3 ", -3}, Case{"+7", 7}, Case{"abc", std::nullopt}, Case{"12a", std::nullopt},
+          Case{"", std::nullopt}, Case{"99999999999", std::nullopt}, Case{"+-1", std::nullopt}}) {
         EXPECT_EQ(game::ToolCheat::ParseLevelNumber(c.text), c.level) << c.text;
     }
 }

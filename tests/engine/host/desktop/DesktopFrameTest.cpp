@@ -66,7 +66,8 @@ protected:
     void SetUp() override {
         OffscreenDesktopTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        const auto path = game::LevelResources::RegisterLevelFile(BURROWFIG_TESTS_DIR "/fixtures/levels/desktop_frame_level.txt");
+        const auto path =
+            game::LevelResources::RegisterLevelFile(BURROWFIG_TESTS_DIR "/fixtures/levels/desktop_frame_level.txt");
         ASSERT_TRUE(path);
         levelPath = *path;
     }
@@ -126,7 +127,7 @@ TEST_F(DesktopFrameTest, HeadIsDrawnInItsCellLookingWhereTheSnakeFaces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.moves.size()) + " moves");
         for (engine::SceneObject* root : engine.Scenes().ActiveScene() ? engine.Scenes().ActiveScene()->RootObjects()
-                                                                        : std::vector<engine::SceneObject*>{})
+                                                                       : std::vector<engine::SceneObject*>{})
             engine::SceneObject::Destroy(root);
         Run(1.0 / 60);
         scene = game::GamePlayScene::Build(levelPath);

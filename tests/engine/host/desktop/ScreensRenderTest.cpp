@@ -146,12 +146,14 @@ TEST_F(ScreensRenderTest, EveryScreenIsDrawn) {
     Run(0.2);
     Shot("win");
     game::Core::Destroy();
-    game::Core::Add<game::NoInternetPopUpController>(game::NoInternetPopUpController::NAME, "ScaleShow", "ScaleHide", "", true);
+    game::Core::Add<game::NoInternetPopUpController>(game::NoInternetPopUpController::NAME, "ScaleShow", "ScaleHide",
+                                                     "", true);
     ASSERT_TRUE(RunUntil([&] { return Settled(); }, 2));
     Run(0.2);
     Shot("no_internet");
     game::Core::Destroy();
-    game::Core::Add<game::ReviewPromptController>(game::ReviewPromptController::NAME, "ScaleShow", "ScaleHide", "", true);
+    game::Core::Add<game::ReviewPromptController>(game::ReviewPromptController::NAME, "ScaleShow", "ScaleHide", "",
+                                                  true);
     ASSERT_TRUE(RunUntil([&] { return Settled(); }, 2));
     Run(0.2);
     Shot("review_prompt");

@@ -29,7 +29,7 @@ std::string Page(uint64_t granule, const std::string& body) {
 std::string IdentificationHeader(uint32_t rate) {
     std::string h = "\x01vorbis";
     h += std::string(4, '\0');  // version
-    h += char(1);               // channels
+    h += char(1);  // channels
     for (int i = 0; i < 4; ++i) h += char(rate >> (8 * i) & 0xFF);
     return h + std::string(16, '\0');
 }
@@ -77,7 +77,8 @@ TEST_F(OggClipsFolder, RegistersEachGoodOggUnderSounds) {
     EXPECT_DOUBLE_EQ(clip->length, 0.5);
     EXPECT_EQ(clip->path, (dir.path / "win.ogg").string());
     EXPECT_FALSE(engine::Resources::Load<engine::AudioClip>("Sounds/broken"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Sound " + (dir.path / "broken.ogg").string() + ": not an Ogg file"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Sound " + (dir.path / "broken.ogg").string() + ": not an Ogg file"));
 }
 
 }  // namespace
