@@ -29,15 +29,6 @@ void ClipPlayer::AddClip(std::shared_ptr<const AnimationClip> added, const std::
     states_.push_back(std::move(state));
 }
 
-void ClipPlayer::RemoveClip(const std::string& name) {
-    std::erase_if(states_, [&](const auto& s) { return s->Name() == name; });
-}
-
-std::shared_ptr<const AnimationClip> ClipPlayer::GetClip(const std::string& name) const {
-    const AnimationState* s = GetState(name);
-    return s ? s->Clip() : nullptr;
-}
-
 AnimationState* ClipPlayer::GetState(const std::string& name) const {
     for (const auto& s : states_)
         if (s->Name() == name) return s.get();
@@ -70,13 +61,6 @@ bool ClipPlayer::Play() {
 
 void ClipPlayer::Stop() {
     for (auto& s : states_) {
-        s->enabled = false;
-        s->time = 0;
-    }
-}
-
-void ClipPlayer::Stop(const std::string& name) {
-    if (AnimationState* s = GetState(name)) {
         s->enabled = false;
         s->time = 0;
     }

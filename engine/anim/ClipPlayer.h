@@ -61,9 +61,6 @@ public:
 
     /// Adds a clip as a state named `name` (replacing a state of that name). A null clip is logged.
     void AddClip(std::shared_ptr<const AnimationClip> clip, const std::string& name);
-    void RemoveClip(const std::string& name);
-    std::shared_ptr<const AnimationClip> GetClip(const std::string& name) const;
-    int GetClipCount() const { return static_cast<int>(states_.size()); }
 
     /// The state named `name`, or null. Keep a `Handle<AnimationState>` across frames.
     AnimationState* operator[](const std::string& name) const { return GetState(name); }
@@ -76,7 +73,6 @@ public:
     bool Play();
     /// Stops every state and rewinds it; the objects keep their current pose.
     void Stop();
-    void Stop(const std::string& name);
     bool IsPlaying(const std::string& name) const;
     /// Any state playing.
     bool IsPlaying() const;

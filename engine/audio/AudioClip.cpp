@@ -137,18 +137,6 @@ private:
 
 }  // namespace
 
-Parsed<std::shared_ptr<AudioClip>> AudioClip::ParseWav(std::string name, std::string_view bytes) {
-    auto read = [bytes](size_t offset, size_t count) {
-        return offset < bytes.size() ? std::string(bytes.substr(offset, count)) : std::string();
-    };
-    const Parsed<WavLayout> layout = ReadLayout(bytes.size(), read);
-    if (!layout) return ParseError{layout.Error()};
-    auto clip = ClipOf(std::move(name), *layout);
-    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(layout->dataOffset);
-    clip->samples.assign(first, first + static_cast<std::ptrdiff_t>(layout->dataBytes));
-    return clip;
-}
-
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
     auto clip = LoadWavHeader(path);
     if (clip && !clip->LoadSamples()) return nullptr;

@@ -39,8 +39,6 @@ struct AudioClip {
     /// Like LoadWav, with the same checks and errors, but reads only the file's chunk headers: the
     /// samples stay in the file until LoadSamples.
     static std::shared_ptr<AudioClip> LoadWavHeader(const std::filesystem::path& path);
-    /// Parses the bytes of a WAVE file; the error says why it is not one.
-    static Parsed<std::shared_ptr<AudioClip>> ParseWav(std::string name, std::string_view bytes);
 
     /// Reads the samples of a clip loaded by LoadWavHeader (nothing to do for others). On failure
     /// logs an error naming the file and returns false.

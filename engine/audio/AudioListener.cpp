@@ -8,11 +8,6 @@ void AudioListener::SetPaused(bool paused) {
     if (AudioSystem* audio = AudioSystem::Current()) audio->SetListenerPaused(paused);
 }
 
-bool AudioListener::Paused() {
-    AudioSystem* audio = AudioSystem::Current();
-    return audio && audio->ListenerPaused();
-}
-
 void AudioListener::SetVolume(float volume) {
     if (AudioSystem* audio = AudioSystem::Current()) audio->SetListenerVolume(volume);
 }

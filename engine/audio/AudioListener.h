@@ -7,7 +7,6 @@ namespace engine {
 class AudioListener {
 public:
     static void SetPaused(bool paused);
-    static bool Paused();
     /// 0..1
     static void SetVolume(float volume);
     static float Volume();

@@ -28,7 +28,6 @@ public:
     void SetMixer(std::unique_ptr<Mixer> mixer);
 
     void SetListenerPaused(bool paused);
-    bool ListenerPaused() const { return listenerPaused_; }
     /// Volume of everything, 0..1.
     void SetListenerVolume(float volume);
     float ListenerVolume() const { return listenerVolume_; }

@@ -16,12 +16,10 @@ void InputState::BeginFrame(InputQueue& queue) {
         }
     }
     pointers_ = std::move(queue.pointers_);
-    if (!pointers_.empty()) pointerPosition_ = pointers_.back().position;
     queue.keys_.clear();
     queue.pointers_.clear();
 }
 
-bool Input::GetKey(KeyCode k) { return Engine::Current().GetInput().GetKey(k); }
 bool Input::GetKeyDown(KeyCode k) { return Engine::Current().GetInput().GetKeyDown(k); }
 bool Input::GetKeyUp(KeyCode k) { return Engine::Current().GetInput().GetKeyUp(k); }
 const std::vector<PointerEvent>& Input::PointerEvents() { return Engine::Current().GetInput().PointerEvents(); }

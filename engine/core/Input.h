@@ -42,22 +42,18 @@ class InputState {
 public:
     /// Input stage: applies the queued events to this frame's state.
     void BeginFrame(InputQueue& queue);
-    bool GetKey(KeyCode k) const { return held_.count(k) > 0; }
     bool GetKeyDown(KeyCode k) const { return downThisFrame_.count(k) > 0; }
     bool GetKeyUp(KeyCode k) const { return upThisFrame_.count(k) > 0; }
     const std::vector<PointerEvent>& PointerEvents() const { return pointers_; }
-    Vec2 PointerPosition() const { return pointerPosition_; }
 
 private:
     std::set<KeyCode> held_, downThisFrame_, upThisFrame_;
     std::vector<PointerEvent> pointers_;
-    Vec2 pointerPosition_;
 };
 
 /// Static access to the current engine's input.
 class Input {
 public:
-    static bool GetKey(KeyCode k);
     static bool GetKeyDown(KeyCode k);
     static bool GetKeyUp(KeyCode k);
     /// The back key went down this frame.

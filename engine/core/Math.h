@@ -26,7 +26,6 @@ struct Vec2 {
     }
     constexpr bool operator==(Vec2 o) const { return (*this - o).SqrMagnitude() < 1e-10f; }
 
-    static constexpr Vec2 Zero() { return {0, 0}; }
     static constexpr Vec2 Up() { return {0, 1}; }
     static constexpr Vec2 Down() { return {0, -1}; }
     static constexpr Vec2 Left() { return {-1, 0}; }

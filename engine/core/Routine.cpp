@@ -54,9 +54,6 @@ void WaitUntil::await_suspend(Routine::CoroutineHandle h) const { Record(h, Wait
 void WaitWhile::await_suspend(Routine::CoroutineHandle h) const { Record(h, Wait(WaitKind::While, 0, condition)); }
 void WaitEndOfFrame::await_suspend(Routine::CoroutineHandle h) const { Record(h, Wait(WaitKind::EndOfFrame)); }
 void WaitPhysicsStep::await_suspend(Routine::CoroutineHandle h) const { Record(h, Wait(WaitKind::PhysicsStep)); }
-void WaitRoutine::await_suspend(Routine::CoroutineHandle h) const {
-    Record(h, Wait(WaitKind::Routine, 0, {}, routine.id));
-}
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 

@@ -122,12 +122,6 @@ struct WaitEndOfFrame : detail::WaitAwaitable {
 struct WaitPhysicsStep : detail::WaitAwaitable {
     void await_suspend(Routine::CoroutineHandle h) const;
 };
-/// Waits for another running routine to end (at once on a later frame if it already has).
-struct WaitRoutine : detail::WaitAwaitable {
-    RoutineHandle routine;
-    explicit WaitRoutine(RoutineHandle r) : routine(r) {}
-    void await_suspend(Routine::CoroutineHandle h) const;
-};
 
 /// Runs the routines of one engine. Components start and stop them; the frame loop resumes them.
 class RoutineScheduler {

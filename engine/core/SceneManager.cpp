@@ -43,15 +43,6 @@ Scene* SceneManager::GetSceneByName(const std::string& name) const {
     return nullptr;
 }
 
-bool SceneManager::SetActiveScene(Scene& scene) {
-    if (std::none_of(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; })) return false;
-    if (active_ == &scene) return true;
-    Scene* previous = active_;
-    active_ = &scene;
-    activeSceneChanged.Emit(previous, active_);
-    return true;
-}
-
 Scene& SceneManager::SceneForNewObjects() {
     if (building_) return *building_;
     if (!active_) {

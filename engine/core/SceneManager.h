@@ -44,7 +44,6 @@ public:
     std::shared_ptr<SceneLoadOperation> UnloadSceneAsync(const std::string& name);
 
     Scene* ActiveScene() const { return active_; }
-    bool SetActiveScene(Scene& scene);
     /// Loaded scenes in load order (the scene of objects that outlive scene changes is not listed).
     const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return scenes_; }
     Scene* GetSceneByName(const std::string& name) const;

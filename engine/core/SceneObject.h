@@ -131,13 +131,6 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
-    /// This object or the nearest ancestor carrying a T.
-    template <class T>
-    T* GetComponentInParent() const {
-        for (const SceneObject* o = this; o; o = o->parent_)
-            if (auto* t = o->GetComponent<T>()) return t;
-        return nullptr;
-    }
     size_t ComponentCount() const { return components_.size(); }
     Component& ComponentAt(size_t i) const { return *components_[i]; }
 

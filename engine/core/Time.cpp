@@ -12,7 +12,6 @@ TimeState& T() { return Engine::Current().GetTime(); }
 
 float Time::DeltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
 float Time::UnscaledDeltaTime() { return T().unscaledDeltaTime; }
-float Time::FixedDeltaTime() { return T().fixedDeltaTime; }
 double Time::Now() { return T().inFixedStep ? T().fixedTime : T().time; }
 double Time::UnscaledNow() { return T().unscaledTime; }
 float Time::TimeScale() { return T().timeScale; }

@@ -27,10 +27,8 @@ class Time {
 public:
     static float DeltaTime();
     static float UnscaledDeltaTime();
-    static float FixedDeltaTime();
     static double Now();          ///< scaled time at the start of the frame (or of the physics step)
     static double UnscaledNow();  ///< real time at the start of the frame
-    static double RealtimeSinceStartup() { return UnscaledNow(); }
     static float TimeScale();
     static void SetTimeScale(float scale);
     static uint64_t FrameCount();

@@ -15,8 +15,6 @@ uint64_t gUnownedChanges = 0;
 Transform::Transform(SceneObject& owner)
     : owner_(&owner), changeStamp_(Engine::HasCurrent() ? &Engine::Current().changeStamp_ : &gUnownedChanges) {}
 
-uint64_t Transform::ChangeStamp() { return Engine::HasCurrent() ? Engine::Current().ChangeStamp() : 0; }
-
 Transform* Transform::Parent() const {
     SceneObject* p = owner_->Parent();
     return p ? &p->GetTransform() : nullptr;

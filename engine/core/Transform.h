@@ -47,11 +47,6 @@ public:
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
-    /// The current engine's count of changes to any transform, layer, parent or active flag of its
-    /// objects: while it stays the same, every object's pose, layer and place in the hierarchy are
-    /// as they were.
-    static uint64_t ChangeStamp();
-
     /// "name (Transform)", the text form used in names and log lines.
     std::string ToString() const;
 

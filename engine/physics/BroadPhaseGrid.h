@@ -30,8 +30,6 @@ public:
     void Move(uint32_t item, Vec2 min, Vec2 max);
     /// An item left the grid's area: visits are incomplete until the next `Rebuild`.
     bool NeedsRebuild() const { return needsRebuild_; }
-    size_t ItemCount() const { return ranges_.size(); }
-    float CellSize() const { return cellSize_; }
 
     /// Calls visit(item) once for every item listed in a cell the rectangle (min, max) touches.
     template <class F>

@@ -29,15 +29,6 @@ void Physics2D::SyncTransforms() {
     if (PhysicsWorld* w = Require("SyncTransforms")) w->SyncTransforms();
 }
 
-Vec2 Physics2D::Gravity() {
-    PhysicsWorld* w = Require("Gravity");
-    return w ? w->Gravity() : Vec2{};
-}
-
-void Physics2D::SetGravity(Vec2 gravity) {
-    if (PhysicsWorld* w = Require("SetGravity")) w->SetGravity(gravity);
-}
-
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
     PhysicsWorld* w = Require("RaycastAll");
     return w ? w->RaycastAll(origin, direction, distance, mask) : std::vector<RaycastHit2D>{};

@@ -45,9 +45,6 @@ public:
     /// The current engine's world, or null.
     static PhysicsWorld* World();
 
-    static Vec2 Gravity();
-    static void SetGravity(Vec2 gravity);
-
     /// See PhysicsWorld for the meaning of each query.
     static std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance,
                                                 LayerMask mask = Layers::kDefaultRaycast);

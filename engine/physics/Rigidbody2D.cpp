@@ -30,16 +30,4 @@ void Rigidbody2D::MovePosition(Vec2 position) { moveTarget_ = position; }
 
 bool Rigidbody2D::IsSleeping() const { return body_ && !body_->IsAwake(); }
 
-void Rigidbody2D::WakeUp() {
-    if (body_) body_->SetAwake(true);
-}
-
-Vec2 Rigidbody2D::Position() const {
-    if (!body_) return GetTransform().Position().XY();
-    const b2Vec2 p = body_->GetPosition();
-    return {p.x, p.y};
-}
-
-float Rigidbody2D::Rotation() const { return body_ ? lastRotation_ : GetTransform().RotationZ(); }
-
 }  // namespace engine

@@ -65,14 +65,9 @@ public:
     /// Moves the body to `position` during the next physics step (sweeping, so that it pushes what
     /// is in the way when dynamic or kinematic); the transform follows after that step.
     void MovePosition(Vec2 position);
-    /// The simulation has put the body to rest; a sleeping body does not move until touched, woken
-    /// or moved.
+    /// The simulation has put the body to rest; a sleeping body does not move until touched or
+    /// moved.
     bool IsSleeping() const;
-    void WakeUp();
-    /// The body's world position as of the last physics step (the transform's before the first).
-    Vec2 Position() const;
-    /// Degrees, as of the last physics step (the transform's before the first).
-    float Rotation() const;
 
 protected:
     void OnEnable() final;

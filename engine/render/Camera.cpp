@@ -25,8 +25,6 @@ Camera::Camera() { Registry().push_back(this); }
 
 Camera::~Camera() { std::erase(Registry(), this); }
 
-const std::vector<Camera*>& Camera::Instances() { return Registry(); }
-
 Camera* Camera::Main() {
     Camera* best = nullptr;
     for (Camera* c : Registry())

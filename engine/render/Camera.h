@@ -37,9 +37,6 @@ public:
     /// Screen pixels per world unit for the current screen size.
     float PixelsPerUnit() const;
     CameraView View() const;
-
-    /// Every camera alive, in creation order.
-    static const std::vector<Camera*>& Instances();
 };
 
 }  // namespace engine

@@ -41,7 +41,6 @@ public:
     /// Whether the draw stage builds the list (on by default). A run that nobody watches (a
     /// headless play) turns it off; `Build` still builds on request.
     void SetBuildsEachFrame(bool on) { buildsEachFrame_ = on; }
-    bool BuildsEachFrame() const { return buildsEachFrame_; }
 
     void OnDraw() override {
         if (buildsEachFrame_) Build();

@@ -22,7 +22,6 @@ std::optional<int> SortingLayers::Order(std::string_view name) {
     return std::nullopt;
 }
 
-const std::vector<std::string>& SortingLayers::Names() { return LayerNames(); }
 
 void SortingLayers::Reset() { LayerNames().assign(1, kDefault); }
 

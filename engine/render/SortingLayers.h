@@ -17,8 +17,6 @@ public:
     static int Define(std::string_view name);
     /// Order value of a named layer; none when the name is not defined.
     static std::optional<int> Order(std::string_view name);
-    /// Layer names, back to front.
-    static const std::vector<std::string>& Names();
     /// Forgets every layer but "Default" (tests).
     static void Reset();
 

@@ -33,10 +33,6 @@ public:
     /// A float from `from` to `to` handed to `onValue` on every pass.
     PropertyTween(float from, float to, float duration, std::function<void(float)> onValue);
 
-    Property GetProperty() const { return property_; }
-    /// The value the tween started from (read when it started) and the value it ends on.
-    Vec3 StartValue() const { return start_; }
-    Vec3 EndValue() const { return end_; }
 
 protected:
     void Begin() override;

@@ -47,7 +47,6 @@ public:
 
     /// Nothing has been added (no tween, interval or callback).
     bool IsEmpty() const { return items_.empty(); }
-    size_t ItemCount() const { return items_.size(); }
 
     // The shared settings, returning the sequence for chaining.
     Sequence& SetEase(Ease ease) { Tween::SetEase(ease); return *this; }

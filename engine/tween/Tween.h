@@ -79,11 +79,8 @@ public:
     float Elapsed() const { return static_cast<float>(position_); }
     /// Seconds of one cycle (a sequence: its timeline).
     float Duration() const { return static_cast<float>(duration_); }
-    float Delay() const { return static_cast<float>(delay_); }
-    int Loops() const { return loops_; }
     LoopType GetLoopType() const { return loopType_; }
     Ease GetEase() const { return ease_; }
-    bool Unscaled() const { return unscaled_; }
     /// The target, or null when it has none or it is gone.
     Tracked* Target() const { return target_.Get(); }
     /// The sequence that drives this tween, or null for a standalone one.
@@ -117,7 +114,6 @@ protected:
     void SetDefaultTarget(Tracked* target);
     /// Seconds from the start of the delay to the end of the last cycle (endless: infinite).
     double Span() const;
-    void SetDuration(double duration) { duration_ = duration; }
 
 private:
     friend class Sequence;

@@ -48,13 +48,6 @@ bool Canvas::IsRootCanvas() const {
     return true;
 }
 
-Canvas* Canvas::RootCanvas() {
-    Canvas* root = this;
-    for (SceneObject* p = Object().Parent(); p; p = p->Parent())
-        if (auto* c = p->GetComponent<Canvas>()) root = c;
-    return root;
-}
-
 void Canvas::UpdatePose() const {
     if (!IsRootCanvas()) return;
     Transform& t = GetTransform();

@@ -44,8 +44,6 @@ public:
 
     /// No other canvas above it.
     bool IsRootCanvas() const;
-    /// The outermost canvas of this one's tree (itself when it is a root).
-    Canvas* RootCanvas();
     /// Places a root canvas's object at the centre of canvas space (unrotated, unscaled), so
     /// that the world positions of its descendants are canvas-space points.
     void UpdatePose() const;

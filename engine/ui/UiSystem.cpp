@@ -94,11 +94,6 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
     return roots;
 }
 
-float UiSystem::ScaleFactor() const {
-    const auto roots = RootCanvases();
-    return roots.empty() ? 1.f : roots.front()->ScaleFactor();
-}
-
 void UiSystem::UpdateLayout() {
     for (Canvas* c : RootCanvases()) LayoutRebuilder::LayoutTree(c->Object());
 }

@@ -11,7 +11,7 @@
 //
 // Canvas-space draw items are in the canvas units of their root canvas (its CanvasScaler's
 // reference pixels, origin lower left); screen pixels are canvas units times the canvas's scale
-// factor (`UiSystem::ScaleFactor()` for the canvases of the frame).
+// factor.
 //
 // Input. Each of the frame's pointer events is turned into down, drag, up and click events as
 // PointerHandler.h describes; the layout is brought up to date before each one, so handlers see
@@ -45,7 +45,6 @@ public:
     void HandlePointer(const PointerEvent& event);
     /// The topmost raycast target under a screen point, or null.
     Graphic* Raycast(Vec2 screenPosition);
-    bool IsPointerOverUi(Vec2 screenPosition) { return Raycast(screenPosition) != nullptr; }
 
     /// Appends every visible graphic of the loaded scenes' root canvases, back to front.
     void AppendDrawItems(DrawList& list);
@@ -53,8 +52,6 @@ public:
     void UpdateLayout();
     /// Active root canvases in drawing order.
     std::vector<Canvas*> RootCanvases() const;
-    /// Screen pixels per canvas unit of the bottom root canvas (1 with none).
-    float ScaleFactor() const;
 
 private:
     struct Press {

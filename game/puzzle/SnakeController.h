@@ -1,6 +1,9 @@
 #pragma once
-// The snake: its ordered segments, the move step and its follow-up checks, growth, falling, the
-// automatic run through an exit passage, and (in SnakeControllerVisuals.cpp) its looks.
+// The snake: the component on the head, with the fields its template fills and the operations the
+// game and the pad call. It hands each concern to a plain class of its own (SnakeBody, SnakeMovement,
+// SnakeLookAhead, SnakeGrowth, SnakeFalls, SnakeDeaths, SnakeExitRun, SnakeLooks, SnakeExpression,
+// SnakeGhosts, SnakePadInput) and wires them: the look-ahead's branches (HandleMovement) and the
+// follow-up checks after a step, a growth and a fall step, in their fixed order.
 //
 // Collider geometry the rules rely on (cell size 1, cell anchor = cell corner + (1/3, 2/3)):
 // every object sits at its cell anchor and its box is centred there (offset 0), so the boxes form
@@ -36,11 +39,22 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
+#include "game/puzzle/SnakeBody.h"
+#include "game/puzzle/SnakeDeaths.h"
+#include "game/puzzle/SnakeExitRun.h"
+#include "game/puzzle/SnakeExpression.h"
+#include "game/puzzle/SnakeFalls.h"
+#include "game/puzzle/SnakeGhosts.h"
+#include "game/puzzle/SnakeGrowth.h"
+#include "game/puzzle/SnakeLookAhead.h"
+#include "game/puzzle/SnakeLooks.h"
+#include "game/puzzle/SnakeMovement.h"
+#include "game/puzzle/SnakePadInput.h"
+#include "game/puzzle/SnakeSpriteSet.h"
 #include "game/world/BodyPartInfo.h"
 #include "game/world/MoveDirection.h"
 
 namespace engine {
-struct Sprite;
 class SpriteRenderer;
 class GridLayout;
 class Collider;
@@ -49,9 +63,6 @@ class Transform;
 }  // namespace engine
 
 namespace game {
-
-using SpriteRef = std::shared_ptr<const engine::Sprite>;
-using SpriteList = std::vector<SpriteRef>;
 
 /// The head's expression.
 enum class HEAD_STATUS : int32_t {
@@ -103,17 +114,6 @@ struct DeathRecord {
 struct Ahead {
     AheadKind kind = AheadKind::Nothing;
     engine::Collider* collider = nullptr;  ///< what was met; none for Nothing
-};
-
-/// The pictures of one segment look (look 1 also serves the head's set).
-struct SnakeSpriteSet {
-    SpriteRef tailHorizontal;
-    SpriteRef bodyHorizontal;
-    SpriteRef bodyVertical;
-    SpriteRef bodyCorner_TopLeft;
-    SpriteRef bodyCorner_TopRight;
-    SpriteList spriteBody_bodyCorner_TopRight;  ///< frames of the corner ghost animations
-    SpriteList spriteBody_bodyCorner_TopLeft;
 };
 
 class SnakeController : public engine::Component {
@@ -170,13 +170,6 @@ public:
     /// The snake has entered a mask: the look-ahead, fall and body-status checks stand still.
     bool autoMove = false;
     engine::RoutineHandle fallTimeoutRoutine;
-    /// A fall step's tweens are running: a support test in the meantime (the step's delayed second
-    /// test) must not start a second fall on top of it, which would leave the snake half a cell
-    /// inside what it lands on.
-    bool fallStepRunning = false;
-    /// The support test has run once (after the first step): from then on a snake at rest tests
-    /// it every physics step, so that a stone dropping away from under it later still lets it fall.
-    bool supportTested = false;
     /// The next new segment uses look 1 (bodyTemplate1).
     bool useColor1Next = false;
     HEAD_STATUS currentHeadStatus = HEAD_STATUS::EATING;
@@ -273,7 +266,7 @@ public:
     /// Ends the run and completes the level.
     void StopAutoMove();
 
-    // ---- Presentation (SnakeControllerVisuals.cpp) ----
+    // ---- Presentation ----
 
     /// Chooses every segment's picture, flips and rotation from the segment positions.
     void UpdateVisuals();
@@ -296,48 +289,45 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void FixedUpdate() override;
-    /// The eye blink (SnakeControllerVisuals.cpp).
+    /// The eye blink.
     void Update() override;
     void OnDestroy() override;
 
 private:
-    /// Every segment but the tail currently moves up: the snake stands on its tail.
-    bool StandsUpright() const;
-    /// Whether the body can be walked: head and tail at least, every segment still there with its
-    /// record. Logs an error the first time it is not. Every operation that walks the body asks it
-    /// first, in every build, and otherwise does nothing; Segment and Record may then assume it.
-    bool BodyIntact() const;
-    /// The segment's record, also while its object waits for destruction; none when it has none.
-    static BodyPartInfo* FindRecord(const engine::SceneObject& part);
-    engine::Transform* Segment(size_t i) const;
-    BodyPartInfo* Record(size_t i) const;
-    /// The one way a body segment is made, for the initial layout and for growth: an object from
-    /// `bodyTemplate` (a bare one, after an error, when the template is missing), scaled to gridSize
-    /// at the cell anchor of `position`, with a record whose look follows the template. With
-    /// `freshRecord` a record the template carries is replaced by a new one; otherwise it is kept.
-    /// Not yet in bodyParts.
-    BodyPartInfo& MakeSegment(const std::shared_ptr<const engine::ObjectTemplate>& bodyTemplate, engine::Vec3 position,
-                              bool freshRecord);
-    /// Destroys segments 1 .. n-1 and empties the list.
-    void DestroyBody();
-    /// The refused climb: a 0.2-unit bob up and back.
-    void RefuseClimb();
-    /// The eating branch of the look-ahead: the apple goes and the snake grows into its cell.
-    void EatApple(engine::SceneObject& apple);
-    /// Follow-up checks of a plain step, in their fixed order.
+    // The parts work on the fields above and reach one another through the operations of this
+    // class; the follow-ups below are theirs to call when their tweens end.
+    friend class SnakeBody;
+    friend class SnakeMovement;
+    friend class SnakeLookAhead;
+    friend class SnakeGrowth;
+    friend class SnakeFalls;
+    friend class SnakeDeaths;
+    friend class SnakeExitRun;
+    friend class SnakeLooks;
+    friend class SnakeExpression;
+    friend class SnakeGhosts;
+
+    /// Radius of the support probe one cell below a segment, times gridSize.
+    static constexpr float kSupportRadius = 0.1f;
+
+    /// Follow-up checks of a plain step, a growth and a fall step, each in its fixed order.
     void OnMoveComplete(bool isFinish);
     void OnGrowComplete();
     void OnFallComplete();
     /// Calls `callback` after `seconds` of scaled time.
     engine::Routine DelayCallBackByTime(std::function<void()> callback, double seconds);
-    engine::Routine DelaySetMove(bool isFinish);
 
-    engine::Connection upConnection_, downConnection_, leftConnection_, rightConnection_;
-    /// The segments BodyIntact last found whole, and their records, so that the check and Record
-    /// cost a handle test each while the body is unchanged.
-    mutable std::vector<engine::Handle<engine::SceneObject>> checkedParts_;
-    mutable std::vector<engine::Handle<BodyPartInfo>> records_;
-    mutable bool reportedBrokenBody_ = false;
+    SnakeBody body_{*this};
+    SnakeMovement movement_{*this, body_};
+    SnakeLookAhead lookAhead_{*this, body_};
+    SnakeGrowth growth_{*this, body_};
+    SnakeFalls falls_{*this, body_};
+    SnakeDeaths deaths_{*this};
+    SnakeExitRun exitRun_{*this};
+    SnakeLooks looks_{*this, body_};
+    SnakeExpression expression_{*this};
+    SnakeGhosts ghosts_{*this, body_};
+    SnakePadInput padInput_{*this};
 };
 
 }  // namespace game

@@ -203,14 +203,6 @@ bool DesktopHost::RunFrame(double frameTime) {
     return true;
 }
 
-bool DesktopHost::RunAndScreenshot(double seconds, const std::string& path, double frameTime) {
-    if (!ok_) return false;
-    const int frames = std::max(1, int(std::ceil(seconds / frameTime - 1e-6)));
-    for (int i = 0; i < frames; ++i)
-        if (!RunFrame(frameTime)) break;
-    return SaveScreenshot(path);
-}
-
 void DesktopHost::SetTitle(const std::string& title) {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }

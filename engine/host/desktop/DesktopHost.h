@@ -58,9 +58,6 @@ public:
     /// Takes the window's events and runs one drawn frame of `frameTime` seconds. False once the
     /// window was asked to close (the frame is not run then).
     bool RunFrame(double frameTime = 1.0 / 60.0);
-    /// Runs frames of the fixed frame time until `seconds` have passed, drawing each one, then
-    /// writes the last frame to `path`. Returns false (and logs) when it cannot be written.
-    bool RunAndScreenshot(double seconds, const std::string& path, double frameTime = 1.0 / 60.0);
     /// Draws the last built draw list and presents it.
     void Present();
     /// The letter-boxed layout area of the last frame at its drawn size; empty when it cannot be read.

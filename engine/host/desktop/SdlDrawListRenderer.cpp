@@ -199,13 +199,6 @@ TTF_Font* SdlDrawListRenderer::FontFor(const std::string& text, const std::strin
     return it->second;
 }
 
-float SdlDrawListRenderer::MeasureText(const std::string& text, const std::string& font, float fontSize) {
-    TTF_Font* f = FontFor(text, font, std::max(1, int(std::lround(fontSize))));
-    int w = 0, h = 0;
-    if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
-    return float(w);
-}
-
 void SdlDrawListRenderer::DrawText(const DrawItem& item, const DrawList& list) {
     if (item.text.empty()) return;
     const int size = std::max(1, int(std::lround(item.fontSize)));

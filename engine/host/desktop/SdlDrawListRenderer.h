@@ -32,8 +32,6 @@ public:
     SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
 
     void Draw(const DrawList& list);
-    /// Width in pixels of `text` at `fontSize` in the font the renderer would use for it.
-    float MeasureText(const std::string& text, const std::string& font, float fontSize);
 
 private:
     struct Quad {
