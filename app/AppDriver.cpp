@@ -237,6 +237,10 @@ public:
             game::DataDirectoryResult data = game::OpenDataDirectory(options.dataDir);
             if (!data.error.empty()) return Fail(1, "burrowfig app: error: " + data.error);
         }
+        // The driver runs frames as fast as it can, so a request answered on another thread would
+        // land on a different frame every run: here each one is answered within the frame that
+        // makes it.
+        engine::HttpTransfer::SetInline(true);
         // Every random draw (reminder texts, house-ad fills, replay levels) follows the seed.
         engine::Random::Seed(options.seed);
         engine::Vibrator::Install(std::make_unique<engine::RecordingVibrator>());
@@ -294,12 +298,8 @@ public:
     ~Driver() {
         engine::Trace::SetSink({});
         game::CloseServices();  // an upload under way is answered before the outbox closes
+        // The clock reads this driver's time away; the device services go with the engine.
         engine::Clock::ResetSource();
-        engine::Vibrator::Install(nullptr);
-        engine::Reachability::Install(nullptr);
-        engine::UrlOpener::Install(nullptr);
-        engine::NotificationService::Install(nullptr);
-        engine::StoreReview::Install(nullptr);
         if (trace_) trace_->flush();
     }
 
@@ -474,9 +474,6 @@ private:
 }  // namespace
 
 int RunAppDriver(const AppDriverOptions& options) {
-    // The driver runs frames as fast as it can, so a request answered on another thread would land
-    // on a different frame every run: here each one is answered within the frame that makes it.
-    engine::HttpTransfer::SetInline(true);
     // The trace is started fresh before anything else, so that a run stopped by a bad script
     // leaves its error there and never an earlier run's records.
     std::ofstream traceFile;

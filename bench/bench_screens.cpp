@@ -75,15 +75,11 @@ void BM_GameplayRestart(benchmark::State& state) {
 BENCHMARK(BM_GameplayRestart)->Arg(1)->Arg(62)->Unit(benchmark::kMillisecond);
 
 void BM_IdleGameplayFrame(benchmark::State& state) {
-    auto saved = engine::AnalyticsService::Install(nullptr);  // a fresh outbox in memory
-    {
-        GameApp app;
-        for (int i = 0; i < state.range(0); ++i)
-            engine::AnalyticsService::Get().Record("analytics", "history", {{"n", i}, {"level", "level_001"}});
-        app.host.RunFor(1);  // delivered: exported, with no file to go to
-        for (auto _ : state) app.host.RunFrame();
-    }
-    engine::AnalyticsService::Install(std::move(saved));
+    GameApp app;  // its engine starts with a fresh outbox in memory
+    for (int i = 0; i < state.range(0); ++i)
+        engine::AnalyticsService::Get().Record("analytics", "history", {{"n", i}, {"level", "level_001"}});
+    app.host.RunFor(1);  // delivered: exported, with no file to go to
+    for (auto _ : state) app.host.RunFrame();
 }
 BENCHMARK(BM_IdleGameplayFrame)->Arg(0)->Arg(10000)->ArgName("delivered")->Unit(benchmark::kMicrosecond);
 

@@ -4,12 +4,39 @@
 #include <ctime>
 #include <optional>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 namespace {
 
-Clock::Source& CurrentSource() {
-    static Clock::Source source;
-    return source;
+/// Puts the time zone the process started with back in force.
+void UseStartingZone() {
+    // The process's first zone, kept so that the zone can be put back.
+    static const std::optional<std::string> original = [] {
+        const char* tz = std::getenv("TZ");
+        return tz ? std::optional<std::string>(tz) : std::nullopt;
+    }();
+    if (original)
+        ::setenv("TZ", original->c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+
+/// The current engine's clock: its source of "now" and whether it has set the time zone, which
+/// the C library keeps for the whole process; the engine's end puts the starting zone back.
+struct DeviceClock : Subsystem {
+    Clock::Source source;
+    bool zoneSet = false;
+    ~DeviceClock() override {
+        if (zoneSet) UseStartingZone();
+    }
+};
+
+const Clock::Source* CurrentSource() {
+    const Engine* engine = Engine::CurrentOrNull();
+    const DeviceClock* clock = engine ? engine->GetSubsystem<DeviceClock>() : nullptr;
+    return clock && clock->source ? &clock->source : nullptr;
 }
 
 DateTime FromTm(const std::tm& tm, std::int64_t secondsSinceEpoch) {
@@ -24,8 +51,8 @@ std::int64_t EpochSeconds(Clock::TimePoint time) {
 }  // namespace
 
 Clock::TimePoint Clock::NowTimePoint() {
-    const Source& source = CurrentSource();
-    return source ? source() : std::chrono::system_clock::now();
+    const Source* source = CurrentSource();
+    return source ? (*source)() : std::chrono::system_clock::now();
 }
 
 DateTime Clock::Now() { return ToLocal(NowTimePoint()); }
@@ -63,21 +90,14 @@ Clock::TimePoint Clock::FromLocal(const DateTime& local) {
 }
 
 void Clock::SetTimeZone(const std::string& zone) {
-    // The process's first zone, kept so that an empty name can put it back.
-    static const std::optional<std::string> original = [] {
-        const char* tz = std::getenv("TZ");
-        return tz ? std::optional<std::string>(tz) : std::nullopt;
-    }();
-    if (!zone.empty())
-        ::setenv("TZ", zone.c_str(), 1);
-    else if (original)
-        ::setenv("TZ", original->c_str(), 1);
-    else
-        ::unsetenv("TZ");
+    UseStartingZone();  // first, so that the starting zone is the one read before any change
+    Engine::Current().GetOrAddSubsystem<DeviceClock>().zoneSet = !zone.empty();
+    if (zone.empty()) return;
+    ::setenv("TZ", zone.c_str(), 1);
     ::tzset();
 }
 
-void Clock::SetSource(Source source) { CurrentSource() = std::move(source); }
-void Clock::ResetSource() { CurrentSource() = nullptr; }
+void Clock::SetSource(Source source) { Engine::Current().GetOrAddSubsystem<DeviceClock>().source = std::move(source); }
+void Clock::ResetSource() { SetSource(nullptr); }
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #pragma once
-// The device's wall clock and calendar date. Tests replace the time source to fix "now".
+// The device's wall clock and calendar date. Tests replace the time source to fix "now" and set the
+// time zone, both for the current engine: a new engine reads the system clock in the zone the
+// process started with, and an engine's end puts that zone back. With no engine running, the
+// system clock answers.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -40,10 +43,12 @@ public:
     static TimePoint FromLocal(const DateTime& local);
 
     /// The device's time zone as a tz name ("Europe/Berlin"); empty restores the zone the process
-    /// started with. Tests fix the zone through this rather than the machine's.
+    /// started with. Tests fix the zone through this rather than the machine's. The zone is the
+    /// C library's, one for the process: one engine at a time sets it.
     static void SetTimeZone(const std::string& zone);
 
-    /// Replaces the system clock as the source of "now"; an empty source restores it.
+    /// Replaces the system clock as the current engine's source of "now"; an empty source
+    /// restores it.
     static void SetSource(Source source);
     static void ResetSource();
 

@@ -1,6 +1,8 @@
 #pragma once
 // The engine instance: scenes, clock, input, routines, subsystems and the frame loop. One engine
-// is current at a time (the static facades Time, Input, Screen, Resources read it).
+// is current at a time (the static facades Time, Input, Screen, Resources read it). Shared state
+// belongs to an engine as one of its subsystems, so a new engine starts clean (docs/architecture.md
+// names the few things that are the process's on purpose).
 //
 // One frame (`Tick`):
 //   1. clock: real frame time capped at MaximumDeltaTime, scaled by the time scale
@@ -208,6 +210,30 @@ private:
     friend class Component;
     friend class Transform;  // counts its changes in changeStamp_
 };
+
+/// The one implementation of interface T installed in an engine: a device's vibrator or store
+/// review, the analytics outbox, the preferences store. The engine owns it and frees it with its
+/// other subsystems, so a new engine starts with none installed. Each interface keeps a static
+/// facade (`Vibrator::Device`, `Vibrator::Install`) over these two calls.
+template <class T>
+struct InstalledService : Subsystem {
+    std::unique_ptr<T> service;
+};
+
+/// The current engine's T, or null: none is installed, or no engine is running.
+template <class T>
+T* CurrentService() {
+    const Engine* engine = Engine::CurrentOrNull();
+    const InstalledService<T>* slot = engine ? engine->GetSubsystem<InstalledService<T>>() : nullptr;
+    return slot ? slot->service.get() : nullptr;
+}
+
+/// Makes `service` the current engine's T (null removes it) and returns the previous one.
+template <class T>
+std::unique_ptr<T> InstallService(std::unique_ptr<T> service) {
+    std::swap(Engine::Current().GetOrAddSubsystem<InstalledService<T>>().service, service);
+    return service;
+}
 
 }  // namespace engine
 

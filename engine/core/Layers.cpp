@@ -3,21 +3,15 @@
 #include <array>
 #include <cassert>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
-std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n{};
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
-    return names;
-}
+struct LayerNames : Subsystem {
+    std::array<std::string, 32> names{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+};
+std::array<std::string, 32>& Names() { return Engine::Current().GetOrAddSubsystem<LayerNames>().names; }
 }  // namespace
 
 int Layers::NameToLayer(std::string_view name) {

@@ -1,7 +1,7 @@
 #pragma once
 // Named layers 0..31 and masks made from names. The built-in layers are those of mobile engines:
 // "Default" 0, "TransparentFX" 1, "Ignore Raycast" 2, "Water" 4, "UI" 5; the game's own layers are
-// added by name and take the next free index from 6 up.
+// added by name and take the next free index from 6 up. The names belong to the current engine.
 #include <cstdint>
 #include <initializer_list>
 #include <string>

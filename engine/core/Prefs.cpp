@@ -13,12 +13,9 @@ const T* Find(const std::map<std::string, PrefsValue, std::less<>>& values, std:
     return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-/// The engine's installed store.
-struct InstalledStore : Subsystem {
-    std::unique_ptr<PrefsStore> store;
-};
-
-std::unique_ptr<PrefsStore>& Installed() { return Engine::Current().GetOrAddSubsystem<InstalledStore>().store; }
+std::unique_ptr<PrefsStore>& Installed() {
+    return Engine::Current().GetOrAddSubsystem<InstalledService<PrefsStore>>().service;
+}
 
 }  // namespace
 
@@ -102,8 +99,7 @@ void PrefsStore::Set(std::string_view key, PrefsValue value) {
 bool MemoryPrefsStore::Commit(const PrefsChanges&, std::string&) { return true; }
 
 std::unique_ptr<PrefsStore> Prefs::Install(std::unique_ptr<PrefsStore> store) {
-    std::swap(Installed(), store);
-    return store;
+    return InstallService(std::move(store));
 }
 
 PrefsStore& Prefs::Store() {

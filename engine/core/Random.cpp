@@ -3,27 +3,30 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 namespace {
 
-std::mt19937& Engine() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
-}
+/// The current engine's sequence, seeded from the device when the engine first draws.
+struct RandomSource : Subsystem {
+    std::mt19937 generator{std::random_device{}()};
+};
+std::mt19937& Generator() { return Engine::Current().GetOrAddSubsystem<RandomSource>().generator; }
 
 /// An unbiased draw from [0, bound) for bound >= 1, by rejecting the short top end of the range.
 std::uint64_t Below(std::uint64_t bound) {
     constexpr std::uint64_t span = std::uint64_t{1} << 32;  // mt19937 yields 32 bits per draw
     const std::uint64_t limit = span - span % bound;
     std::uint64_t draw;
-    do draw = Engine()();
+    do draw = Generator()();
     while (draw >= limit);
     return draw % bound;
 }
 
 }  // namespace
 
-void Random::Seed(std::uint32_t seed) { Engine().seed(seed); }
+void Random::Seed(std::uint32_t seed) { Generator().seed(seed); }
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -35,7 +38,7 @@ float Random::Range(float min, float maxInclusive) { return std::lerp(min, maxIn
 
 float Random::Value() {
     // Every 32-bit draw maps to [0, 1] with 0 and 1 reachable; the double keeps the steps even.
-    return static_cast<float>(static_cast<double>(Engine()()) / 4294967295.0);
+    return static_cast<float>(static_cast<double>(Generator()()) / 4294967295.0);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -10,11 +11,6 @@
 namespace engine {
 namespace {
 
-std::unique_ptr<NotificationService>& Installed() {
-    static std::unique_ptr<NotificationService> service;
-    return service;
-}
-
 nlohmann::json ToJson(const LocalNotification& n) {
     return {{"channel", n.channel}, {"title", n.title}, {"body", n.body}, {"fireTime", n.fireTime},
             {"repeatSeconds", n.repeatSeconds}};
@@ -22,11 +18,10 @@ nlohmann::json ToJson(const LocalNotification& n) {
 
 }  // namespace
 
-NotificationService* NotificationService::Device() { return Installed().get(); }
+NotificationService* NotificationService::Device() { return CurrentService<NotificationService>(); }
 
 std::unique_ptr<NotificationService> NotificationService::Install(std::unique_ptr<NotificationService> service) {
-    std::swap(Installed(), service);
-    return service;
+    return InstallService(std::move(service));
 }
 
 void StoredNotificationSchedule::RegisterChannel(const NotificationChannel&) {

@@ -1,6 +1,6 @@
 #pragma once
 // The device's local notifications: channels, and notifications that fire at a local time and
-// repeat. The game schedules through the installed service; the desktop keeps its schedule in the
+// repeat. The game schedules through the current engine's installed service; the desktop keeps its schedule in the
 // preferences store and shows what falls due while the game runs.
 #include <cstdint>
 #include <functional>

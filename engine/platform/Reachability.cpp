@@ -5,18 +5,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 namespace {
 
-std::unique_ptr<Reachability>& Installed() {
-    static std::unique_ptr<Reachability> source;
-    return source;
-}
-
-std::optional<bool>& ForcedState() {
-    static std::optional<bool> forced;
-    return forced;
-}
+/// The engine's forced state, beside its installed source.
+struct ForcedReachability : Subsystem {
+    std::optional<bool> online;
+};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -44,19 +41,25 @@ const char* ToString(NetworkReachability reachability) {
 }
 
 NetworkReachability Reachability::Query() {
-    if (const auto forced = ForcedState())
+    if (const auto forced = Forced())
         return *forced ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
-    if (Reachability* source = Installed().get()) return source->Current();
+    if (Reachability* source = CurrentService<Reachability>()) return source->Current();
     return NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
 std::unique_ptr<Reachability> Reachability::Install(std::unique_ptr<Reachability> source) {
-    std::swap(Installed(), source);
-    return source;
+    return InstallService(std::move(source));
 }
 
-void Reachability::Force(std::optional<bool> online) { ForcedState() = online; }
-std::optional<bool> Reachability::Forced() { return ForcedState(); }
+void Reachability::Force(std::optional<bool> online) {
+    Engine::Current().GetOrAddSubsystem<ForcedReachability>().online = online;
+}
+
+std::optional<bool> Reachability::Forced() {
+    const Engine* engine = Engine::CurrentOrNull();
+    const ForcedReachability* forced = engine ? engine->GetSubsystem<ForcedReachability>() : nullptr;
+    return forced ? forced->online : std::nullopt;
+}
 
 bool SystemReachability::HasDefaultRoute(std::string_view routeTable,
                                          const std::function<bool(const std::string&)>& interfaceUp) {

@@ -1,7 +1,7 @@
 #pragma once
-// Whether the device can reach the network, as the host finds out. The installed source answers;
-// a forced state (a command-line switch, the app driver's `offline on|off`) overrides it; with no
-// source installed the device counts as connected.
+// Whether the device can reach the network, as the host finds out. The source installed in the
+// current engine answers; a forced state (a command-line switch, the app driver's `offline on|off`)
+// overrides it; with no source installed, or no engine, the device counts as connected.
 #include <functional>
 #include <memory>
 #include <optional>

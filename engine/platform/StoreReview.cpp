@@ -1,18 +1,13 @@
 #include "engine/platform/StoreReview.h"
 
-namespace engine {
-namespace {
-std::unique_ptr<StoreReview>& Installed() {
-    static std::unique_ptr<StoreReview> review;
-    return review;
-}
-}  // namespace
+#include "engine/core/Engine.h"
 
-StoreReview* StoreReview::Device() { return Installed().get(); }
+namespace engine {
+
+StoreReview* StoreReview::Device() { return CurrentService<StoreReview>(); }
 
 std::unique_ptr<StoreReview> StoreReview::Install(std::unique_ptr<StoreReview> review) {
-    std::swap(Installed(), review);
-    return review;
+    return InstallService(std::move(review));
 }
 
 void ScriptedStoreReview::RequestReviewFlow(RequestCallback done) {

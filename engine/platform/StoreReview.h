@@ -1,7 +1,7 @@
 #pragma once
 // The app store's in-app review service: a review flow is requested (answering with a ticket or an
 // error code) and then launched with that ticket (answering done or an error code). Answers come
-// on the main thread, possibly frames later. No service installed: every request fails with
+// on the main thread, possibly frames later. The service belongs to the current engine; none installed: every request fails with
 // "REVIEW_SERVICE_UNAVAILABLE", so the game falls back to its store page.
 #include <functional>
 #include <memory>

@@ -1,20 +1,14 @@
 #include "engine/platform/UrlOpener.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
-namespace {
-std::unique_ptr<UrlOpener>& Installed() {
-    static std::unique_ptr<UrlOpener> opener;
-    return opener;
-}
-}  // namespace
 
-UrlOpener* UrlOpener::Device() { return Installed().get(); }
+UrlOpener* UrlOpener::Device() { return CurrentService<UrlOpener>(); }
 
 std::unique_ptr<UrlOpener> UrlOpener::Install(std::unique_ptr<UrlOpener> opener) {
-    std::swap(Installed(), opener);
-    return opener;
+    return InstallService(std::move(opener));
 }
 
 bool RecordingUrlOpener::OpenUrl(const std::string& url, std::string&) {

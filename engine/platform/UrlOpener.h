@@ -15,7 +15,7 @@ public:
     /// The device's network (Wi-Fi) settings; false and why when there are none to open.
     virtual bool OpenNetworkSettings(std::string& error) = 0;
 
-    /// The installed opener, or null when the device has none.
+    /// The current engine's opener, or null when the device has none.
     static UrlOpener* Device();
     static std::unique_ptr<UrlOpener> Install(std::unique_ptr<UrlOpener> opener);
 };

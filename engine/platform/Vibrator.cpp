@@ -4,19 +4,10 @@
 
 namespace engine {
 
-namespace {
-std::unique_ptr<Vibrator>& Installed() {
-    static std::unique_ptr<Vibrator> vibrator;
-    return vibrator;
-}
-}  // namespace
-
-Vibrator* Vibrator::Device() { return Installed().get(); }
+Vibrator* Vibrator::Device() { return CurrentService<Vibrator>(); }
 
 std::unique_ptr<Vibrator> Vibrator::Install(std::unique_ptr<Vibrator> vibrator) {
-    auto previous = std::move(Installed());
-    Installed() = std::move(vibrator);
-    return previous;
+    return InstallService(std::move(vibrator));
 }
 
 bool RecordingVibrator::Vibrate(int64_t milliseconds, std::string& error) {

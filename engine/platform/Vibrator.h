@@ -1,5 +1,5 @@
 #pragma once
-// The device's vibrator, as the host provides it. Hosts without one leave it unset.
+// The device's vibrator, as the host provides it to its engine. Hosts without one leave it unset.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,9 +13,10 @@ public:
     /// One pulse of `milliseconds`. Returns false and says why when the device refuses.
     virtual bool Vibrate(int64_t milliseconds, std::string& error) = 0;
 
-    /// The installed vibrator, or null when the device has none.
+    /// The current engine's vibrator, or null when the device has none.
     static Vibrator* Device();
-    /// Installs the device's vibrator (null removes it) and returns the previous one.
+    /// Installs the device's vibrator in the current engine (null removes it) and returns the
+    /// previous one.
     static std::unique_ptr<Vibrator> Install(std::unique_ptr<Vibrator> vibrator);
 };
 

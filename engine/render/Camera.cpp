@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
@@ -9,10 +10,11 @@
 namespace engine {
 
 namespace {
-std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
+/// The current engine's live cameras, in creation order.
+struct LiveCameras : Subsystem {
+    std::vector<Camera*> cameras;
+};
+std::vector<Camera*>& Registry() { return Engine::Current().GetOrAddSubsystem<LiveCameras>().cameras; }
 
 bool Shown(const Camera& c) {
     if (!c.IsActiveAndEnabled() || c.IsPendingDestroy() || c.Object().IsPendingDestroy()) return false;

@@ -1,12 +1,14 @@
 #include "engine/render/SortingLayers.h"
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
-std::vector<std::string>& LayerNames() {
-    static std::vector<std::string> names{SortingLayers::kDefault};
-    return names;
-}
+struct SortingLayerNames : Subsystem {
+    std::vector<std::string> names{SortingLayers::kDefault};
+};
+std::vector<std::string>& LayerNames() { return Engine::Current().GetOrAddSubsystem<SortingLayerNames>().names; }
 }  // namespace
 
 int SortingLayers::Define(std::string_view name) {
@@ -21,8 +23,5 @@ std::optional<int> SortingLayers::Order(std::string_view name) {
         if (names[i] == name) return static_cast<int>(i);
     return std::nullopt;
 }
-
-
-void SortingLayers::Reset() { LayerNames().assign(1, kDefault); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Named sorting layers, drawn in the order they were defined: "Default" (order 0) first, then the
 // game's own layers ("Background", "Ground", "Snake", ...) above it, each one order value higher.
+// The names belong to the current engine: a new engine has "Default" only.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +18,6 @@ public:
     static int Define(std::string_view name);
     /// Order value of a named layer; none when the name is not defined.
     static std::optional<int> Order(std::string_view name);
-    /// Forgets every layer but "Default" (tests).
-    static void Reset();
 
     SortingLayers() = delete;
 };

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
-std::vector<SpriteMask*>& Registry() {
-    static std::vector<SpriteMask*> masks;
-    return masks;
-}
+/// The current engine's live masks, in creation order.
+struct LiveMasks : Subsystem {
+    std::vector<SpriteMask*> masks;
+};
+std::vector<SpriteMask*>& Registry() { return Engine::Current().GetOrAddSubsystem<LiveMasks>().masks; }
 }  // namespace
 
 SpriteMask::SpriteMask() { Registry().push_back(this); }

@@ -19,7 +19,7 @@ public:
     /// No mask while it is null.
     std::shared_ptr<const Sprite> sprite;
 
-    /// Every mask alive, in creation order.
+    /// Every mask alive in the current engine, in creation order.
     static const std::vector<SpriteMask*>& Instances();
 };
 

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
-std::vector<SpriteRenderer*>& Registry() {
-    static std::vector<SpriteRenderer*> renderers;
-    return renderers;
-}
+/// The current engine's live renderers, in creation order.
+struct LiveRenderers : Subsystem {
+    std::vector<SpriteRenderer*> renderers;
+};
+std::vector<SpriteRenderer*>& Registry() { return Engine::Current().GetOrAddSubsystem<LiveRenderers>().renderers; }
 }  // namespace
 
 SpriteRenderer::SpriteRenderer() { Registry().push_back(this); }

@@ -43,7 +43,8 @@ public:
     float Alpha() const override { return color.a; }
     void SetAlpha(float alpha) override { color.a = alpha; }
 
-    /// Every renderer alive, in creation order (the render system walks it each frame).
+    /// Every renderer alive in the current engine, in creation order (the render system walks it
+    /// each frame).
     static const std::vector<SpriteRenderer*>& Instances();
 
 private:

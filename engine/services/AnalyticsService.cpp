@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrivateFile.h"
 #include "engine/core/Time.h"
@@ -31,8 +32,7 @@ namespace {
 constexpr int kDeliveryChunk = 1000;
 
 std::unique_ptr<AnalyticsService>& Installed() {
-    static std::unique_ptr<AnalyticsService> service;
-    return service;
+    return Engine::Current().GetOrAddSubsystem<InstalledService<AnalyticsService>>().service;
 }
 
 std::string UtcTimestamp() {
@@ -59,9 +59,7 @@ AnalyticsService& AnalyticsService::Get() {
 }
 
 std::unique_ptr<AnalyticsService> AnalyticsService::Install(std::unique_ptr<AnalyticsService> service) {
-    std::unique_ptr<AnalyticsService> previous = std::move(Installed());
-    Installed() = std::move(service);
-    return previous;
+    return InstallService(std::move(service));
 }
 
 AnalyticsService::AnalyticsService(std::unique_ptr<EventOutbox> outbox, EventDeliverySettings settings)

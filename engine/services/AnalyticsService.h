@@ -32,7 +32,7 @@ struct EventDeliverySettings {
 
 class AnalyticsService {
 public:
-    /// The installed service; an in-memory outbox without export until one is installed.
+    /// The current engine's service; an in-memory outbox without export until one is installed.
     static AnalyticsService& Get();
     /// Makes `service` the current one (null: a fresh in-memory one); returns the previous one.
     static std::unique_ptr<AnalyticsService> Install(std::unique_ptr<AnalyticsService> service);

@@ -5,6 +5,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/OutsideFile.h"
 #include "engine/core/TextEscape.h"
 #include "engine/platform/Reachability.h"
@@ -154,8 +155,16 @@ HttpResponse PerformHttp(const HttpRequest& request) {
 namespace engine {
 
 namespace {
-std::atomic<bool> runInline{false};
+/// Whether the current engine's transfers run inside Start.
+struct InlineTransfers : Subsystem {
+    bool on = false;
+};
+bool RunInline() {
+    const Engine* engine = Engine::CurrentOrNull();
+    const InlineTransfers* transfers = engine ? engine->GetSubsystem<InlineTransfers>() : nullptr;
+    return transfers && transfers->on;
 }
+}  // namespace
 
 std::string RedactedUrl(std::string_view url) {
     const auto scheme = url.find("://");
@@ -226,7 +235,7 @@ std::string HttpResponse::Describe() const {
     return status ? "HTTP " + std::to_string(status) : "read";
 }
 
-void HttpTransfer::SetInline(bool value) { runInline = value; }
+void HttpTransfer::SetInline(bool value) { Engine::Current().GetOrAddSubsystem<InlineTransfers>().on = value; }
 
 #if !defined(__EMSCRIPTEN__)
 std::shared_ptr<HttpTransfer> HttpTransfer::Start(HttpRequest request) {
@@ -238,7 +247,7 @@ std::shared_ptr<HttpTransfer> HttpTransfer::Start(HttpRequest request) {
         transfer->done_.store(true, std::memory_order_release);
         return transfer;
     }
-    if (runInline) {
+    if (RunInline()) {
         transfer->response_ = Perform(request);
         transfer->done_.store(true, std::memory_order_release);
         return transfer;

@@ -3,8 +3,8 @@
 // network transfer opens (a system without it fails each one, saying so); file:// is read by the
 // outside-file reader: a regular file only, never past the cap. A transfer runs on a worker thread so
 // that no frame ever waits on the network; the frame loop polls `Done` and takes the response.
-// `SetInline(true)` makes transfers run inside `Start` instead (tests: the result is there on the
-// next poll, in the same frame order every run). Without a connection (Reachability) a network
+// `SetInline(true)` makes the current engine's transfers run inside `Start` instead (tests: the
+// result is there on the next poll, in the same frame order every run). Without a connection (Reachability) a network
 // request fails at once.
 //
 // On the web page an http(s) transfer is the browser's fetch (engine/host/web/WebHttpClient.cpp),

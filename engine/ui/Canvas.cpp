@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasScaler.h"
@@ -9,10 +10,11 @@
 namespace engine {
 
 namespace {
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
+/// The current engine's live canvases, in creation order.
+struct LiveCanvases : Subsystem {
+    std::vector<Canvas*> canvases;
+};
+std::vector<Canvas*>& Registry() { return Engine::Current().GetOrAddSubsystem<LiveCanvases>().canvases; }
 }  // namespace
 
 Canvas::Canvas() { Registry().push_back(this); }

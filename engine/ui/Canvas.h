@@ -22,8 +22,8 @@ class Canvas : public Component {
 public:
     Canvas();
     ~Canvas() override;
-    /// Every canvas alive, in creation order (the UI system reads it each frame instead of
-    /// searching the scenes).
+    /// Every canvas alive in the current engine, in creation order (the UI system reads it each
+    /// frame instead of searching the scenes).
     static const std::vector<Canvas*>& Instances();
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;

@@ -1,21 +1,15 @@
 #include "engine/ui/TextMeasurer.h"
 
+#include "engine/core/Engine.h"
 #include "engine/ui/HeadlessTextMeasurer.h"
 
 namespace engine {
 
-namespace {
-std::shared_ptr<const TextMeasurer>& Installed() {
-    static std::shared_ptr<const TextMeasurer> measurer;
-    return measurer;
-}
-}  // namespace
-
-void TextMeasurer::Install(std::shared_ptr<const TextMeasurer> measurer) { Installed() = std::move(measurer); }
+void TextMeasurer::Install(std::unique_ptr<const TextMeasurer> measurer) { InstallService(std::move(measurer)); }
 
 const TextMeasurer& TextMeasurer::Current() {
-    static const HeadlessTextMeasurer fallback;
-    const auto& installed = Installed();
+    static const HeadlessTextMeasurer fallback;  // stateless
+    const TextMeasurer* installed = CurrentService<const TextMeasurer>();
     return installed ? *installed : fallback;
 }
 

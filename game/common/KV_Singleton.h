@@ -13,7 +13,8 @@
 // PlainSingleton<T>: the latest created instance wins; none survives a scene change.
 //
 // Each class passes its own name, since C++ has no portable class-name reflection. The records
-// belong to the current engine: a new engine starts with none.
+// belong to the current engine: a new engine starts with none. A class whose single instance has
+// rules of its own (GridManager, EntryScene) keeps it in the same record, RecordedInstance<T>().
 #include <string>
 
 #include "engine/core/Component.h"
@@ -21,13 +22,12 @@
 
 namespace game {
 
-namespace detail {
 template <class T>
 struct InstanceRecord : engine::Subsystem {
     engine::Handle<T> instance;
 };
-/// The current engine's record of one class's instance; it reads as none once that instance is
-/// destroyed.
+/// The current engine's record of one class's single instance; it reads as none once that
+/// instance is destroyed.
 template <class T>
 engine::Handle<T>& RecordedInstance() {
     return engine::Engine::Current().GetOrAddSubsystem<InstanceRecord<T>>().instance;
@@ -37,28 +37,27 @@ template <class T>
 bool InstanceExists() {
     return engine::Engine::HasCurrent() && static_cast<bool>(RecordedInstance<T>());
 }
-}  // namespace detail
 
 template <class T>
 class KV_Singleton : public engine::Component {
 public:
     static T& Instance() {
-        auto& recorded = detail::RecordedInstance<T>();
+        auto& recorded = RecordedInstance<T>();
         if (T* live = recorded.Get()) return *live;
         T* found = engine::Engine::Current().FindFirst<T>();
         if (!found) found = &engine::SceneObject::Create(std::string(T::kClassName)).AddComponent<T>();
         recorded = found;
         return *found;
     }
-    static bool Exists() { return detail::InstanceExists<T>(); }
-    static void Reset() { detail::RecordedInstance<T>().Reset(); }
+    static bool Exists() { return InstanceExists<T>(); }
+    static void Reset() { RecordedInstance<T>().Reset(); }
 };
 
 template <class T>
 class PersistentSingleton : public engine::Component {
 public:
     static T& Instance() {
-        if (T* live = detail::RecordedInstance<T>().Get()) return *live;
+        if (T* live = RecordedInstance<T>().Get()) return *live;
         if (T* found = engine::Engine::Current().FindFirst<T>()) {
             Adopt(*found);
             return *found;
@@ -66,14 +65,14 @@ public:
         // Its Awake records it.
         return engine::SceneObject::Create(std::string(T::kClassName) + " Auto-Generated").AddComponent<T>();
     }
-    static bool Exists() { return detail::InstanceExists<T>(); }
+    static bool Exists() { return InstanceExists<T>(); }
 
 protected:
     /// Records this instance, or destroys its object when another one is recorded. Returns whether
     /// this one is the instance; derived Awake hooks return early when it is not.
     bool ClaimInstance() {
         T* self = static_cast<T*>(this);
-        if (T* live = detail::RecordedInstance<T>().Get(); live && live != self) {
+        if (T* live = RecordedInstance<T>().Get(); live && live != self) {
             engine::SceneObject::Destroy(&this->Object());
             return false;
         }
@@ -84,7 +83,7 @@ protected:
 
 private:
     static void Adopt(T& instance) {
-        detail::RecordedInstance<T>() = &instance;
+        RecordedInstance<T>() = &instance;
         engine::SceneObject* root = &instance.Object();
         while (root->Parent()) root = root->Parent();
         engine::SceneObject::DontDestroyOnLoad(*root);
@@ -95,7 +94,7 @@ template <class T>
 class PlainSingleton : public engine::Component {
 public:
     static T& Instance() {
-        auto& recorded = detail::RecordedInstance<T>();
+        auto& recorded = RecordedInstance<T>();
         if (T* live = recorded.Get()) return *live;
         if (T* found = engine::Engine::Current().FindFirst<T>()) {
             recorded = found;
@@ -104,10 +103,10 @@ public:
         // Its Awake records it.
         return engine::SceneObject::Create(std::string(T::kClassName)).AddComponent<T>();
     }
-    static bool Exists() { return detail::InstanceExists<T>(); }
+    static bool Exists() { return InstanceExists<T>(); }
 
 protected:
-    void Awake() override { detail::RecordedInstance<T>() = static_cast<T*>(this); }
+    void Awake() override { RecordedInstance<T>() = static_cast<T*>(this); }
 };
 
 }  // namespace game

@@ -9,19 +9,13 @@
 #include "game/services/BaseService.h"
 
 namespace game {
-namespace {
-std::vector<engine::StoreReview::LaunchCallback>& Waiting() {
-    static std::vector<engine::StoreReview::LaunchCallback> waiting;
-    return waiting;
-}
-}  // namespace
 
 void ReviewPromptService::RequestReviewFlow(RequestCallback done) {
     done(engine::ReviewTicket{"prompt-" + std::to_string(++requests_)}, {});
 }
 
 void ReviewPromptService::LaunchReviewFlow(const engine::ReviewTicket&, LaunchCallback done) {
-    Waiting().push_back(std::move(done));
+    waiting_.push_back(std::move(done));
     ScreenRequest request;
     request.screenName = kScreenName;
     request.useExistingScreen = true;  // two quick requests share one prompt
@@ -35,8 +29,10 @@ void ReviewPromptService::Answer(int stars) {
         InAppReview::Instance().OpenPlayStorePage();
     else if (stars > 0)
         BaseService::RequestNotice(kThanksNotice);
+    auto* prompt = dynamic_cast<ReviewPromptService*>(engine::StoreReview::Device());
+    if (!prompt) return;
     std::vector<LaunchCallback> waiting;
-    waiting.swap(Waiting());
+    waiting.swap(prompt->waiting_);
     for (LaunchCallback& done : waiting) done({});
 }
 

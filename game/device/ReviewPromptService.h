@@ -23,12 +23,14 @@ public:
     void RequestReviewFlow(RequestCallback done) override;
     void LaunchReviewFlow(const engine::ReviewTicket& ticket, LaunchCallback done) override;
 
-    /// The prompt's answer: 1 to 5 stars, or 0 when dismissed. Ends every launch waiting on it.
+    /// The prompt's answer: 1 to 5 stars, or 0 when dismissed. Ends every launch waiting on the
+    /// current engine's prompt service.
     static void Answer(int stars);
 
 private:
     ScreenType promptScreen_;
     int requests_ = 0;
+    std::vector<LaunchCallback> waiting_;
 };
 
 }  // namespace game

@@ -3,15 +3,18 @@
 #include <cctype>
 #include <optional>
 
+#include "engine/core/Engine.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace game {
 namespace {
 
+struct StoreSettingsInForce : engine::Subsystem {
+    std::optional<StoreSettings> settings;
+};
 std::optional<StoreSettings>& Current() {
-    static std::optional<StoreSettings> settings;
-    return settings;
+    return engine::Engine::Current().GetOrAddSubsystem<StoreSettingsInForce>().settings;
 }
 
 std::string PercentEncode(const std::string& text) {
@@ -58,7 +61,5 @@ const StoreSettings& StoreSettings::Get() {
     if (!Current()) Current() = From(ServiceSettings::Get());
     return *Current();
 }
-
-void StoreSettings::Set(StoreSettings settings) { Current() = std::move(settings); }
 
 }  // namespace game

@@ -17,10 +17,8 @@ struct StoreSettings {
 
     /// The "store" object of `services` over the defaults.
     static StoreSettings From(const ServiceSettings& services);
-    /// The settings for this run, taken from the service settings in force on first use.
+    /// The current engine's settings, taken from the service settings in force on first use.
     static const StoreSettings& Get();
-    /// Replaces them (tests, or a data directory chosen after start-up).
-    static void Set(StoreSettings settings);
 };
 
 }  // namespace game

@@ -39,11 +39,12 @@ public:
     /// Seconds the caption takes to fade out.
     static constexpr float kCaptionFadeTime = 0.5f;
 
-    /// Class-wide direction actions; empty until a snake subscribes its move handlers.
-    static inline const engine::SignalSink<> OnUpButton = DirectionActions::Of(MoveDirection::Up);
-    static inline const engine::SignalSink<> OnDownButton = DirectionActions::Of(MoveDirection::Down);
-    static inline const engine::SignalSink<> OnLeftButton = DirectionActions::Of(MoveDirection::Left);
-    static inline const engine::SignalSink<> OnRightButton = DirectionActions::Of(MoveDirection::Right);
+    /// Class-wide direction actions (the current engine's); empty until a snake subscribes its
+    /// move handlers.
+    static constexpr DirectionAction OnUpButton{MoveDirection::Up};
+    static constexpr DirectionAction OnDownButton{MoveDirection::Down};
+    static constexpr DirectionAction OnLeftButton{MoveDirection::Left};
+    static constexpr DirectionAction OnRightButton{MoveDirection::Right};
 
     /// A level chosen outside the campaign order (the desktop's --level N or --level-file): played
     /// instead of the saved level, without touching the saved progress. `number` is shown (0: the

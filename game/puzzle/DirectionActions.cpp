@@ -3,16 +3,21 @@
 #include <cstddef>
 #include <memory>
 
+#include "engine/core/Engine.h"
+
 namespace game {
 
 namespace {
 /// One action per direction, None included.
 constexpr size_t kActions = static_cast<size_t>(MoveDirection::None) + 1;
+
+struct PadActions : engine::Subsystem {
+    engine::Signal<> actions[kActions];
+};
 }  // namespace
 
 engine::Signal<>& DirectionActions::Action(MoveDirection direction) {
-    // Function-local, so that views taken while other statics are initialised find them made.
-    static engine::Signal<> actions[kActions];
+    auto& actions = engine::Engine::Current().GetOrAddSubsystem<PadActions>().actions;
     const auto index = static_cast<size_t>(direction);
     return actions[index < kActions ? index : static_cast<size_t>(MoveDirection::None)];
 }

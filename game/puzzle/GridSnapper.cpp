@@ -2,9 +2,23 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 
 namespace game {
+
+namespace {
+struct LevelEditing : engine::Subsystem {
+    bool on = false;
+};
+}  // namespace
+
+void GridSnapper::SetEditing(bool editing) { engine::Engine::Current().GetOrAddSubsystem<LevelEditing>().on = editing; }
+
+bool GridSnapper::IsEditing() {
+    const LevelEditing* editing = engine::Engine::Current().GetSubsystem<LevelEditing>();
+    return editing && editing->on;
+}
 
 void GridSnapper::Update() {
     if (!IsEditing() || gridSize <= 0) return;

@@ -9,18 +9,13 @@ class GridSnapper : public engine::Component {
 public:
     float gridSize = 1.f;
 
-    /// Level editing is going on (the game is not being played); off by default.
-    static void SetEditing(bool editing) { Editing() = editing; }
-    static bool IsEditing() { return Editing(); }
+    /// Level editing is going on in the current engine (the game is not being played); off in a
+    /// new engine.
+    static void SetEditing(bool editing);
+    static bool IsEditing();
 
 protected:
     void Update() override;
-
-private:
-    static bool& Editing() {
-        static bool editing = false;
-        return editing;
-    }
 };
 
 }  // namespace game

@@ -1,23 +1,13 @@
 #include "game/screens/EntryScene.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "game/common/KV_Singleton.h"
 #include "game/screens/Core.h"
 
 namespace game {
 
-namespace {
-struct EntryRecord : engine::Subsystem {
-    engine::Handle<EntryScene> instance;
-};
-engine::Handle<EntryScene>& Recorded() { return engine::Engine::Current().GetOrAddSubsystem<EntryRecord>().instance; }
-}  // namespace
-
-EntryScene* EntryScene::Instance() {
-    const EntryRecord* r = engine::Engine::Current().GetSubsystem<EntryRecord>();
-    return r ? r->instance.Get() : nullptr;
-}
-void EntryScene::SetInstance(EntryScene* instance) { Recorded() = instance; }
+EntryScene* EntryScene::Instance() { return RecordedInstance<EntryScene>().Get(); }
+void EntryScene::SetInstance(EntryScene* instance) { RecordedInstance<EntryScene>() = instance; }
 
 void EntryScene::Awake() {
     if (EntryScene* existing = Instance(); existing && existing != this) {

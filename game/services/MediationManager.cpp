@@ -68,7 +68,7 @@ void MediationManager::Awake() {
     _bannerAd = &self.AddComponent<Banner>();
     _mrecAd = &self.AddComponent<Mrec>();
     // The screens reach the interstitial format as Interstitials::Instance(): this one.
-    detail::RecordedInstance<Interstitials>() = _interAd;
+    RecordedInstance<Interstitials>() = _interAd;
     // A full-screen ad lies above every screen: the keys are the ad's, not theirs.
     if (ScreenManager* screens = Core::GetScreenManager()) screens->keysTaken = [] { return State().IsShowingAds; };
 }

@@ -9,9 +9,7 @@
 
 namespace game {
 
-engine::Handle<GridManager>& GridManager::CurrentInstance() {
-    return detail::RecordedInstance<GridManager>();
-}
+GridManager* GridManager::Instance() { return RecordedInstance<GridManager>().Get(); }
 
 void GridManager::Awake() {
     GridManager* current = Instance();
@@ -19,12 +17,12 @@ void GridManager::Awake() {
         engine::SceneObject::Destroy(&Object());
         return;
     }
-    CurrentInstance() = this;
+    RecordedInstance<GridManager>() = this;
 }
 
 void GridManager::OnDestroy() {
     gridObjects.clear();
-    if (Instance() == this) CurrentInstance().Reset();
+    if (Instance() == this) RecordedInstance<GridManager>().Reset();
 }
 
 GridCoord GridManager::WorldToGridPos(engine::Vec3 worldPosition) const {

@@ -16,7 +16,7 @@ class GridEntity;
 class GridManager : public engine::Component {
 public:
     /// The current registry, or null.
-    static GridManager* Instance() { return CurrentInstance().Get(); }
+    static GridManager* Instance();
 
     std::map<GridCoord, engine::Handle<GridEntity>> gridObjects;
     /// World units per cell.
@@ -38,9 +38,6 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-
-private:
-    static engine::Handle<GridManager>& CurrentInstance();
 };
 
 }  // namespace game

@@ -82,7 +82,7 @@ DesktopHost::DesktopHost(Engine& engine, DesktopOptions options) : engine_(engin
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     drawer_ = std::make_unique<SdlDrawListRenderer>(renderer_);
     engine_.SetScreenSize(kW, kH);
-    TextMeasurer::Install(std::make_shared<TtfTextMeasurer>());
+    TextMeasurer::Install(std::make_unique<TtfTextMeasurer>());
     if (AudioSystem* audio = engine_.GetSubsystem<AudioSystem>()) {
         auto mixer = std::make_unique<SdlMixer>();
         if (mixer->Ok()) audio->SetMixer(std::move(mixer));

@@ -33,7 +33,7 @@ WebHost::WebHost(Engine& engine) : engine_(engine) {
     burrowfig_web_init(kDataFolder);
     drawer_ = std::make_unique<WebDrawListRenderer>();
     engine_.SetScreenSize(CanvasPlacement::kWidth, CanvasPlacement::kHeight);
-    TextMeasurer::Install(std::make_shared<WebTextMeasurer>());
+    TextMeasurer::Install(std::make_unique<WebTextMeasurer>());
     Reachability::Install(std::make_unique<WebConnectivity>());
     if (AudioSystem* audio = engine_.GetSubsystem<AudioSystem>()) audio->SetMixer(std::make_unique<WebAudioMixer>());
 }

@@ -216,6 +216,7 @@ TEST(PrefsFlushTest, FailedFlushKeepsEverythingForTheNextOne) {
 
 class SqlitePrefsTest : public testing::Test {
 protected:
+    Engine engine;  // the clock a test fixes is its own
     LogCapture log;
     TempDir dir;
     std::filesystem::path file = dir.path / "prefs.db";
@@ -483,7 +484,6 @@ TEST_P(SqliteBadFileTest, IsSetAsideAndItsReadableValuesKept) {
     log.Clear();
     {
         SqlitePrefsStore store(file);
-        Clock::ResetSource();
 
         EXPECT_TRUE(store.IsOpen());
         ExpectValues(store, GetParam());
@@ -691,7 +691,6 @@ TEST_F(SqlitePrefsTest, SetAsideNeverOverwritesAnEarlierOne) {
     WriteBytes(base + "-2", "second");
     WriteBytes(file, "third, not a database at all");
     { SqlitePrefsStore store(file); }
-    Clock::ResetSource();
 
     EXPECT_EQ(ReadBytes(base), "first");
     EXPECT_EQ(ReadBytes(base + "-2"), "second");

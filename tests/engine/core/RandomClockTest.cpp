@@ -9,12 +9,19 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 
 namespace engine {
 namespace {
 
-TEST(RandomTest, SameSeedGivesTheSameSequence) {
+/// The sequence belongs to this engine.
+class RandomTest : public ::testing::Test {
+protected:
+    Engine engine;
+};
+
+TEST_F(RandomTest, SameSeedGivesTheSameSequence) {
     auto draw = [](std::uint32_t seed) {
         Random::Seed(seed);
         std::vector<float> sequence;
@@ -27,9 +34,25 @@ TEST(RandomTest, SameSeedGivesTheSameSequence) {
     };
     EXPECT_EQ(draw(12345), draw(12345));
     EXPECT_NE(draw(12345), draw(12346));
+
+    // An engine made meanwhile draws from its own sequence: this one's goes on where it was.
+    const std::vector<float> whole = draw(12345);
+    Random::Seed(12345);
+    std::vector<float> interrupted;
+    for (int i = 0; i < 200; ++i) {
+        if (i == 100) {
+            Engine other;
+            Random::Seed(1);
+            for (int j = 0; j < 50; ++j) Random::Value();
+        }
+        interrupted.push_back(static_cast<float>(Random::Range(0, 70)));
+        interrupted.push_back(Random::Range(-1.f, 1.f));
+        interrupted.push_back(Random::Value());
+    }
+    EXPECT_EQ(interrupted, whole);
 }
 
-TEST(RandomTest, SequenceIsTheSameWithEveryStandardLibrary) {
+TEST_F(RandomTest, SequenceIsTheSameWithEveryStandardLibrary) {
     // Pinned values: the mapping from the generator's output is ours, not the library's distributions.
     Random::Seed(2024);
     std::vector<int> ints;
@@ -37,7 +60,7 @@ TEST(RandomTest, SequenceIsTheSameWithEveryStandardLibrary) {
     EXPECT_EQ(ints, (std::vector<int>{63, 1, 25, 41, 64, 41, 61, 12}));
 }
 
-TEST(RandomTest, IntRangeExcludesTheMaximum) {
+TEST_F(RandomTest, IntRangeExcludesTheMaximum) {
     struct Case {
         int min, max;
     };
@@ -62,13 +85,13 @@ TEST(RandomTest, IntRangeExcludesTheMaximum) {
     }
 }
 
-TEST(RandomTest, EmptyIntRangeGivesTheMinimum) {
+TEST_F(RandomTest, EmptyIntRangeGivesTheMinimum) {
     EXPECT_EQ(Random::Range(5, 5), 5);
     EXPECT_EQ(Random::Range(5, 3), 5);
     EXPECT_EQ(Random::Range(INT_MAX, INT_MIN), INT_MAX);
 }
 
-TEST(RandomTest, FloatRangesIncludeBothEnds) {
+TEST_F(RandomTest, FloatRangesIncludeBothEnds) {
     Random::Seed(99);
     float low = 2.f, high = -2.f;
     for (int i = 0; i < 20000; ++i) {
@@ -89,42 +112,37 @@ TEST(RandomTest, FloatRangesIncludeBothEnds) {
     EXPECT_EQ(Random::Range(4.5f, 4.5f), 4.5f);
 }
 
-/// Sets TZ while alive and puts back what was there.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) saved_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone() {
-        if (saved_)
-            ::setenv("TZ", saved_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
+/// The clock's source and time zone belong to this engine; its end puts the process's zone back.
+class ClockTest : public ::testing::Test {
+protected:
+    Engine engine;
 };
 
 Clock::TimePoint At(std::int64_t secondsSinceEpoch) { return Clock::TimePoint(std::chrono::seconds(secondsSinceEpoch)); }
 
-TEST(ClockTest, ReplacedSourceIsNowUntilReset) {
+TEST_F(ClockTest, ReplacedSourceIsNowUntilResetAndANewEngineReadsTheSystemClockInTheStartingZone) {
+    const std::optional<std::string> startingZone =
+        std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
     Clock::SetSource([] { return At(1709210096); });  // Thu 2024-02-29 12:34:56 UTC
     const DateTime utc = Clock::UtcNow();
     EXPECT_EQ(utc, (DateTime{2024, 2, 29, 12, 34, 56, 4, 1709210096}));
     EXPECT_EQ(Clock::NowTimePoint(), At(1709210096));
+    Clock::SetTimeZone("XYZ-13");  // thirteen hours east of UTC: already Friday, 1 March
+    EXPECT_EQ(Clock::Now(), (DateTime{2024, 3, 1, 1, 34, 56, 5, 1709210096}));
     {
-        ScopedTimeZone zone("XYZ-13");  // thirteen hours east of UTC: already Friday, 1 March
-        EXPECT_EQ(Clock::Now(), (DateTime{2024, 3, 1, 1, 34, 56, 5, 1709210096}));
+        Engine fresh;
+        EXPECT_NE(Clock::UtcNow().secondsSinceEpoch, 1709210096) << "a new engine reads the system clock";
+        Clock::SetTimeZone("ABC+5");
     }
+    EXPECT_EQ(Clock::NowTimePoint(), At(1709210096)) << "the first engine's source is still its own";
     Clock::ResetSource();
     EXPECT_NE(Clock::UtcNow().secondsSinceEpoch, 1709210096);
+    Clock::SetTimeZone("");
+    const char* zone = std::getenv("TZ");
+    EXPECT_EQ(zone ? std::optional<std::string>(zone) : std::nullopt, startingZone);
 }
 
-TEST(ClockTest, ConvertsInstantsToCalendarFields) {
+TEST_F(ClockTest, ConvertsInstantsToCalendarFields) {
     struct Case {
         std::int64_t seconds;
         const char* zone;
@@ -138,7 +156,7 @@ TEST(ClockTest, ConvertsInstantsToCalendarFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
-        ScopedTimeZone zone(c.zone);
+        Clock::SetTimeZone(c.zone);
         EXPECT_EQ(Clock::ToLocal(At(c.seconds)), c.expected);
     }
     // Part of a second rounds down, also before 1970.

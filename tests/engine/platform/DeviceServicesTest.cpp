@@ -1,10 +1,14 @@
 // The device services' own parts: the machine's reachability from its routing table and the
-// forced state, and the desktop's stored notification schedule.
+// forced state, the services' belonging to their engine, and the desktop's stored notification
+// schedule.
 #include <gtest/gtest.h>
 
 #include "engine/core/Prefs.h"
 #include "engine/platform/NotificationService.h"
 #include "engine/platform/Reachability.h"
+#include "engine/platform/StoreReview.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/platform/Vibrator.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -36,7 +40,9 @@ TEST(ReachabilityTest, ConnectedWhenAnInterfaceThatIsUpCarriesADefaultRoute) {
     }
 }
 
-TEST(ReachabilityTest, AForcedStateOverridesTheSourceUntilLifted) {
+using DeviceServiceTest = testing_support::EngineTest;
+
+TEST_F(DeviceServiceTest, AForcedStateOverridesTheSourceUntilLifted) {
     auto scripted = std::make_unique<engine::ScriptedReachability>(NetworkReachability::ReachableViaCarrierDataNetwork);
     engine::ScriptedReachability* source = scripted.get();
     Reachability::Install(std::move(scripted));
@@ -50,6 +56,43 @@ TEST(ReachabilityTest, AForcedStateOverridesTheSourceUntilLifted) {
     EXPECT_FALSE(Reachability::IsConnected());
     Reachability::Install(nullptr);
     EXPECT_TRUE(Reachability::IsConnected()) << "no source: counted as connected";
+}
+
+// The services belong to the engine they were installed in: an engine made while another runs
+// starts with none and leaves the other's in place when it goes.
+TEST_F(DeviceServiceTest, ANewEngineStartsWithNoServicesAndLeavesTheOthersAlone) {
+    engine::Vibrator::Install(std::make_unique<engine::RecordingVibrator>());
+    engine::UrlOpener::Install(std::make_unique<engine::RecordingUrlOpener>());
+    engine::NotificationService::Install(std::make_unique<engine::RecordingNotificationService>());
+    engine::StoreReview::Install(std::make_unique<engine::ScriptedStoreReview>());
+    Reachability::Install(std::make_unique<engine::ScriptedReachability>(NetworkReachability::NotReachable));
+    Reachability::Force(false);
+    engine::Prefs::SetInt("kept", 1);
+    {
+        engine::Engine fresh;
+        EXPECT_EQ(engine::Vibrator::Device(), nullptr);
+        EXPECT_EQ(engine::UrlOpener::Device(), nullptr);
+        EXPECT_EQ(engine::NotificationService::Device(), nullptr);
+        EXPECT_EQ(engine::StoreReview::Device(), nullptr);
+        EXPECT_FALSE(Reachability::Forced().has_value());
+        EXPECT_TRUE(Reachability::IsConnected());
+        EXPECT_FALSE(engine::Prefs::HasKey("kept"));
+        engine::Vibrator::Install(std::make_unique<engine::RecordingVibrator>());
+        Reachability::Force(true);
+    }
+    EXPECT_NE(dynamic_cast<engine::RecordingVibrator*>(engine::Vibrator::Device()), nullptr);
+    EXPECT_NE(engine::UrlOpener::Device(), nullptr);
+    EXPECT_NE(engine::NotificationService::Device(), nullptr);
+    EXPECT_NE(engine::StoreReview::Device(), nullptr);
+    EXPECT_EQ(Reachability::Forced(), std::optional<bool>(false));
+    EXPECT_EQ(engine::Prefs::GetInt("kept"), 1);
+}
+
+TEST(ReachabilityTest, WithNoEngineRunningTheDeviceCountsAsConnectedAndHasNoServices) {
+    ASSERT_FALSE(engine::Engine::HasCurrent());
+    EXPECT_TRUE(Reachability::IsConnected());
+    EXPECT_EQ(engine::Vibrator::Device(), nullptr);
+    EXPECT_EQ(engine::UrlOpener::Device(), nullptr);
 }
 
 class StoredScheduleTest : public testing_support::EngineTest {

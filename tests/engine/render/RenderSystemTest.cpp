@@ -24,7 +24,6 @@ void ExpectNear(Vec3 actual, Vec3 expected) {
 class RenderSystemTest : public testing_support::EngineTest {
 protected:
     RenderSystemTest() : render(engine.AddSubsystem<RenderSystem>()) {
-        SortingLayers::Reset();
         SortingLayers::Define("Ground");
         SortingLayers::Define("Snake");
         // 64 x 32 pixels at 32 per unit: 2 x 1 units, placed by a point left of its centre.
@@ -36,7 +35,6 @@ protected:
         s.border = {4, 2, 6, 8};
         plank = SpriteCatalog::Register(s);
     }
-    ~RenderSystemTest() override { SortingLayers::Reset(); }
 
     SpriteRenderer& MakeRenderer(const std::string& name, const std::string& layer = "Default", int order = 0,
                                  SceneObject* parent = nullptr) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/services/AnalyticsService.h"
@@ -33,6 +34,7 @@ using engine::EventDeliverySettings;
 constexpr double kFrame = 1.0 / 60;
 
 struct Delivery {
+    engine::Engine engine;  // its transfers run as the test sets them (HttpTransfer::SetInline)
     testing_support::TempDir dir{"burrowfig-events"};
     std::string outboxFile() const { return (dir.path / "events.sqlite").string(); }
     std::filesystem::path exportFile() const { return dir.path / "events.jsonl"; }
@@ -199,8 +201,8 @@ struct Collector {
 };
 
 TEST(EventDeliveryTest, AFailingCollectorIsRetriedWithDoublingBackOffAndGetsEveryEventOnceInOrder) {
-    engine::HttpTransfer::SetInline(true);  // each upload is answered within the frame that sends it
     Delivery d;
+    engine::HttpTransfer::SetInline(true);  // each upload is answered within the frame that sends it
     Collector collector(2);
     auto service = d.Open(collector.loopback.Url("/insert?query=INSERT%20INTO%20events%20FORMAT%20JSONEachRow"));
     engine::TraceCapture trace;
@@ -217,7 +219,6 @@ TEST(EventDeliveryTest, AFailingCollectorIsRetriedWithDoublingBackOffAndGetsEver
             EXPECT_GT(service->Outbox().Count(), 0) << "nothing leaves before the collector accepts";
         }
     }
-    engine::HttpTransfer::SetInline(false);
     ASSERT_EQ(service->Outbox().Count(), 0);
     // Two failures: 2 s, then 4 s of real time before the next try; then the two batches.
     ASSERT_EQ(uploadFrames.size(), 4u);
@@ -245,8 +246,8 @@ TEST(EventDeliveryTest, AFailingCollectorIsRetriedWithDoublingBackOffAndGetsEver
 // in memory (no data directory) keeps its delivered events as the run's history, and a frame must
 // not read them again. A history of more than one export chunk (1,000) shows the chunks end too.
 TEST(EventDeliveryTest, OnceEverythingIsDeliveredAFrameAsksTheOutboxNothing) {
-    engine::HttpTransfer::SetInline(true);
     Delivery d;
+    engine::HttpTransfer::SetInline(true);
     Collector collector(0);
     struct Store {
         const char* name;
@@ -287,7 +288,6 @@ TEST(EventDeliveryTest, OnceEverythingIsDeliveredAFrameAsksTheOutboxNothing) {
         service->Pump(kFrame);
         EXPECT_TRUE(service->Outbox().Read(false, 1).empty()) << "the new event is exported";
     }
-    engine::HttpTransfer::SetInline(false);
     EXPECT_EQ(collector.accepted.size(), 6u) << "2,500 events in batches of 500, then the new one";
 }
 
@@ -305,7 +305,6 @@ TEST(EventDeliveryTest, AQuitActsOnTheAnswerOfTheUploadUnderWaySoNoEventIsSentTw
     auto service = d.Open(url);
     EXPECT_EQ(service->Outbox().Count(), 0) << "the accepted batch left the outbox at the quit";
     for (int frame = 0; frame < 60; ++frame) service->Pump(kFrame);
-    engine::HttpTransfer::SetInline(false);
     std::lock_guard lock(collector.mutex);
     EXPECT_EQ(collector.accepted.size(), 1u) << "sent once";
 }
@@ -335,14 +334,13 @@ TEST(EventDeliveryTest, AnUploadStillUnansweredAtQuitStaysInTheOutboxAndGoesAgai
 TEST(EventDeliveryTest, EachUploadedLineIsARowOfTheCollectorsTableWhileTheExportKeepsItsForm) {
     // The row every ClickHouse version reads: the time in whole seconds with its milliseconds in
     // `time_ms`, the parameters as JSON text (an old server cannot read an object into a String).
-    engine::HttpTransfer::SetInline(true);
     Delivery d;
+    engine::HttpTransfer::SetInline(true);
     Collector collector(0);
     auto service = d.Open(collector.loopback.Url("/insert"));
     const nlohmann::json params = {{"ad_format", "INTER"}, {"value", 0.008}, {"note", "a \"quoted\" caf\u00e9"}};
     service->Record("analytics", "ad_impression", params);
     for (int frame = 0; frame < 3; ++frame) service->Pump(kFrame);
-    engine::HttpTransfer::SetInline(false);
     ASSERT_EQ(collector.accepted.size(), 1u);
     const auto row = nlohmann::ordered_json::parse(collector.accepted[0].substr(0, collector.accepted[0].find('\n')));
     std::vector<std::string> columns;
@@ -363,8 +361,8 @@ TEST(EventDeliveryTest, EachUploadedLineIsARowOfTheCollectorsTableWhileTheExport
 }
 
 TEST(EventDeliveryTest, TheBackOffStopsGrowingAtItsCeiling) {
-    engine::HttpTransfer::SetInline(true);
     Delivery d;
+    engine::HttpTransfer::SetInline(true);
     Collector collector(100);
     EventDeliverySettings settings;
     settings.collectorUrl = collector.loopback.Url("/insert");
@@ -379,15 +377,14 @@ TEST(EventDeliveryTest, TheBackOffStopsGrowingAtItsCeiling) {
         service->Pump(kFrame);
         if (service->FailedUploads() != failures) waits.push_back(service->RetryWait());
     }
-    engine::HttpTransfer::SetInline(false);
     ASSERT_GE(waits.size(), 5u);
     EXPECT_EQ(std::vector<double>(waits.begin(), waits.begin() + 5), (std::vector<double>{1, 2, 4, 5, 5}));
     EXPECT_EQ(service->Outbox().Count(), 1);
 }
 
 TEST(EventDeliveryTest, TheLastBatchGoesAtOnceInsideItsBackOffAndStopsBeforeTheKeepAliveLimit) {
-    engine::HttpTransfer::SetInline(true);
     Delivery d;
+    engine::HttpTransfer::SetInline(true);
     Collector collector(1);
     EventDeliverySettings settings;
     settings.collectorUrl = collector.loopback.Url("/insert");
@@ -406,7 +403,6 @@ TEST(EventDeliveryTest, TheLastBatchGoesAtOnceInsideItsBackOffAndStopsBeforeTheK
     EXPECT_TRUE(service->Uploading()) << "the app may not get another frame: no waiting out the back-off";
     service->SendLastBatch();  // one under way: nothing more
     service->Pump(kFrame);
-    engine::HttpTransfer::SetInline(false);
     ASSERT_EQ(collector.accepted.size(), 1u);
     const std::string& body = collector.accepted[0];
     EXPECT_LE(body.size(), AnalyticsService::kKeepAliveBodyBytes);

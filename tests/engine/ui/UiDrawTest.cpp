@@ -179,7 +179,7 @@ TEST_F(UiDrawTest, TextPreferredWidthAndFittedPanels) {
     struct Fixed : TextMeasurer {
         Vec2 Measure(std::string_view, std::string_view, float) const override { return {123, 45}; }
     };
-    TextMeasurer::Install(std::make_shared<Fixed>());
+    TextMeasurer::Install(std::make_unique<Fixed>());
     EXPECT_FLOAT_EQ(label.PreferredWidth(), 123);
     TextMeasurer::Install(nullptr);
     EXPECT_NEAR(label.PreferredWidth(), 11 * 0.55f * 40, 1e-3);

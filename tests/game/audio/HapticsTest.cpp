@@ -20,7 +20,6 @@ protected:
         Vibrator::Install(std::move(owned));
         AndroidHaptic::Initialize(nullptr);
     }
-    ~HapticsTest() override { Vibrator::Install(nullptr); }
 
     std::vector<std::pair<int, int64_t>> PulsesInMs() const {
         std::vector<std::pair<int, int64_t>> out;

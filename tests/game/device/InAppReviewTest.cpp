@@ -22,18 +22,12 @@ constexpr const char* kStorePage = "https://play.google.com/store/apps/details?i
 class InAppReviewTest : public testing_support::EngineTest {
 protected:
     InAppReviewTest() {
-        game::StoreSettings::Set({});
         auto recording = std::make_unique<engine::RecordingUrlOpener>();
         opener = recording.get();
         engine::UrlOpener::Install(std::move(recording));
         auto scripted = std::make_unique<engine::ScriptedReachability>();
         network = scripted.get();
         engine::Reachability::Install(std::move(scripted));
-    }
-    ~InAppReviewTest() override {
-        engine::UrlOpener::Install(nullptr);
-        engine::Reachability::Install(nullptr);
-        engine::StoreReview::Install(nullptr);
     }
     engine::ScriptedStoreReview& InstallReview() {
         auto scripted = std::make_unique<engine::ScriptedStoreReview>();

@@ -30,12 +30,7 @@ protected:
         engine::Prefs::Install(std::make_unique<engine::MemoryPrefsStore>());
         auto recording = std::make_unique<engine::RecordingNotificationService>();
         service = recording.get();
-        saved = engine::NotificationService::Install(std::move(recording));
-    }
-    ~LocalNotificationTest() override {
-        engine::NotificationService::Install(std::move(saved));
-        Clock::ResetSource();
-        Clock::SetTimeZone("");
+        engine::NotificationService::Install(std::move(recording));
     }
     void SetNow(const DateTime& local) {
         const Clock::TimePoint at = Clock::FromLocal(local);
@@ -51,7 +46,6 @@ protected:
     }
 
     engine::RecordingNotificationService* service = nullptr;
-    std::unique_ptr<engine::NotificationService> saved;
 };
 
 struct TimesCase {

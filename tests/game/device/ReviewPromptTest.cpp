@@ -6,7 +6,6 @@
 #include "engine/platform/StoreReview.h"
 #include "engine/platform/UrlOpener.h"
 #include "game/device/ReviewPromptService.h"
-#include "game/device/StoreSettings.h"
 #include "tests/game/flow/FlowFixture.h"
 
 namespace {
@@ -25,12 +24,10 @@ TEST(ReviewPromptTest, TheRatingDecidesBetweenTheStorePageAndAThankYou) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        engine::StoreReview::Install(nullptr);  // the first scene installs the prompt
-        game::StoreSettings::Set({});
+        testing_support::FlowApp app;  // its first scene installs the prompt
         auto recording = std::make_unique<engine::RecordingUrlOpener>();
         engine::RecordingUrlOpener* opener = recording.get();
         engine::UrlOpener::Install(std::move(recording));
-        testing_support::FlowApp app;
         app.BootToGameplay();
         game::BaseService::Instance().OnRate();
         ASSERT_TRUE(app.RunUntil([&] { return app.ScreenOpen("ReviewPrompt"); }, 2));
@@ -40,9 +37,7 @@ TEST(ReviewPromptTest, TheRatingDecidesBetweenTheStorePageAndAThankYou) {
         EXPECT_EQ(opener->openedUrls.size(), c.storePage ? 1u : 0u);
         EXPECT_EQ(app.TextOf("SimpleNotify/Banner/Label") == game::ReviewPromptService::kThanksNotice, c.thanks);
         EXPECT_TRUE(app.log.Contains(engine::LogLevel::Info, "==> In app review: In-App Review đã hiển thị thành công!"));
-        engine::UrlOpener::Install(nullptr);
     }
-    engine::StoreReview::Install(nullptr);
 }
 
 }  // namespace

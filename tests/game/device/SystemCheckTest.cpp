@@ -19,7 +19,9 @@ using game::SystemCheck;
 
 class SystemCheckTest : public ::testing::Test {
 protected:
-    SystemCheckTest() {
+    SystemCheckTest() { InstallDevice(); }
+    /// The scripted network and a recording URL opener, in the run's engine.
+    void InstallDevice() {
         auto scripted = std::make_unique<engine::ScriptedReachability>();
         network = scripted.get();
         engine::Reachability::Install(std::move(scripted));
@@ -27,16 +29,13 @@ protected:
         opener = recording.get();
         engine::UrlOpener::Install(std::move(recording));
     }
-    ~SystemCheckTest() override {
-        engine::Reachability::Install(nullptr);
-        engine::UrlOpener::Install(nullptr);
-    }
     void Offline() { network->Set(NetworkReachability::NotReachable); }
     void Online() { network->Set(NetworkReachability::ReachableViaCarrierDataNetwork); }
     /// A fresh run of the app (one per case of a table).
     testing_support::FlowApp& NewApp() {
         run.reset();
         run = std::make_unique<testing_support::FlowApp>();
+        InstallDevice();
         return *run;
     }
     int OpenPopups() {

@@ -63,9 +63,7 @@ class FlowApp {
 public:
     FlowApp() : host(engine) {
         game::AddGameSubsystems(engine);
-        savedAnalytics = engine::AnalyticsService::Install(nullptr);  // a fresh in-memory outbox
         // No ad units: the ads layer starts but serves nothing (the ads tests set their own).
-        savedAds = game::AdsConfig::Get();
         game::AdsConfig::Set({});
         game::RegisterGameResources();
         game::FlowScreens::RegisterScenes(engine);
@@ -74,14 +72,8 @@ public:
         engine.GetSubsystem<engine::AudioSystem>()->SetMixer(std::move(counting));
         auto recording = std::make_unique<engine::RecordingVibrator>();
         vibrator = recording.get();
-        savedVibrator = engine::Vibrator::Install(std::move(recording));
+        engine::Vibrator::Install(std::move(recording));
     }
-    ~FlowApp() {
-        engine::Vibrator::Install(std::move(savedVibrator));
-        engine::AnalyticsService::Install(std::move(savedAnalytics));
-        game::AdsConfig::Set(std::move(savedAds));
-    }
-
     /// Boots from the first scene as the app does, with `level` as the saved level.
     void Boot(int level = 1) {
         if (level != 1) engine::Prefs::SetInt(game::ProgressStore::kCurrentLevel, level);
@@ -192,9 +184,6 @@ public:
     engine::HeadlessHost host;
     CountingMixer* mixer = nullptr;
     engine::RecordingVibrator* vibrator = nullptr;
-    std::unique_ptr<engine::Vibrator> savedVibrator;
-    std::unique_ptr<engine::AnalyticsService> savedAnalytics;
-    game::AdsConfig savedAds;
 };
 
 }  // namespace testing_support

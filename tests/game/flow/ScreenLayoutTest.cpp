@@ -94,12 +94,12 @@ std::vector<std::string> LayoutFaults(engine::SceneObject& root, ScreenSize scre
 
 class ScreenLayoutTest : public ::testing::TestWithParam<bool> {
 protected:
-    ScreenLayoutTest() {
+    /// Labels are measured in the desktop's fonts, where it has them, in the app just made.
+    static void UseDesktopFonts() {
 #if BURROWFIG_HAS_DESKTOP
-        engine::TextMeasurer::Install(std::make_shared<engine::TtfTextMeasurer>());
+        engine::TextMeasurer::Install(std::make_unique<engine::TtfTextMeasurer>());
 #endif
     }
-    ~ScreenLayoutTest() override { engine::TextMeasurer::Install(nullptr); }
 
     /// A house banner that loads at once, for the runs that show it.
     static game::AdsConfig BannerAds() {
@@ -123,6 +123,7 @@ TEST_P(ScreenLayoutTest, EveryControlTakesItsTapAndEveryLabelFitsItsPlate) {
     for (const ScreenSize screen : kSizes) {
         SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
         FlowApp app;
+        UseDesktopFonts();
         if (banner) game::AdsConfig::Set(BannerAds());
         app.engine.SetScreenSize(screen.width, screen.height);
         // Level 3 is the first with a banner; the runs without one play it with no ads to show.
@@ -186,6 +187,7 @@ TEST_F(ScreenLayoutTest, TheHouseAdsCloseButtonIsClearOfTheLevelsButtons) {
     for (const ScreenSize screen : kSizes) {
         SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
         FlowApp app;
+        UseDesktopFonts();
         game::AdsConfig ads;
         ads.units["rewarded"] = {"rewarded-unit-1"};
         ads.house["rewarded"] = {1, 0.1, 0, 0, 5};
@@ -217,6 +219,7 @@ TEST_P(ScreenLayoutTest, TheNoteCardCoversNothingOfTheLevel) {
     for (const ScreenSize screen : kSizes) {
         SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
         FlowApp app;
+        UseDesktopFonts();
         if (banner) game::AdsConfig::Set(BannerAds());
         app.engine.SetScreenSize(screen.width, screen.height);
         app.BootToGameplay(3);

@@ -110,15 +110,14 @@ TEST_F(UndoMoveTest, UndoAfterAFatalMoveBringsBackTheLevelBeforeIt) {
 }
 
 TEST_F(UndoMoveTest, TheReplayIsNeitherHeardNorFeltAndNoMoveMeansNoUndo) {
-    auto recording = std::make_unique<engine::RecordingVibrator>();
-    engine::RecordingVibrator& vibrator = *recording;
-    std::unique_ptr<engine::Vibrator> saved = engine::Vibrator::Install(std::move(recording));
-
     // Level 3's solution eats, falls and pushes: sounds and a vibration on the way.
     const game::LevelParseResult parsed = game::LoadLevelFile(game::LevelsDirectory() / "Level_3.txt");
     ASSERT_TRUE(parsed);
     const std::string played = parsed.level->solution.substr(0, parsed.level->solution.size() - 1);
     game::PlaySession session;
+    auto recording = std::make_unique<engine::RecordingVibrator>();
+    engine::RecordingVibrator& vibrator = *recording;
+    engine::Vibrator::Install(std::move(recording));
     game::RegisterGameResources();
     auto mixer = std::make_unique<CountingMixer>();
     CountingMixer& counting = *mixer;
@@ -137,7 +136,6 @@ TEST_F(UndoMoveTest, TheReplayIsNeitherHeardNorFeltAndNoMoveMeansNoUndo) {
     const game::MoveHistory* history = session.GetEngine().FindFirst<game::MoveHistory>();
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->Moves().size(), played.size() - 1);
-    engine::Vibrator::Install(std::move(saved));
 }
 
 }  // namespace

@@ -246,7 +246,6 @@ TEST_F(GameManagerTest, SnapperMovesObjectsOntoTheGridOnlyWhileLevelsAreEdited) 
     o.GetTransform().SetPosition({1.3f, -0.8f, 7});
     host.RunFrame();
     EXPECT_EQ(o.GetTransform().Position(), (Vec3{1.5f, -1, 7}));
-    game::GridSnapper::SetEditing(false);
 }
 
 }  // namespace

@@ -86,7 +86,6 @@ protected:
         engine::Resources::RegisterTemplate(kBody1, "Body1", [](engine::SceneObject& root) { BuildSegment(root); });
         engine::Resources::RegisterTemplate(kBody2, "Body2", [](engine::SceneObject& root) { BuildSegment(root); });
     }
-    ~PuzzleTest() override { engine::Vibrator::Install(nullptr); }
 
     // ---- Level pieces ----
 

@@ -33,17 +33,12 @@ protected:
     void SetUp() override {
         OffscreenDesktopTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        saved_ = game::AdsConfig::Get();
         game::AdsConfig config = testing_support::TestAdsConfig();
         config.region = "EEA";
         game::AdsConfig::Set(config);
         game::FlowScreens::RegisterScenes(engine);
         const char* keep = std::getenv("BURROWFIG_SCREENSHOT_DIR");
         outDir = keep && *keep ? std::filesystem::path(keep) : temp.path;
-    }
-    void TearDown() override {
-        game::AdsConfig::Set(saved_);
-        OffscreenDesktopTest::TearDown();
     }
     void Shot(const std::string& name) {
         SCOPED_TRACE(name);
@@ -79,9 +74,6 @@ protected:
     testing_support::TempDir temp{"burrowfig-ads"};
     std::filesystem::path outDir;
     std::set<size_t> seen;
-
-private:
-    game::AdsConfig saved_;
 };
 
 TEST_F(AdOverlaysRenderTest, TheConsentFormAndEveryAdFormatAreDrawn) {

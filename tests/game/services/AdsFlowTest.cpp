@@ -25,13 +25,12 @@ namespace {
 
 class AdsFlowTest : public ::testing::Test {
 protected:
-    AdsFlowTest() : saved_(game::AdsConfig::Get()) {
+    AdsFlowTest() {
         game::AdsConfig::Set(testing_support::TestAdsConfig());
         auto scripted = std::make_unique<game::ScriptedAdNetwork>();
         network = scripted.get();
         game::MediationManager::Instance().UseNetwork(std::move(scripted));
     }
-    ~AdsFlowTest() override { game::AdsConfig::Set(saved_); }
 
     /// Boots to the loading scene and lets the remote values answer.
     void BootWithServices() {
@@ -48,9 +47,6 @@ protected:
     engine::TraceCapture trace;
     testing_support::FlowApp app;
     game::ScriptedAdNetwork* network = nullptr;
-
-private:
-    game::AdsConfig saved_;
 };
 
 TEST_F(AdsFlowTest, TheServicesReleaseTheLoadingSceneOnceAndItsFlagHoldsForTheLaunch) {

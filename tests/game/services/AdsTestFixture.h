@@ -38,16 +38,13 @@ inline game::AdsConfig TestAdsConfig() {
 
 class AdsTest : public EngineTest {
 protected:
-    AdsTest() : saved_(game::AdsConfig::Get()) {
+    AdsTest() {
         game::RegisterGameResources();
         game::AdsConfig::Set(TestAdsConfig());
         auto scripted = std::make_unique<game::ScriptedAdNetwork>();
         network = scripted.get();
         game::MediationManager::Instance().UseNetwork(std::move(scripted));
         engine::Prefs::SetInt(game::ProgressStore::kStartGame, 1);
-    }
-    ~AdsTest() override {
-        game::AdsConfig::Set(saved_);
     }
 
     /// Mediation started (consent settled), the loading scene done, the first loads answered.
@@ -69,9 +66,6 @@ protected:
 
     engine::TraceCapture trace;
     game::ScriptedAdNetwork* network = nullptr;
-
-private:
-    game::AdsConfig saved_;
 };
 
 }  // namespace testing_support

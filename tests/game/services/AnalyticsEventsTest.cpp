@@ -29,9 +29,7 @@ class AnalyticsEventsTest : public testing_support::EngineTest {
 protected:
     AnalyticsEventsTest() {
         game::RegisterGameResources();
-        saved = engine::AnalyticsService::Install(nullptr);
     }
-    ~AnalyticsEventsTest() override { engine::AnalyticsService::Install(std::move(saved)); }
 
     /// "service/name" of every event in the outbox, in recording order.
     static std::vector<std::string> Recorded(const std::string& service = "") {
@@ -46,7 +44,6 @@ protected:
     }
 
     engine::TraceCapture trace;
-    std::unique_ptr<engine::AnalyticsService> saved;
 };
 
 TEST_F(AnalyticsEventsTest, EventsAskedForBeforeReadinessWaitAndAreSentInOrderAfter) {

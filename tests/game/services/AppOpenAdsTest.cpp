@@ -27,7 +27,6 @@ protected:
             game::BaseService::Instance().isLoadingDone = true;
         });
     }
-    ~AppOpenAdsTest() override { engine::Clock::ResetSource(); }
 
     /// The loading scene's start-up: the remote values answered, then consent and the ads layer.
     void StartUp() {

@@ -135,7 +135,7 @@ TEST(HostileFilesTest, NoFileOutsideTheDataDirectoryIsWrittenAndEachRefusalIsNam
         const auto before = Snapshot(root.path);
 
         engine::LogCapture log;
-        engine::Engine engine;  // the settings read belong to it
+        engine::Engine engine;  // the services opened here and the settings read belong to it
         game::OpenServices(data, false);
         engine::AnalyticsService::Get().Record("analytics", "start_level_001");
         for (int frame = 0; frame < 3; ++frame) engine::AnalyticsService::Get().Pump(1.0 / 60);
@@ -185,7 +185,6 @@ TEST_F(DataFileModeTest, DataFilesOfAnEarlierVersionReadableByOthersAreMadePriva
     game::CloseServices();
     engine::Prefs::Install(nullptr);
     engine::Log::CloseFile();
-    game::ServiceSettings::Set({});
     for (const std::string& name : files) EXPECT_EQ(ModeOf(dir.path / name), 0600u) << name;
 }
 

@@ -36,14 +36,8 @@ class RemoteConfigTest : public testing_support::EngineTest {
 protected:
     RemoteConfigTest() {
         game::RegisterGameResources();
-        savedAnalytics = engine::AnalyticsService::Install(nullptr);
         engine::HttpTransfer::SetInline(true);  // each fetch is answered within the frame that asks
         fetched = game::FirebaseManager::OnRemoteConfigFetched().Connect([this](bool ok) { fetchedEvents.push_back(ok); });
-    }
-    ~RemoteConfigTest() override {
-        engine::HttpTransfer::SetInline(false);
-        engine::AnalyticsService::Install(std::move(savedAnalytics));
-        game::ServiceSettings::Set({});
     }
     /// Starts the services with remote values at `url` and runs until they are stored.
     void StartWith(const std::string& url) {
@@ -75,7 +69,6 @@ protected:
 
     engine::TraceCapture trace;
     testing_support::LoopbackServer server;
-    std::unique_ptr<engine::AnalyticsService> savedAnalytics;
     std::vector<bool> fetchedEvents;
     engine::ScopedConnection fetched;
 };
@@ -207,10 +200,7 @@ TEST_F(RemoteConfigTest, AFileUrlServesTheValues) {
 TEST_F(RemoteConfigTest, OfflineTheServicesWaitAndNoRequestLeavesThenTheyStartWhenTheConnectionReturns) {
     auto scripted = std::make_unique<engine::ScriptedReachability>(engine::NetworkReachability::NotReachable);
     engine::ScriptedReachability* device = scripted.get();
-    struct Restore {
-        std::unique_ptr<engine::Reachability> saved;
-        ~Restore() { engine::Reachability::Install(std::move(saved)); }
-    } restore{engine::Reachability::Install(std::move(scripted))};
+    engine::Reachability::Install(std::move(scripted));
     int asked = 0;
     server.server.Get("/values", [&asked](const httplib::Request&, httplib::Response& r) {
         ++asked;

@@ -153,8 +153,6 @@ namespace {
 class ToolCheatTest : public testing_support::EngineTest {
 protected:
     ToolCheatTest() {
-        Prefs::Install(nullptr);
-        UserInfo::Reset();
         auto& o = SceneObject::Create("cheat");
         cheat = &o.AddComponent<game::ToolCheat>();
         field = &o.AddComponent<engine::Text>();

@@ -50,7 +50,6 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         game::FlowScreens::RegisterScenes(engine);
         // No ad units and no consent form: the screens alone (the ads' overlays have their own test).
-        savedAds = game::AdsConfig::Get();
         game::AdsConfig::Set({});
         // Consent that allows no ads: the services stay silent and the loading bar runs on.
         auto consent = std::make_unique<testing_support::ScriptedConsent>();
@@ -93,12 +92,6 @@ protected:
         EXPECT_TRUE(host->SaveScreenshot((outDir / (name + ".png")).string()));
     }
 
-    void TearDown() override {
-        game::AdsConfig::Set(savedAds);
-        OffscreenDesktopTest::TearDown();
-    }
-
-    game::AdsConfig savedAds;
     testing_support::TempDir temp{"burrowfig-screens"};
     std::filesystem::path outDir;
     std::set<size_t> seen;
