@@ -5,6 +5,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/common/KV_Singleton.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/KV_Data.h"
 #include "game/services/MediationManager.h"
@@ -12,14 +13,7 @@
 
 namespace game {
 
-namespace {
-struct CheckQCRecord : engine::Subsystem {
-    engine::Handle<CheckQC> instance;
-};
-CheckQCRecord& Record() { return engine::Engine::Current().GetOrAddSubsystem<CheckQCRecord>(); }
-}  // namespace
-
-CheckQC* CheckQC::Instance() { return Record().instance.Get(); }
+CheckQC* CheckQC::Instance() { return RecordedInstance<CheckQC>().Get(); }
 
 CheckQC& CheckQC::Ensure() {
     if (CheckQC* live = Instance()) return *live;
@@ -28,7 +22,7 @@ CheckQC& CheckQC::Ensure() {
 
 void CheckQC::Awake() {
     engine::SceneObject::DontDestroyOnLoad(Object());
-    Record().instance = this;
+    RecordedInstance<CheckQC>() = this;
     engine::Log::Info("AOA start");
     if (!CheckUniqueKey(kRemoteCheckQC)) {
         engine::Prefs::SetInt("hien_qc", _isEnableQC ? 1 : 0);

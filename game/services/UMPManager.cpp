@@ -4,19 +4,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
+#include "game/common/KV_Singleton.h"
 #include "game/services/HouseConsent.h"
 
 namespace game {
 
 namespace {
 struct ConsentState : engine::Subsystem {
-    engine::Handle<UMPManager> instance;
     std::unique_ptr<ConsentPlatform> platform;
 };
 ConsentState& State() { return engine::Engine::Current().GetOrAddSubsystem<ConsentState>(); }
 }  // namespace
 
-UMPManager* UMPManager::Instance() { return State().instance.Get(); }
+UMPManager* UMPManager::Instance() { return RecordedInstance<UMPManager>().Get(); }
 
 ConsentPlatform& UMPManager::Platform() {
     ConsentState& state = State();
@@ -29,7 +29,7 @@ void UMPManager::UsePlatform(std::unique_ptr<ConsentPlatform> platform) { State(
 bool UMPManager::Personalised() { return Platform().Personalised(); }
 
 void UMPManager::Awake() {
-    State().instance = this;
+    RecordedInstance<UMPManager>() = this;
     engine::SceneObject::DontDestroyOnLoad(Object());
 }
 
