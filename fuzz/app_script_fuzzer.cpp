@@ -18,7 +18,6 @@
 #include "app/AppDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextEscape.h"
-#include "engine/services/AnalyticsService.h"
 #include "fuzz/FuzzCheck.h"
 #include "game/services/FirebaseManager.h"
 
@@ -72,9 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (c.verb == app::ScriptCommand::Verb::Wait || c.verb == app::ScriptCommand::Verb::Hold) seconds += c.seconds;
     if (seconds > kMostSecondsARun || parsed.commands.size() > kMostCommandsARun) return 0;
 
-    // Each run starts as a fresh launch does: what outlives an engine in this process is made anew
-    // (the event outbox, which would otherwise grow from run to run).
-    engine::AnalyticsService::Install(nullptr);
+    // Each run is a fresh launch: the driver's engine owns its services (the event outbox too), so
+    // nothing of one run reaches the next.
     std::ofstream(name, std::ios::binary | std::ios::trunc) << script;
     const std::string trace = (FuzzDirectory("app") / "t.jsonl").string();
     app::AppDriverOptions options;

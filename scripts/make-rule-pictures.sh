@@ -26,6 +26,6 @@ exit RRRR 5
 exit_floor RRD 4
 LIST
 # A campaign level's whole solution, as a sheet and as an animation.
-solution=$(sed -n 's/^solution: *//p' assets/levels/Level_24.txt)
-"$burrowfig" replay --level 24 --moves "$solution" --out docs/images/replay_level24.png --cell 24 --columns 5
-"$burrowfig" replay --level 24 --moves "$solution" --out docs/images/replay_level24.gif --cell 24
+solution=$(sed -n 's/^solution: *//p' assets/levels/Level_23.txt)
+"$burrowfig" replay --level 23 --moves "$solution" --out docs/images/replay_level23.png --cell 24 --columns 5
+"$burrowfig" replay --level 23 --moves "$solution" --out docs/images/replay_level23.gif --cell 24
