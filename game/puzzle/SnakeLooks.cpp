@@ -91,18 +91,26 @@ Vec2 RoundedStep(Vec3 anchorA, Vec3 anchorB) {
 
 }  // namespace
 
+engine::SpriteRenderer* SnakeLooks::FreshRenderer(size_t i) const {
+    engine::SceneObject* segment = snake_.bodyParts[i].Get();
+    engine::SpriteRenderer* renderer = segment ? segment->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (renderer) renderer->flipX = renderer->flipY = false;
+    return renderer;
+}
+
+const SnakeSpriteSet& SnakeLooks::SetOf(size_t i) const {
+    const BodyPartInfo* record = body_.Record(i);
+    return (i > 0 && record && record->colorSetIndex == 2) ? snake_.spriteSet2_Normal : snake_.spriteSet1_Normal;
+}
+
 void SnakeLooks::UpdateVisuals() {
     if (!body_.Intact()) return;
     const SnakeController& s = snake_;
     const size_t n = s.bodyParts.size();
     for (size_t i = 0; i < n; ++i) {
-        engine::SceneObject* segment = s.bodyParts[i].Get();
-        engine::SpriteRenderer* renderer = segment ? segment->GetComponent<engine::SpriteRenderer>() : nullptr;
+        engine::SpriteRenderer* renderer = FreshRenderer(i);
         if (!renderer) continue;
-        const BodyPartInfo* record = body_.Record(i);
-        const SnakeSpriteSet& set =
-            (i > 0 && record && record->colorSetIndex == 2) ? s.spriteSet2_Normal : s.spriteSet1_Normal;
-        renderer->flipX = renderer->flipY = false;
+        const SnakeSpriteSet& set = SetOf(i);
         auto anchor = [&](size_t k) { return s.SnapToGrid(s.bodyParts[k]->GetTransform().Position()); };
         if (i == 0) {
             Apply(*renderer, HeadLook(s.direction));
@@ -121,21 +129,17 @@ void SnakeLooks::GoStraight(bool exceptionTail) {
     const SnakeController& s = snake_;
     const size_t n = s.bodyParts.size();
     for (size_t i = 0; i < n; ++i) {
-        engine::SceneObject* segment = s.bodyParts[i].Get();
-        engine::SpriteRenderer* renderer = segment ? segment->GetComponent<engine::SpriteRenderer>() : nullptr;
-        if (!renderer) continue;
         const bool tail = i > 0 && i == n - 1;
         if (tail && exceptionTail) continue;
-        const BodyPartInfo* record = body_.Record(i);
-        const SnakeSpriteSet& set =
-            (i > 0 && record && record->colorSetIndex == 2) ? s.spriteSet2_Normal : s.spriteSet1_Normal;
-        renderer->flipX = renderer->flipY = false;
+        engine::SpriteRenderer* renderer = FreshRenderer(i);
+        if (!renderer) continue;
+        const SnakeSpriteSet& set = SetOf(i);
         if (i == 0) {
             Apply(*renderer, HeadLook(s.direction));
             continue;
         }
         Vec2 in = RoundedStep(s.SnapToGrid(s.bodyParts[i - 1]->GetTransform().Position()),
-                              s.SnapToGrid(segment->GetTransform().Position()));
+                              s.SnapToGrid(s.bodyParts[i]->GetTransform().Position()));
         Apply(*renderer, tail ? TailLook(set, in) : StraightLook(set, in));
     }
 }
